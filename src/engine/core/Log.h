@@ -1,0 +1,47 @@
+#pragma once
+// The engine's development log: one line per message, switched on in development builds only.
+// Tests may capture lines through a sink.
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Log {
+public:
+    using Sink = std::function<void(std::string_view line)>;
+
+    // Whether lines are written at all (development builds switch it on at start-up).
+    static bool Enabled();
+    static void SetEnabled(bool enabled);
+
+    // Replaces the output (stderr by default); an empty sink restores stderr.
+    static void SetSink(Sink sink);
+
+    static void Write(std::string_view line);
+};
+
+// Builds one log line with stream syntax and writes it when it goes out of scope:
+//   engine::LogLine() << "stage " << n << " loaded";
+class LogLine {
+public:
+    LogLine() = default;
+    LogLine(const LogLine&) = delete;
+    LogLine& operator=(const LogLine&) = delete;
+    ~LogLine() {
+        if (Log::Enabled()) Log::Write(stream_.str());
+    }
+
+    template <class T>
+    LogLine& operator<<(const T& value) {
+        if (Log::Enabled()) stream_ << value;
+        return *this;
+    }
+
+private:
+    std::ostringstream stream_;
+};
+
+}  // namespace engine
