@@ -11,9 +11,15 @@ Log::Sink& SinkSlot() {
 }
 }  // namespace
 
-bool Log::Enabled() { return gEnabled; }
-void Log::SetEnabled(bool enabled) { gEnabled = enabled; }
-void Log::SetSink(Sink sink) { SinkSlot() = std::move(sink); }
+bool Log::Enabled() {
+    return gEnabled;
+}
+void Log::SetEnabled(bool enabled) {
+    gEnabled = enabled;
+}
+void Log::SetSink(Sink sink) {
+    SinkSlot() = std::move(sink);
+}
 
 void Log::Write(std::string_view line) {
     if (!gEnabled) return;

@@ -1,0 +1,40 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+Node& Component::GetNode() const {
+    return owner_->GetNode();
+}
+Engine& Component::GetEngine() const {
+    return owner_->GetEngine();
+}
+const std::string& Component::Name() const {
+    return owner_->Name();
+}
+
+bool Component::IsActiveAndEnabled() const {
+    return enabled_ && owner_ != nullptr && owner_->ActiveInHierarchy() && IsAlive();
+}
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (owner_ == nullptr || !owner_->ActiveInHierarchy() || !created_) return;
+    if (enabled)
+        owner_->GetEngine().RunEnable(*this);
+    else
+        owner_->GetEngine().RunDisable(*this);
+}
+
+void Component::StartRoutine(Routine routine) {
+    GetEngine().StartRoutine(*this, std::move(routine));
+}
+
+void Component::StopAllRoutines() {
+    GetEngine().StopRoutines(*this);
+}
+
+}  // namespace engine

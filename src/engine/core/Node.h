@@ -1,0 +1,91 @@
+#pragma once
+// The placement of a scene object in the tree: its parent, its children, and its local and
+// world position, rotation and scale. World values are derived from the parent chain and cached
+// until something above changes.
+
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Mat4.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Vec.h"
+
+namespace engine {
+
+class SceneObject;
+
+class Node {
+public:
+    explicit Node(SceneObject& owner) : owner_(&owner) {}
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    SceneObject& Owner() const { return *owner_; }
+
+    // --- Tree ---------------------------------------------------------------------------------
+    Node* Parent() const { return parent_; }
+    // Moves this node under `parent` (nullptr: to the scene root). With worldPositionStays the
+    // world placement is kept and the local one recomputed; otherwise the local values are kept.
+    void SetParent(Node* parent, bool worldPositionStays = true);
+    const std::vector<Node*>& Children() const { return children_; }
+    size_t ChildCount() const { return children_.size(); }
+    Node& Child(size_t index) const { return *children_.at(index); }
+    // A descendant by a relative path of names ("Canvas/ViewArea"); inactive ones included.
+    Node* Find(std::string_view path) const;
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling() { SetSiblingIndex(static_cast<int>(ChildCountOfParent()) - 1); }
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    bool IsChildOf(const Node& ancestor) const;
+
+    // --- Local placement ------------------------------------------------------------------------
+    Vec3 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(Vec3 p);
+    Quat LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(Quat q);
+    Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
+    void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
+    Vec3 LocalScale() const { return localScale_; }
+    void SetLocalScale(Vec3 s);
+
+    // --- World placement ------------------------------------------------------------------------
+    Vec3 Position() const;
+    void SetPosition(Vec3 p);
+    Quat Rotation() const;
+    void SetRotation(Quat q);
+    Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
+    void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
+    // The world scale, ignoring any shear a rotated parent introduces.
+    Vec3 LossyScale() const;
+    void SetPositionAndRotation(Vec3 p, Quat q);
+
+    const Mat4& LocalToWorld() const;
+    Mat4 WorldToLocal() const { return LocalToWorld().Inverse(); }
+    Vec3 TransformPoint(Vec3 p) const { return LocalToWorld().MultiplyPoint3x4(p); }
+    Vec3 InverseTransformPoint(Vec3 p) const { return WorldToLocal().MultiplyPoint3x4(p); }
+    Vec3 TransformDirection(Vec3 d) const { return Rotation() * d; }
+    Vec3 Right() const { return Rotation() * Vec3::Right(); }
+    Vec3 Up() const { return Rotation() * Vec3::Up(); }
+    Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
+
+    // Rotates by `degrees` about world axis `axis` through the node's own position.
+    void Rotate(Vec3 eulerDegrees);
+
+private:
+    friend class SceneObject;
+    friend class Engine;
+    void MarkDirty();
+    size_t ChildCountOfParent() const;
+    void DetachFromParent();
+
+    SceneObject* owner_;
+    Node* parent_ = nullptr;
+    std::vector<Node*> children_;
+    Vec3 localPosition_;
+    Quat localRotation_;
+    Vec3 localScale_ = Vec3::One();
+    mutable Mat4 localToWorld_;
+    mutable bool dirty_ = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#include "engine/host/headless/HeadlessHost.h"
+
+#include <cmath>
+
+#include "engine/device/Application.h"
+#include "engine/device/Screen.h"
+
+namespace engine {
+
+HeadlessHost::HeadlessHost() : HeadlessHost(Options{}) {}
+
+HeadlessHost::HeadlessHost(const Options& options) : options_(options) {
+    Application::SetPlatform(RuntimePlatform::Headless);
+    Screen::SetSize(options.screenWidth, options.screenHeight);
+    Screen::SetOrientation(options.screenWidth > options.screenHeight
+                               ? ScreenOrientation::LandscapeLeft
+                               : ScreenOrientation::Portrait);
+}
+
+HeadlessHost::~HeadlessHost() = default;
+
+void HeadlessHost::RunFrame() {
+    engine_.Tick(options_.frameSeconds);
+}
+
+void HeadlessHost::RunFrames(int count) {
+    for (int i = 0; i < count; ++i) RunFrame();
+}
+
+void HeadlessHost::RunSeconds(double seconds) {
+    RunFrames(static_cast<int>(std::llround(seconds / options_.frameSeconds)));
+}
+
+void HeadlessHost::FingerDown(Vec2 position, int fingerId) {
+    engine_.GetInput().PointerDown(fingerId, position);
+}
+void HeadlessHost::FingerMove(Vec2 position, int fingerId) {
+    engine_.GetInput().PointerMove(fingerId, position);
+}
+void HeadlessHost::FingerUp(Vec2 position, int fingerId) {
+    engine_.GetInput().PointerUp(fingerId, position);
+}
+void HeadlessHost::FingerVanish(int fingerId) {
+    engine_.GetInput().PointerVanish(fingerId);
+}
+
+}  // namespace engine

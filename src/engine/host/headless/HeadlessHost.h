@@ -1,0 +1,45 @@
+#pragma once
+// The headless host: an engine with no window and no GPU, driven by an exact virtual clock and
+// scripted touches. Tests, the autoplay bot and the benchmarks run on it.
+
+#include <cstdint>
+
+#include "engine/core/Engine.h"
+#include "engine/math/Vec.h"
+
+namespace engine {
+
+class HeadlessHost {
+public:
+    struct Options {
+        int screenWidth = 1080;
+        int screenHeight = 1920;
+        double frameSeconds = 1.0 / 60.0;
+    };
+
+    HeadlessHost();
+    explicit HeadlessHost(const Options& options);
+    ~HeadlessHost();
+
+    Engine& GetEngine() { return engine_; }
+
+    void RunFrame();
+    void RunFrames(int count);
+    // Runs whole frames until `seconds` of virtual time have passed (60 frames for 1.0 s).
+    void RunSeconds(double seconds);
+
+    // One scripted finger. Positions are screen pixels from the bottom left.
+    void FingerDown(Vec2 position, int fingerId = 0);
+    void FingerMove(Vec2 position, int fingerId = 0);
+    void FingerUp(Vec2 position, int fingerId = 0);
+    // The finger disappears without an ended phase, as when a phone drops a touch.
+    void FingerVanish(int fingerId = 0);
+
+    double FrameSeconds() const { return options_.frameSeconds; }
+
+private:
+    Options options_;
+    Engine engine_;
+};
+
+}  // namespace engine
