@@ -1,0 +1,121 @@
+#include "engine/canvas/RectTransform.h"
+
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+RectTransform& EnsureRectTransform(SceneObject& object) {
+    if (auto* r = object.GetComponent<RectTransform>()) return *r;
+    return object.AddComponent<RectTransform>();
+}
+
+RectTransform* RectTransform::ParentRect() const {
+    SceneObject* parent = Owner().Parent();
+    return parent != nullptr ? parent->GetComponent<RectTransform>() : nullptr;
+}
+
+Vec2 RectTransform::ParentSize() const {
+    const RectTransform* p = ParentRect();
+    return p != nullptr ? p->Size() : Vec2{};
+}
+
+Vec2 RectTransform::Size() const {
+    if (isRoot_) return sizeDelta_;
+    const Vec2 ps = ParentSize();
+    return Vec2::Scale(ps, anchorMax_ - anchorMin_) + sizeDelta_;
+}
+
+Rect RectTransform::LocalRect() const {
+    const Vec2 s = Size();
+    return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
+}
+
+void RectTransform::ApplyLayout() {
+    if (!isRoot_) {
+        if (const RectTransform* p = ParentRect()) {
+            const Rect pr = p->LocalRect();
+            const Vec2 ps{pr.width, pr.height};
+            const Vec2 anchorRef{anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x,
+                                 anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y};
+            const Vec2 xy = Vec2{pr.x, pr.y} + Vec2::Scale(ps, anchorRef) + anchoredPosition_;
+            const Vec3 lp = GetNode().LocalPosition();
+            GetNode().SetLocalPosition({xy.x, xy.y, lp.z});
+        }
+    }
+    for (Node* child : GetNode().Children())
+        if (auto* r = child->Owner().GetComponent<RectTransform>()) r->ApplyLayout();
+}
+
+void RectTransform::SetAnchorMin(Vec2 v) {
+    anchorMin_ = v;
+    ApplyLayout();
+}
+void RectTransform::SetAnchorMax(Vec2 v) {
+    anchorMax_ = v;
+    ApplyLayout();
+}
+void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+    anchorMin_ = min;
+    anchorMax_ = max;
+    ApplyLayout();
+}
+void RectTransform::SetPivot(Vec2 v) {
+    pivot_ = v;
+    ApplyLayout();
+}
+void RectTransform::SetAnchoredPosition(Vec2 v) {
+    anchoredPosition_ = v;
+    ApplyLayout();
+}
+void RectTransform::SetSizeDelta(Vec2 v) {
+    sizeDelta_ = v;
+    ApplyLayout();
+}
+void RectTransform::Stretch() {
+    anchorMin_ = {0, 0};
+    anchorMax_ = {1, 1};
+    anchoredPosition_ = {};
+    sizeDelta_ = {};
+    ApplyLayout();
+}
+void RectTransform::SetRootSize(Vec2 size) {
+    isRoot_ = true;
+    sizeDelta_ = size;
+    ApplyLayout();
+}
+
+Vec2 RectTransform::OffsetMin() const {
+    return anchoredPosition_ - Vec2::Scale(sizeDelta_, pivot_);
+}
+Vec2 RectTransform::OffsetMax() const {
+    return anchoredPosition_ + Vec2::Scale(sizeDelta_, Vec2{1, 1} - pivot_);
+}
+
+void RectTransform::SetOffsetMin(Vec2 v) {
+    const Vec2 offset = v - OffsetMin();
+    sizeDelta_ -= offset;
+    anchoredPosition_ += Vec2::Scale(offset, Vec2{1, 1} - pivot_);
+    ApplyLayout();
+}
+
+void RectTransform::SetOffsetMax(Vec2 v) {
+    const Vec2 offset = v - OffsetMax();
+    sizeDelta_ += offset;
+    anchoredPosition_ += Vec2::Scale(offset, pivot_);
+    ApplyLayout();
+}
+
+std::array<Vec3, 4> RectTransform::WorldCorners() const {
+    const Rect r = LocalRect();
+    const Node& n = GetNode();
+    return {n.TransformPoint({r.x, r.y, 0}), n.TransformPoint({r.x, r.YMax(), 0}),
+            n.TransformPoint({r.XMax(), r.YMax(), 0}), n.TransformPoint({r.XMax(), r.y, 0})};
+}
+
+bool RectTransform::ContainsWorldPoint(Vec3 world) const {
+    const Vec3 local = GetNode().InverseTransformPoint(world);
+    const Rect r = LocalRect();
+    return local.x >= r.x && local.x <= r.XMax() && local.y >= r.y && local.y <= r.YMax();
+}
+
+}  // namespace engine

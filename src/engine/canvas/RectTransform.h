@@ -1,0 +1,73 @@
+#pragma once
+// The rectangle of a UI element, laid out inside its parent's rectangle by anchors, a pivot, an
+// anchored position and a size delta. It drives the x and y of its object's local position, so
+// the node places it; the units are canvas units.
+//
+//   size              = parent size * (anchorMax - anchorMin) + sizeDelta
+//   local position xy = parent rect min + parent size * lerp(anchorMin, anchorMax, pivot)
+//                       + anchoredPosition
+//   local rect        = (-pivot * size, size)
+
+#include <array>
+
+#include "engine/core/Component.h"
+#include "engine/math/Geometry.h"
+#include "engine/math/Vec.h"
+
+namespace engine {
+
+class RectTransform : public Component {
+public:
+    Vec2 AnchorMin() const { return anchorMin_; }
+    Vec2 AnchorMax() const { return anchorMax_; }
+    Vec2 Pivot() const { return pivot_; }
+    Vec2 AnchoredPosition() const { return anchoredPosition_; }
+    Vec2 SizeDelta() const { return sizeDelta_; }
+    void SetAnchorMin(Vec2 v);
+    void SetAnchorMax(Vec2 v);
+    void SetAnchors(Vec2 min, Vec2 max);
+    void SetPivot(Vec2 v);
+    void SetAnchoredPosition(Vec2 v);
+    void SetSizeDelta(Vec2 v);
+    // Fills the parent: anchors (0,0)-(1,1), zero offsets.
+    void Stretch();
+
+    // Edges relative to the anchors: lower-left and upper-right corner offsets.
+    Vec2 OffsetMin() const;
+    Vec2 OffsetMax() const;
+    void SetOffsetMin(Vec2 v);
+    void SetOffsetMax(Vec2 v);
+
+    // The rectangle in this element's own space (origin at the pivot).
+    Rect LocalRect() const;
+    Vec2 Size() const;
+    // Corners in world space: bottom left, top left, top right, bottom right.
+    std::array<Vec3, 4> WorldCorners() const;
+    // Whether a world point, projected on the element's plane, lies inside its rectangle.
+    bool ContainsWorldPoint(Vec3 world) const;
+
+    // Sets the size of the root rectangle directly (a canvas does this for its own rect).
+    void SetRootSize(Vec2 size);
+
+    // Re-applies the layout of this element and all below it.
+    void ApplyLayout();
+
+protected:
+    void OnCreate() override { ApplyLayout(); }
+
+private:
+    RectTransform* ParentRect() const;
+    Vec2 ParentSize() const;
+
+    Vec2 anchorMin_{0.5f, 0.5f};
+    Vec2 anchorMax_{0.5f, 0.5f};
+    Vec2 pivot_{0.5f, 0.5f};
+    Vec2 anchoredPosition_;
+    Vec2 sizeDelta_{100, 100};
+    bool isRoot_ = false;
+};
+
+// The RectTransform of an object, added when it has none.
+RectTransform& EnsureRectTransform(class SceneObject& object);
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+// A camera: perspective or orthographic projection from its node, a normalized viewport
+// rectangle on the screen (or its render target), a layer mask and a depth that orders the
+// passes (lower depth draws first). The engine's forward is +Z.
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/math/Color.h"
+#include "engine/math/Geometry.h"
+#include "engine/math/Mat4.h"
+
+namespace engine {
+
+struct RenderTexture;
+
+class Camera : public Component {
+public:
+    enum class ClearFlags { Color, Depth, Nothing };
+
+    bool orthographic = false;
+    float orthographicSize = 5;  // half the visible height, in world units
+    float fieldOfView = 60;      // vertical, degrees
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000;
+    Rect rect{0, 0, 1, 1};  // viewport, normalized
+    uint32_t cullingMask = 0xFFFFFFFFu;
+    float depth = 0;
+    ClearFlags clearFlags = ClearFlags::Color;
+    Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
+    std::shared_ptr<RenderTexture> targetTexture;
+
+    // The aspect ratio (width / height) of the pixel rectangle, unless one was set.
+    float Aspect() const;
+    void SetAspect(float aspect) { aspectOverride_ = aspect; }
+    void ResetAspect() { aspectOverride_ = 0; }
+
+    // The viewport in pixels of the screen or of the render target.
+    Rect PixelRect() const;
+    float TargetWidth() const;
+    float TargetHeight() const;
+
+    Mat4 ProjectionMatrix() const;
+    Mat4 ViewMatrix() const;
+    Mat4 ViewProjection() const { return ProjectionMatrix() * ViewMatrix(); }
+
+    // Points: screen in pixels (z = distance along the camera's forward), viewport normalized.
+    Vec3 WorldToViewportPoint(Vec3 world) const;
+    Vec3 ViewportToWorldPoint(Vec3 viewport) const;
+    Vec3 WorldToScreenPoint(Vec3 world) const;
+    Vec3 ScreenToWorldPoint(Vec3 screen) const;
+    Vec3 ScreenToViewportPoint(Vec3 screen) const;
+    Vec3 ViewportToScreenPoint(Vec3 viewport) const;
+    Ray ScreenPointToRay(Vec2 screen) const;
+    bool IsLayerVisible(int layer) const {
+        return layer >= 0 && layer < 32 && (cullingMask & (1u << layer)) != 0;
+    }
+
+    // The first enabled camera on an active object tagged "MainCamera", or nullptr.
+    static Camera* Main();
+
+private:
+    float aspectOverride_ = 0;
+};
+
+// A texture that a camera draws into; the GPU host keeps its pixels, the CPU side its size.
+struct RenderTexture {
+    int width = 0;
+    int height = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+// Images on the CPU side: a texture is RGBA8 pixels; a sprite is a rectangle of a texture with a
+// pivot, drawn at a number of pixels per world unit. Both are shared, immutable once built.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Geometry.h"
+#include "engine/math/Vec.h"
+
+namespace engine {
+
+struct Texture {
+    std::string name;
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;  // width * height * 4 bytes, rows from the top
+
+    static std::shared_ptr<Texture> Solid(int width, int height, Color color,
+                                          std::string name = "solid");
+    Color PixelAt(int x, int y) const;
+};
+
+struct Sprite {
+    std::string name;
+    std::shared_ptr<const Texture> texture;
+    Rect rect;               // in texture pixels, origin at the bottom left
+    Vec2 pivot{0.5f, 0.5f};  // normalized within rect
+    float pixelsPerUnit = 100;
+    Vec4 border;  // left, bottom, right, top, in pixels (for sliced drawing)
+
+    // The sprite's size in world units (rect size / pixels per unit).
+    Vec2 WorldSize() const { return {rect.width / pixelsPerUnit, rect.height / pixelsPerUnit}; }
+    static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<const Texture> texture,
+                                               float pixelsPerUnit = 100);
+};
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#include "engine/canvas/RectTransform.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/canvas/Canvas.h"
+#include "engine/core/Engine.h"
+#include "engine/device/Screen.h"
+
+namespace {
+
+using engine::RectTransform;
+using engine::Vec2;
+
+class RectTransformTest : public ::testing::Test {
+protected:
+    void SetUp() override { engine::Screen::SetSize(1080, 1920); }
+    engine::Engine e;
+};
+
+TEST_F(RectTransformTest, AnchorsAndPivotPlaceTheChildInItsParent) {
+    auto& root = e.CreateObject("root");
+    auto& rootRect = root.AddComponent<RectTransform>();
+    rootRect.SetRootSize({1000, 2000});
+    auto& child = e.CreateObject("child", &root);
+    auto& r = child.AddComponent<RectTransform>();
+    r.SetAnchors({0, 1}, {0, 1});  // top left
+    r.SetPivot({0, 1});
+    r.SetSizeDelta({200, 100});
+    r.SetAnchoredPosition({10, -20});
+    EXPECT_FLOAT_EQ(child.GetNode().LocalPosition().x, -500 + 10);
+    EXPECT_FLOAT_EQ(child.GetNode().LocalPosition().y, 1000 - 20);
+    EXPECT_EQ(r.LocalRect(), (engine::Rect{0, -100, 200, 100}));
+
+    // A stretched child follows its parent's size.
+    auto& fill = e.CreateObject("fill", &root).AddComponent<RectTransform>();
+    fill.Stretch();
+    EXPECT_EQ(fill.Size(), (Vec2{1000, 2000}));
+    rootRect.SetRootSize({500, 500});
+    EXPECT_EQ(fill.Size(), (Vec2{500, 500}));
+}
+
+TEST_F(RectTransformTest, OffsetsMoveSingleEdges) {
+    auto& root = e.CreateObject("root");
+    root.AddComponent<RectTransform>().SetRootSize({1080, 1920});
+    auto& r = e.CreateObject("area", &root).AddComponent<RectTransform>();
+    r.Stretch();
+    // The upper edge down by 40, the lower edge up by 20.
+    r.SetOffsetMax(r.OffsetMax() - Vec2{0, 40});
+    r.SetOffsetMin(r.OffsetMin() + Vec2{10, 20});
+    EXPECT_EQ(r.OffsetMax(), (Vec2{0, -40}));
+    EXPECT_EQ(r.OffsetMin(), (Vec2{10, 20}));
+    EXPECT_EQ(r.Size(), (Vec2{1070, 1860}));
+    const auto corners = r.WorldCorners();
+    EXPECT_FLOAT_EQ(corners[0].y, -960 + 20);
+    EXPECT_FLOAT_EQ(corners[2].y, 960 - 40);
+    EXPECT_FLOAT_EQ(corners[0].x, -540 + 10);
+}
+
+TEST_F(RectTransformTest, ScalerMatchesWidthOrHeightInLogSpace) {
+    engine::CanvasScaler s;
+    s.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    s.referenceResolution = {1080, 1920};
+    s.matchWidthOrHeight = 1;
+    EXPECT_FLOAT_EQ(s.ComputeScaleFactor(540, 960), 0.5f);
+    s.matchWidthOrHeight = 0;
+    EXPECT_FLOAT_EQ(s.ComputeScaleFactor(2160, 1000), 2.0f);
+    s.matchWidthOrHeight = 0.5f;
+    EXPECT_NEAR(s.ComputeScaleFactor(2160, 1920), std::sqrt(2.0f), 1e-5f);
+}
+
+TEST_F(RectTransformTest, OverlayCanvasCoversTheScreenInCanvasUnits) {
+    auto& o = e.CreateObject("Canvas");
+    auto& scaler = o.AddComponent<engine::CanvasScaler>();
+    scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler.referenceResolution = {540, 960};
+    scaler.matchWidthOrHeight = 1;
+    auto& canvas = o.AddComponent<engine::Canvas>();
+    canvas.UpdateLayout();
+    auto* rt = o.GetComponent<RectTransform>();
+    ASSERT_NE(rt, nullptr);
+    EXPECT_EQ(rt->Size(), (Vec2{540, 960}));
+    const auto corners = rt->WorldCorners();
+    EXPECT_NEAR(corners[0].x, 0, 1e-3);
+    EXPECT_NEAR(corners[2].y, 1920, 1e-3);
+}
+
+}  // namespace
