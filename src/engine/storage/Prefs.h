@@ -19,7 +19,10 @@ public:
     // A store that lives only in memory (Save() writes nothing).
     Prefs();
     // A store kept in <dataDir>/prefs.json, loaded now. A file that cannot be read is moved aside
-    // to prefs.json.corrupt-<timestamp>, logged, and the store starts empty.
+    // to prefs.json.corrupt-<timestamp>, logged, and the store starts empty. So is a file with a
+    // single entry out of shape (an int that is no 32-bit integer, a string that is no string, an
+    // unknown member): loading only the good part would erase the rest at the next Save().
+    // A prefs.json.tmp left by an interrupted Save() is removed.
     explicit Prefs(std::filesystem::path dataDir);
 
     bool HasKey(std::string_view key) const;
@@ -46,7 +49,13 @@ public:
     static void SetGlobal(Prefs* prefs);
 
 private:
+    void Load();
+    // Renames the file on disk to prefs.json.corrupt-<UTC time>; false when that failed.
+    bool MoveAside(std::string_view reason);
+
     std::filesystem::path file_;
+    // Set while unreadable data could not be moved out of the way: saving would destroy it.
+    bool unreadableFileInPlace_ = false;
     std::map<std::string, int32_t, std::less<>> ints_;
     std::map<std::string, std::string, std::less<>> strings_;
 };

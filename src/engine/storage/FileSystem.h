@@ -1,0 +1,57 @@
+#pragma once
+// Whole-file access for the engine and the game, and the persistent data folder: the one folder
+// per installation whose contents survive restarts (settings, caches, captures).
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Replaces the file at `path` with `bytes` so that, even if the process or the machine dies at
+// any moment, the path holds either the complete old content or the complete new one. The bytes
+// go to "<path>.tmp" in the same folder, are synced, renamed over `path`, and the folder is
+// synced so the rename itself is durable. Returns false and logs on failure; the old file is then
+// untouched and no temporary file is left behind. The folder must exist.
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+// The temporary name WriteFileAtomically() writes before its rename; a file under this name is
+// the leftover of an interrupted write and never holds wanted data.
+std::filesystem::path AtomicWriteTempPath(const std::filesystem::path& path);
+
+class FileSystem {
+public:
+    // Called after every successful atomic write with the written path; the web host uses it to
+    // persist the data folder into the browser's storage.
+    using WriteListener = std::function<void(const std::filesystem::path& path)>;
+
+    // The persistent data folder, without a trailing slash, so that callers can build paths as
+    // PersistentDataPath() + "/name". The host sets it at start-up; until then it is the working
+    // directory.
+    static std::string PersistentDataPath();
+    static void SetPersistentDataPath(std::string_view path);
+
+    static std::optional<std::vector<std::uint8_t>> ReadAllBytes(const std::filesystem::path& path);
+    static std::optional<std::string> ReadAllText(const std::filesystem::path& path);
+
+    // Atomic whole-file writes (see WriteFileAtomically); the folder must exist.
+    static bool WriteAllBytes(const std::filesystem::path& path,
+                              std::span<const std::uint8_t> bytes);
+    static bool WriteAllText(const std::filesystem::path& path, std::string_view text);
+
+    static bool Exists(const std::filesystem::path& path);
+    // Creates the folder and any missing parents. True when the folder exists afterwards.
+    static bool CreateDirectory(const std::filesystem::path& path);
+    // Removes a file or an empty folder. True when nothing is left at the path afterwards, so
+    // deleting something absent succeeds.
+    static bool Delete(const std::filesystem::path& path);
+
+    static void SetWriteListener(WriteListener listener);
+};
+
+}  // namespace engine

@@ -1,0 +1,363 @@
+#include "engine/storage/Prefs.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <regex>
+
+#include "engine/storage/StorageTestSupport.h"
+
+namespace {
+
+using namespace std::string_literals;
+using storage_test::FileNames;
+using storage_test::LogCapture;
+using storage_test::ReadFile;
+using storage_test::RunWithFilePermissions;
+using storage_test::TempDir;
+using storage_test::WriteFile;
+
+const std::regex kCorruptName(R"(prefs\.json\.corrupt-\d{8}T\d{6}Z(-\d+)?)");
+
+std::vector<std::string> CorruptFiles(const TempDir& dir) {
+    std::vector<std::string> found;
+    for (const std::string& name : FileNames(dir.path())) {
+        if (name.rfind("prefs.json.corrupt", 0) == 0) found.push_back(name);
+    }
+    return found;
+}
+
+TEST(Prefs, RoundTripsIntsAndStringsThroughTheFile) {
+    TempDir dir;
+    {
+        engine::Prefs prefs(dir.path());
+        prefs.SetInt("has_coin", 1234);
+        prefs.SetInt("min", std::numeric_limits<int32_t>::min());
+        prefs.SetInt("max", std::numeric_limits<int32_t>::max());
+        prefs.SetInt("", 7);
+        prefs.SetString("tmResult", "[1200,800,950]");
+        prefs.SetString("empty", "");
+        prefs.SetString("tricky", "quote \" backslash \\ newline \n tab \t nul \0 end"s);
+        prefs.SetString("unicode", "caf\u00e9 \u30ab\u30ae \U0001F511");
+        ASSERT_TRUE(prefs.Save());
+    }
+    engine::Prefs loaded(dir.path());
+    EXPECT_EQ(loaded.GetInt("has_coin"), 1234);
+    EXPECT_EQ(loaded.GetInt("min"), std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(loaded.GetInt("max"), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(loaded.GetInt(""), 7);
+    EXPECT_EQ(loaded.GetString("tmResult"), "[1200,800,950]");
+    EXPECT_TRUE(loaded.HasKey("empty"));
+    EXPECT_TRUE(loaded.IsString("empty"));
+    EXPECT_EQ(loaded.GetString("empty", "fallback"), "");
+    EXPECT_EQ(loaded.GetString("tricky"), "quote \" backslash \\ newline \n tab \t nul \0 end"s);
+    EXPECT_EQ(loaded.GetString("unicode"), "caf\u00e9 \u30ab\u30ae \U0001F511");
+    EXPECT_FALSE(loaded.HasKey("never_set"));
+    EXPECT_TRUE(CorruptFiles(dir).empty());
+}
+
+TEST(Prefs, SettingTheOtherTypeReplacesTheKey) {
+    TempDir dir;
+    engine::Prefs prefs(dir.path());
+    prefs.SetInt("k", 5);
+    prefs.SetString("k", "five");
+    EXPECT_TRUE(prefs.IsString("k"));
+    EXPECT_EQ(prefs.GetString("k"), "five");
+    EXPECT_EQ(prefs.GetInt("k", -1), -1);
+
+    prefs.SetString("j", "six");
+    prefs.SetInt("j", 6);
+    EXPECT_FALSE(prefs.IsString("j"));
+    EXPECT_EQ(prefs.GetInt("j"), 6);
+    EXPECT_EQ(prefs.GetString("j", "none"), "none");
+
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_EQ(ReadFile(prefs.FilePath()), R"({"int": {"j": 6}, "string": {"k": "five"}})");
+}
+
+TEST(Prefs, GettersFallBackForAbsentKeysAndTheOtherType) {
+    engine::Prefs prefs;
+    prefs.SetInt("number", 3);
+    prefs.SetString("text", "abc");
+
+    EXPECT_EQ(prefs.GetInt("absent"), 0);
+    EXPECT_EQ(prefs.GetInt("absent", -1), -1);
+    EXPECT_EQ(prefs.GetInt("text", 42), 42);
+    EXPECT_EQ(prefs.GetString("absent"), "");
+    EXPECT_EQ(prefs.GetString("absent", "dflt"), "dflt");
+    EXPECT_EQ(prefs.GetString("number", "dflt"), "dflt");
+    EXPECT_TRUE(prefs.HasKey("number"));
+    EXPECT_TRUE(prefs.HasKey("text"));
+    EXPECT_FALSE(prefs.IsString("number"));
+    EXPECT_FALSE(prefs.IsString("absent"));
+}
+
+TEST(Prefs, DeletedKeysStayDeletedOnDisk) {
+    TempDir dir;
+    engine::Prefs prefs(dir.path());
+    prefs.SetInt("a", 1);
+    prefs.SetString("b", "x");
+    prefs.SetInt("c", 3);
+    prefs.DeleteKey("a");
+    prefs.DeleteKey("b");
+    prefs.DeleteKey("not_there");
+    EXPECT_FALSE(prefs.HasKey("a"));
+    EXPECT_FALSE(prefs.HasKey("b"));
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_EQ(ReadFile(prefs.FilePath()), R"({"int": {"c": 3}, "string": {}})");
+
+    prefs.DeleteAll();
+    EXPECT_FALSE(prefs.HasKey("c"));
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_FALSE(engine::Prefs(dir.path()).HasKey("c"));
+}
+
+TEST(Prefs, WritesTheDocumentedJsonExactly) {
+    TempDir dir;
+    engine::Prefs prefs(dir.path());
+    EXPECT_EQ(prefs.FilePath(), dir / "prefs.json");
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_EQ(ReadFile(dir / "prefs.json"), R"({"int": {}, "string": {}})");
+
+    prefs.SetInt("skin_caps", 2);
+    prefs.SetInt("has_coin", -15);
+    prefs.SetString("last_launch_date_time", "-8584651245345551234");
+    prefs.SetString("q", "say \"hi\"\n");
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_EQ(
+        ReadFile(dir / "prefs.json"),
+        R"({"int": {"has_coin": -15, "skin_caps": 2}, )"
+        R"("string": {"last_launch_date_time": "-8584651245345551234", "q": "say \"hi\"\n"}})");
+    EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"prefs.json"});
+}
+
+TEST(Prefs, CreatesTheDataFolderOnSave) {
+    TempDir dir;
+    engine::Prefs prefs(dir / "not" / "yet");
+    prefs.SetInt("a", 1);
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_EQ(engine::Prefs(dir / "not" / "yet").GetInt("a"), 1);
+}
+
+TEST(Prefs, LoadsAnyWellFormedLayoutOfTheDocument) {
+    struct Case {
+        const char* name;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"compact", R"({"int":{"n":-2147483648,"m":2147483647},"string":{"s":"v"}})"},
+        {"spread over lines",
+         "{\n  \"string\" : { \"s\" : \"v\" },\n  \"int\" : {\n    \"n\" : "
+         "-2147483648, \"m\": 2147483647 }\n}\n"},
+        {"escapes",
+         R"({"int": {"\u006e": -2147483648, "m": 2147483647}, "string": {"s": "\u0076"}})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        WriteFile(dir / "prefs.json", c.text);
+        engine::Prefs prefs(dir.path());
+        EXPECT_EQ(prefs.GetInt("n"), std::numeric_limits<int32_t>::min());
+        EXPECT_EQ(prefs.GetInt("m"), std::numeric_limits<int32_t>::max());
+        EXPECT_EQ(prefs.GetString("s"), "v");
+        EXPECT_TRUE(CorruptFiles(dir).empty());
+    }
+
+    TempDir dir;
+    WriteFile(dir / "prefs.json", R"({"int": {"only": 1}})");
+    engine::Prefs ints(dir.path());
+    EXPECT_EQ(ints.GetInt("only"), 1);
+    EXPECT_TRUE(CorruptFiles(dir).empty());
+}
+
+TEST(Prefs, MovesAnUnusableFileAsideAndStartsEmpty) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"garbage bytes", "\x89PNG\r\n\x1a\n\x00\xff\xfe garbage"s},
+        {"empty file", ""},
+        {"truncated", R"({"int": {"k": 1}, "string": {"s": "te)"},
+        {"json array", R"([{"int": {"k": 1}}])"},
+        {"json number", "17"},
+        {"json null", "null"},
+        {"int as text", R"({"int": {"k": "1"}, "string": {}})"},
+        {"int as fraction", R"({"int": {"k": 1.5}, "string": {}})"},
+        {"int as bool", R"({"int": {"k": true}, "string": {}})"},
+        {"int above range", R"({"int": {"k": 2147483648}, "string": {}})"},
+        {"int below range", R"({"int": {"k": -2147483649}, "string": {}})"},
+        {"int far above range", R"({"int": {"k": 18446744073709551615}, "string": {}})"},
+        {"string as number", R"({"int": {}, "string": {"k": 1}})"},
+        {"string as null", R"({"int": {}, "string": {"k": null}})"},
+        {"section not an object", R"({"int": [1, 2], "string": {}})"},
+        {"unknown member", R"({"int": {"k": 1}, "string": {}, "float": {"f": 0.5}})"},
+        {"key of both types", R"({"int": {"k": 1}, "string": {"k": "one"}})"},
+        {"deeply nested", std::string(20000, '[')},
+        {"invalid utf-8", "{\"int\": {}, \"string\": {\"k\": \"\xc3\x28\"}}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        WriteFile(dir / "prefs.json", c.bytes);
+        LogCapture log;
+
+        engine::Prefs prefs(dir.path());
+
+        EXPECT_FALSE(prefs.HasKey("k"));
+        EXPECT_FALSE(std::filesystem::exists(dir / "prefs.json"));
+        const std::vector<std::string> moved = CorruptFiles(dir);
+        ASSERT_EQ(moved.size(), 1u);
+        EXPECT_TRUE(std::regex_match(moved[0], kCorruptName)) << moved[0];
+        EXPECT_EQ(ReadFile(dir / moved[0]), c.bytes);
+        EXPECT_TRUE(log.HasLineWith({"prefs.json", moved[0]}));
+
+        // The fresh store is saved beside the preserved original, never over it.
+        prefs.SetInt("fresh", 1);
+        ASSERT_TRUE(prefs.Save());
+        EXPECT_EQ(ReadFile(dir / moved[0]), c.bytes);
+        EXPECT_EQ(engine::Prefs(dir.path()).GetInt("fresh"), 1);
+    }
+}
+
+TEST(Prefs, EveryUnusableFileKeepsItsOwnCopy) {
+    TempDir dir;
+    WriteFile(dir / "prefs.json", "first");
+    engine::Prefs first(dir.path());
+    WriteFile(dir / "prefs.json", "second");
+    engine::Prefs second(dir.path());
+    WriteFile(dir / "prefs.json", "third");
+    engine::Prefs third(dir.path());
+
+    std::vector<std::string> contents;
+    for (const std::string& name : CorruptFiles(dir)) {
+        EXPECT_TRUE(std::regex_match(name, kCorruptName)) << name;
+        contents.push_back(*ReadFile(dir / name));
+    }
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, (std::vector<std::string>{"first", "second", "third"}));
+}
+
+TEST(Prefs, ALeftoverTemporaryFileIsRemovedAndIgnored) {
+    TempDir dir;
+    WriteFile(dir / "prefs.json", R"({"int": {"k": 1}, "string": {}})");
+    WriteFile(dir / "prefs.json.tmp", R"({"int": {"k": 2)");
+    LogCapture log;
+    engine::Prefs prefs(dir.path());
+    EXPECT_EQ(prefs.GetInt("k"), 1);
+    EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"prefs.json"});
+    EXPECT_TRUE(log.HasLineWith({"prefs.json.tmp"}));
+}
+
+TEST(Prefs, SaveReportsAFolderThatCannotBeCreated) {
+    TempDir dir;
+    WriteFile(dir / "file", "not a folder");
+    LogCapture log;
+    engine::Prefs prefs(dir / "file");
+    prefs.SetInt("k", 1);
+    EXPECT_FALSE(prefs.Save());
+    EXPECT_FALSE(log.lines().empty());
+    EXPECT_EQ(ReadFile(dir / "file"), "not a folder");
+}
+
+// Reports a failed expectation from a child process, where test assertions cannot run.
+bool Check(bool ok, const char* what) {
+    if (!ok) std::fprintf(stderr, "child check failed: %s\n", what);
+    return ok;
+}
+
+TEST(Prefs, SaveIntoAReadOnlyFolderFailsAndKeepsThePreviousStore) {
+    TempDir dir;
+    {
+        engine::Prefs prefs(dir.path());
+        prefs.SetInt("k", 1);
+        ASSERT_TRUE(prefs.Save());
+    }
+    const std::string before = *ReadFile(dir / "prefs.json");
+    std::filesystem::permissions(dir.path(), std::filesystem::perms(0555));
+
+    EXPECT_TRUE(RunWithFilePermissions([&] {
+        LogCapture log;
+        engine::Prefs prefs(dir.path());
+        bool ok = Check(prefs.GetInt("k") == 1, "loaded");
+        prefs.SetInt("k", 2);
+        ok = Check(!prefs.Save(), "save refused") && ok;
+        ok = Check(log.HasLineWith({"prefs.json"}), "logged") && ok;
+        return Check(ReadFile(dir / "prefs.json") == before, "file unchanged") && ok;
+    }));
+    std::filesystem::permissions(dir.path(), std::filesystem::perms(0755));
+    EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"prefs.json"});
+}
+
+TEST(Prefs, AnUnusableFileThatCannotBeMovedIsNeverSavedOver) {
+    TempDir dir;
+    const std::string garbage = "{\"int\": {\"has_coin\": 9000, \"skin_caps\": ";
+    WriteFile(dir / "prefs.json", garbage);
+    ASSERT_TRUE(storage_test::HandToUnprivilegedUser(dir.path()));
+
+    EXPECT_TRUE(RunWithFilePermissions([&] {
+        std::filesystem::permissions(dir.path(), std::filesystem::perms(0555));
+        LogCapture log;
+        engine::Prefs prefs(dir.path());
+        bool ok = Check(!prefs.HasKey("has_coin"), "starts empty");
+        ok = Check(log.HasLineWith({"prefs.json", "cannot be moved"}), "logged") && ok;
+        prefs.SetInt("has_coin", 1);
+        ok = Check(!prefs.Save(), "save refused") && ok;
+        ok = Check(ReadFile(dir / "prefs.json") == garbage, "file unchanged") && ok;
+
+        // Once the folder is writable again, the same store moves the original aside first.
+        std::filesystem::permissions(dir.path(), std::filesystem::perms(0755));
+        return Check(prefs.Save(), "saved once writable") && ok;
+    }));
+
+    const std::vector<std::string> moved = CorruptFiles(dir);
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(ReadFile(dir / moved[0]), garbage);
+    EXPECT_EQ(engine::Prefs(dir.path()).GetInt("has_coin"), 1);
+}
+
+TEST(Prefs, TextThatIsNotUtf8IsStoredRepairedSoSavingStillWorks) {
+    TempDir dir;
+    LogCapture log;
+    engine::Prefs prefs(dir.path());
+    prefs.SetString("k", "ok\xff!");
+    prefs.SetInt("bad\xc3key", 4);
+    EXPECT_EQ(prefs.GetString("k"), "ok\xef\xbf\xbd!");
+    EXPECT_EQ(prefs.GetInt("bad\xc3key"), 4);
+    EXPECT_TRUE(log.HasLineWith({"UTF-8"}));
+    ASSERT_TRUE(prefs.Save());
+
+    engine::Prefs loaded(dir.path());
+    EXPECT_EQ(loaded.GetString("k"), "ok\xef\xbf\xbd!");
+    EXPECT_EQ(loaded.GetInt("bad\xc3key"), 4);
+    EXPECT_TRUE(CorruptFiles(dir).empty());
+}
+
+TEST(Prefs, AMemoryStoreWritesNothing) {
+    engine::Prefs prefs;
+    prefs.SetInt("k", 1);
+    EXPECT_TRUE(prefs.FilePath().empty());
+    EXPECT_TRUE(prefs.Save());
+    EXPECT_EQ(prefs.GetInt("k"), 1);
+}
+
+TEST(Prefs, GlobalIsTheInstalledStoreOrAMemoryStore) {
+    engine::Prefs& fallback = engine::Prefs::Global();
+    fallback.SetInt("global_test_key", 11);
+    EXPECT_TRUE(fallback.FilePath().empty());
+
+    TempDir dir;
+    engine::Prefs installed(dir.path());
+    engine::Prefs::SetGlobal(&installed);
+    EXPECT_EQ(&engine::Prefs::Global(), &installed);
+    EXPECT_FALSE(engine::Prefs::Global().HasKey("global_test_key"));
+
+    engine::Prefs::SetGlobal(nullptr);
+    EXPECT_EQ(&engine::Prefs::Global(), &fallback);
+    EXPECT_EQ(engine::Prefs::Global().GetInt("global_test_key"), 11);
+    fallback.DeleteKey("global_test_key");
+}
+
+}  // namespace
