@@ -2,6 +2,8 @@
 // Linear RGBA colours with float channels in [0, 1].
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "engine/math/Vec.h"
 
@@ -32,6 +34,10 @@ struct Color {
     static constexpr Color Red() { return {1, 0, 0, 1}; }
     static constexpr Color Green() { return {0, 1, 0, 1}; }
     static constexpr Color Yellow() { return {1, 0.92f, 0.016f, 1}; }
+
+    // An HTML colour: "#" and 3, 4, 6 or 8 hexadecimal digits (RGB, RGBA, RRGGBB, RRGGBBAA);
+    // forms without alpha are opaque. Nothing for any other text.
+    static std::optional<Color> ParseHtml(std::string_view text);
 };
 
 }  // namespace engine
