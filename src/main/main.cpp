@@ -1,6 +1,7 @@
 // The tumblerden program: the headless host for now; the window and the web page come as hosts.
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,21 @@
 #include "engine/core/Random.h"
 #include "engine/device/Application.h"
 #include "engine/host/headless/HeadlessHost.h"
+#include "engine/storage/FileSystem.h"
+#include "engine/storage/Prefs.h"
+
+namespace {
+
+// Where the player's data lives when no --data-dir is given: the XDG data folder.
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0')
+        return std::string(xdg) + "/tumblerden";
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
+        return std::string(home) + "/.local/share/tumblerden";
+    return "tumblerden-data";
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::string error;
@@ -19,10 +35,20 @@ int main(int argc, char** argv) {
     if (cl->development) engine::Application::SetDevelopmentBuildOverride(true);
     if (cl->seed) engine::Random::InitState(*cl->seed);
 
+    const std::string dataDir = cl->dataDir.empty() ? DefaultDataDir() : cl->dataDir;
+    if (!engine::FileSystem::CreateDirectory(dataDir)) {
+        std::fprintf(stderr, "tumblerden: cannot create the data folder %s\n", dataDir.c_str());
+        return 1;
+    }
+    engine::FileSystem::SetPersistentDataPath(dataDir);
+    engine::Prefs prefs(dataDir);
+    engine::Prefs::SetGlobal(&prefs);
+
     engine::HeadlessHost host;
     const int frames = cl->frames >= 0 ? cl->frames : 600;
     host.RunFrames(frames);
     std::printf("headless: ran %d frames (%.2f s of game time)\n", frames,
                 host.GetEngine().Time().time);
+    engine::Prefs::SetGlobal(nullptr);
     return 0;
 }

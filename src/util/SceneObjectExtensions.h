@@ -21,9 +21,15 @@ struct SceneObjectExtensions {
     static void SetLocalPositionX(Obj& self, float x) { SetLocalAxis(self, 0, x); }
     static void SetLocalPositionY(Obj& self, float y) { SetLocalAxis(self, 1, y); }
     static void SetLocalPositionZ(Obj& self, float z) { SetLocalAxis(self, 2, z); }
-    static void AddLocalPositionX(Obj& self, float x) { SetLocalAxis(self, 0, GetLocalPositionX(self) + x); }
-    static void AddLocalPositionY(Obj& self, float y) { SetLocalAxis(self, 1, GetLocalPositionY(self) + y); }
-    static void AddLocalPositionZ(Obj& self, float z) { SetLocalAxis(self, 2, GetLocalPositionZ(self) + z); }
+    static void AddLocalPositionX(Obj& self, float x) {
+        SetLocalAxis(self, 0, GetLocalPositionX(self) + x);
+    }
+    static void AddLocalPositionY(Obj& self, float y) {
+        SetLocalAxis(self, 1, GetLocalPositionY(self) + y);
+    }
+    static void AddLocalPositionZ(Obj& self, float z) {
+        SetLocalAxis(self, 2, GetLocalPositionZ(self) + z);
+    }
     static void SetLocalPosition(Obj& self, float x, float y, float z) {
         self.GetNode().SetLocalPosition({x, y, z});
     }
@@ -88,9 +94,8 @@ struct SceneObjectExtensions {
     template <class T>
     static std::vector<T*> GetComponentsInChildrenWithoutSelf(const Obj& self) {
         std::vector<T*> all = self.GetComponentsInChildren<T>(false);
-        std::erase_if(all, [&](T* c) {
-            return &dynamic_cast<engine::Component*>(c)->Owner() == &self;
-        });
+        std::erase_if(all,
+                      [&](T* c) { return &dynamic_cast<engine::Component*>(c)->Owner() == &self; });
         return all;
     }
     // Every component of every active object that implements T, in the engine's order.
