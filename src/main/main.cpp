@@ -1,7 +1,9 @@
 // The tumblerden program: the headless host for now; the window and the web page come as hosts.
 
 #include <cstdio>
+#include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,22 @@ std::string DefaultDataDir() {
     return "tumblerden-data";
 }
 
+// The system language as a two-letter code, from the locale environment ("ja_JP.UTF-8" → "ja").
+std::string SystemLanguageFromEnvironment() {
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = std::getenv(var);
+        if (v == nullptr || std::strlen(v) < 2 || std::strcmp(v, "C") == 0 ||
+            std::strncmp(v, "POSIX", 5) == 0)
+            continue;
+        std::string code(v, 2);
+        for (char& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (std::isalpha(static_cast<unsigned char>(code[0])) &&
+            std::isalpha(static_cast<unsigned char>(code[1])))
+            return code;
+    }
+    return "en";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -33,6 +51,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (cl->development) engine::Application::SetDevelopmentBuildOverride(true);
+    engine::Application::SetSystemLanguage(SystemLanguageFromEnvironment());
     if (cl->seed) engine::Random::InitState(*cl->seed);
 
     const std::string dataDir = cl->dataDir.empty() ? DefaultDataDir() : cl->dataDir;
