@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <utility>
 
 namespace engine {
@@ -16,8 +17,6 @@ bool IndicesValid(std::span<const Index> indices, size_t vertexCount) {
                        [&](Index i) { return static_cast<size_t>(i) < vertexCount; });
 }
 
-// The un-normalized face normal: its length is twice the triangle's area, which weights the
-// average at shared corners.
 Vec3 FaceNormal(Vec3 a, Vec3 b, Vec3 c) {
     return Vec3::Cross(b - a, c - a);
 }
@@ -108,18 +107,24 @@ void Mesh::RecalculateBounds() {
     bounds_ = engine::Bounds::FromMinMax(lo, hi);
 }
 
-std::vector<Vec3> Mesh::AreaWeightedNormalSums() const {
+std::vector<Vec3> Mesh::AngleWeightedNormalSums() const {
     std::vector<Vec3> sums(vertices_.size());
     for (const auto& s : subMeshes_)
         for (size_t t = 0; t + 2 < s.size(); t += 3) {
-            const Vec3 n = FaceNormal(vertices_[s[t]], vertices_[s[t + 1]], vertices_[s[t + 2]]);
-            for (size_t k = 0; k < 3; ++k) sums[s[t + k]] += n;
+            const Vec3 n =
+                FaceNormal(vertices_[s[t]], vertices_[s[t + 1]], vertices_[s[t + 2]]).Normalized();
+            for (size_t k = 0; k < 3; ++k) {
+                const Vec3 p = vertices_[s[t + k]];
+                const Vec3 a = (vertices_[s[t + (k + 1) % 3]] - p).Normalized();
+                const Vec3 b = (vertices_[s[t + (k + 2) % 3]] - p).Normalized();
+                sums[s[t + k]] += n * std::acos(std::clamp(Vec3::Dot(a, b), -1.0f, 1.0f));
+            }
         }
     return sums;
 }
 
 void Mesh::RecalculateNormals() {
-    std::vector<Vec3> sums = AreaWeightedNormalSums();
+    std::vector<Vec3> sums = AngleWeightedNormalSums();
     for (Vec3& n : sums) n = n.Normalized();
     normals_ = std::move(sums);
 }
@@ -127,7 +132,7 @@ void Mesh::RecalculateNormals() {
 void Mesh::RecalculateNormals(Shading shading) {
     if (shading == Shading::Smooth) {
         // Vertices split at one position (a texture seam) share the sum of all their faces.
-        const std::vector<Vec3> sums = AreaWeightedNormalSums();
+        const std::vector<Vec3> sums = AngleWeightedNormalSums();
         std::vector<std::pair<PositionKey, uint32_t>> order(vertices_.size());
         for (uint32_t i = 0; i < vertices_.size(); ++i) order[i] = {KeyOf(vertices_[i]), i};
         std::sort(order.begin(), order.end());

@@ -71,14 +71,15 @@ public:
     // The box around every vertex, in the mesh's own space; a zero box for an empty mesh.
     const engine::Bounds& Bounds() const { return bounds_; }
     void RecalculateBounds();
-    // Each vertex gets the area-weighted mean of the faces that use it: vertices that are split
-    // (a box's corners) keep hard edges.
+    // Each vertex gets the mean of the faces that use it, weighted by the face's angle at that
+    // corner (so the result does not depend on how faces are split into triangles); vertices
+    // that are split (a box's corners) keep hard edges.
     void RecalculateNormals();
     void RecalculateNormals(Shading shading);
     void Clear();
 
 private:
-    std::vector<Vec3> AreaWeightedNormalSums() const;
+    std::vector<Vec3> AngleWeightedNormalSums() const;
 
     std::vector<Vec3> vertices_;
     std::vector<Vec3> normals_;

@@ -114,14 +114,20 @@ std::vector<float> RoundedSamples(float half, float inner, float radius, int seg
     return s;
 }
 
+// Step i of `segments` around a ring about Y, as (x, z), with the seam closing exactly.
+Vec2 RingDirection(int i, int segments) {
+    if (i == 0 || i == segments) return {1, 0};
+    const float a = kTwoPi * static_cast<float>(i) / static_cast<float>(segments);
+    return {std::cos(a), -std::sin(a)};
+}
+
 void AddDisc(Builder& b, float radius, float y, int segments, bool facingUp) {
     const Vec3 n{0, facingUp ? 1.0f : -1.0f, 0};
     const uint32_t centre = b.Add({0, y, 0}, n, {0.5f, 0.5f});
     const uint32_t ring = static_cast<uint32_t>(b.positions.size());
     for (int i = 0; i <= segments; ++i) {
-        const float a = kTwoPi * static_cast<float>(i) / static_cast<float>(segments);
-        const float c = i == segments ? 1.0f : std::cos(a), s = i == segments ? 0.0f : std::sin(a);
-        b.Add({radius * c, y, -radius * s}, n, {0.5f + 0.5f * c, 0.5f + 0.5f * s});
+        const Vec2 d = RingDirection(i, segments);
+        b.Add({radius * d.x, y, radius * d.y}, n, {0.5f + 0.5f * d.x, 0.5f - 0.5f * d.y});
     }
     for (int i = 0; i < segments; ++i) {
         const uint32_t j = ring + static_cast<uint32_t>(i);
@@ -130,13 +136,6 @@ void AddDisc(Builder& b, float radius, float y, int segments, bool facingUp) {
         else
             b.Triangle(centre, j + 1, j);
     }
-}
-
-// The point on a ring of the round solids, angle `a` about Y, with the seam closing exactly.
-Vec2 RingDirection(int i, int segments) {
-    if (i == 0 || i == segments) return {1, 0};
-    const float a = kTwoPi * static_cast<float>(i) / static_cast<float>(segments);
-    return {std::cos(a), -std::sin(a)};
 }
 
 float Cross2(Vec2 a, Vec2 b) {
