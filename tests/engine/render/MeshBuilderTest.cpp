@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,10 @@ struct ShapeCase {
     bool closed = true;
     Vec3 centre{};  // expected bounds centre
 };
+
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ConvexShapes : public ::testing::TestWithParam<ShapeCase> {};
 
