@@ -85,7 +85,12 @@ constexpr Face kBoxFaces[6] = {
     {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
 };
 
-float Component(Vec3 v, Vec3 axis) {
+bool Positive(Vec3 size) {
+    return size.x > 0 && size.y > 0 && size.z > 0;
+}
+
+// The length of v along a unit axis.
+float Along(Vec3 v, Vec3 axis) {
     return std::fabs(Vec3::Dot(v, axis));
 }
 
@@ -94,8 +99,9 @@ Vec3 Clamp(Vec3 p, Vec3 limit) {
             mathf::Clamp(p.z, -limit.z, limit.z)};
 }
 
-// Positions along one face axis of a rounded box, from -half to +half: the tangents of evenly
-// spaced angles over the quarter arcs, so that neighbouring faces meet on the 45 degree line.
+// Positions along one face axis of a rounded box, from -half to +half. Each face carries the half
+// of every edge arc next to it (0 to 45 degrees); the samples are the tangents of evenly spaced
+// angles, so that the arcs are evenly divided and neighbouring faces meet on the 45 degree line.
 std::vector<float> RoundedSamples(float half, float inner, float radius, int segments) {
     std::vector<float> s;
     const auto offset = [&](int k) {
@@ -188,11 +194,13 @@ struct Frame {
     Vec3 t, n, b;
 };
 
-std::vector<Vec3> DistinctPath(std::span<const Vec3> path) {
-    std::vector<Vec3> out;
-    for (const Vec3& p : path)
-        if (out.empty() || (p - out.back()).SqrLength() > 1e-12f) out.push_back(p);
-    return out;
+// The indices of the path's points without repeats (points closer than a micrometre to the
+// last one kept are dropped).
+std::vector<size_t> DistinctPath(std::span<const Vec3> path) {
+    std::vector<size_t> kept;
+    for (size_t i = 0; i < path.size(); ++i)
+        if (kept.empty() || (path[i] - path[kept.back()]).SqrLength() > 1e-12f) kept.push_back(i);
+    return kept;
 }
 
 Vec3 Perpendicular(Vec3 t, Vec3 hint) {
@@ -235,16 +243,17 @@ std::vector<float> ArcLengths(const std::vector<Vec3>& p) {
     return s;
 }
 
-// One value per path point from a list of one per original point or a single value; empty
-// when the list fits neither.
-std::vector<float> PerPoint(std::span<const Vec3> original, std::span<const float> values) {
-    if (values.size() != 1 && values.size() != original.size()) return {};
-    std::vector<float> out;
-    for (size_t i = 0; i < original.size(); ++i) {
-        if (i > 0 && (original[i] - original[i - 1]).SqrLength() <= 1e-12f) continue;
-        out.push_back(values.size() == 1 ? values[0] : values[i]);
+// The kept path points and one value for each, from a list of one value per original point or
+// a single value for all; false when the list fits neither or holds a negative value.
+bool PathWithValues(std::span<const Vec3> path, std::span<const float> values,
+                    std::vector<Vec3>& points, std::vector<float>& perPoint) {
+    if (values.size() != 1 && values.size() != path.size()) return false;
+    if (std::any_of(values.begin(), values.end(), [](float v) { return !(v >= 0); })) return false;
+    for (size_t i : DistinctPath(path)) {
+        points.push_back(path[i]);
+        perPoint.push_back(values.size() == 1 ? values[0] : values[i]);
     }
-    return out;
+    return points.size() >= 2;
 }
 
 }  // namespace
@@ -252,11 +261,12 @@ std::vector<float> PerPoint(std::span<const Vec3> original, std::span<const floa
 // --- Solids -------------------------------------------------------------------------------------
 
 std::shared_ptr<Mesh> Box(Vec3 size) {
+    if (!Positive(size)) return nullptr;
     const Vec3 h = size * 0.5f;
     Builder b;
     for (const Face& f : kBoxFaces) {
-        const Vec3 c = f.n * Component(h, f.n);
-        const Vec3 u = f.u * Component(h, f.u), v = f.v * Component(h, f.v);
+        const Vec3 c = f.n * Along(h, f.n);
+        const Vec3 u = f.u * Along(h, f.u), v = f.v * Along(h, f.v);
         const uint32_t a = b.Add(c - u - v, f.n, {0, 0});
         const uint32_t p = b.Add(c + u - v, f.n, {1, 0});
         const uint32_t q = b.Add(c + u + v, f.n, {1, 1});
@@ -269,6 +279,7 @@ std::shared_ptr<Mesh> Box(Vec3 size) {
 }
 
 std::shared_ptr<Mesh> RoundedBox(Vec3 size, float radius, int segments) {
+    if (!Positive(size)) return nullptr;
     const Vec3 h = size * 0.5f;
     const float r = std::clamp(radius, 0.0f, std::fmin(h.x, std::fmin(h.y, h.z)));
     if (r <= 0.0f) return Box(size);
@@ -276,15 +287,13 @@ std::shared_ptr<Mesh> RoundedBox(Vec3 size, float radius, int segments) {
     const Vec3 inner = h - Vec3{r, r, r};
     Builder b;
     for (const Face& f : kBoxFaces) {
-        const std::vector<float> su =
-            RoundedSamples(Component(h, f.u), Component(inner, f.u), r, segments);
-        const std::vector<float> sv =
-            RoundedSamples(Component(h, f.v), Component(inner, f.v), r, segments);
+        const std::vector<float> su = RoundedSamples(Along(h, f.u), Along(inner, f.u), r, segments);
+        const std::vector<float> sv = RoundedSamples(Along(h, f.v), Along(inner, f.v), r, segments);
         const uint32_t first = static_cast<uint32_t>(b.positions.size());
-        const float hu = Component(h, f.u), hv = Component(h, f.v);
+        const float hu = Along(h, f.u), hv = Along(h, f.v);
         for (float y : sv)
             for (float x : su) {
-                const Vec3 onBox = f.n * Component(h, f.n) + f.u * x + f.v * y;
+                const Vec3 onBox = f.n * Along(h, f.n) + f.u * x + f.v * y;
                 const Vec3 core = Clamp(onBox, inner);
                 const Vec3 n = (onBox - core).Normalized();
                 b.Add(core + n * r, n, {(x + hu) / (2 * hu), (y + hv) / (2 * hv)});
@@ -399,7 +408,7 @@ std::shared_ptr<Mesh> Plane(float width, float depth, int widthSegments, int dep
     if (width <= 0 || depth <= 0) return nullptr;
     const int cols = std::max(widthSegments, 1), rows = std::max(depthSegments, 1);
     Builder b;
-    // Rows run along +X and columns along +Z here, so that the grid faces +Y.
+    // Each grid row holds one x and runs along +Z, so that the grid faces +Y.
     for (int i = 0; i <= cols; ++i)
         for (int j = 0; j <= rows; ++j) {
             const float u = static_cast<float>(i) / static_cast<float>(cols);
@@ -555,9 +564,9 @@ std::shared_ptr<Mesh> Extrude(std::span<const Vec2> outline, float depth) {
 
 std::shared_ptr<Mesh> Tube(std::span<const Vec3> path, std::span<const float> radii, int sides,
                            bool caps) {
-    const std::vector<Vec3> p = DistinctPath(path);
-    const std::vector<float> r = PerPoint(path, radii);
-    if (p.size() < 2 || r.size() != p.size()) return nullptr;
+    std::vector<Vec3> p;
+    std::vector<float> r;
+    if (!PathWithValues(path, radii, p, r)) return nullptr;
     sides = std::max(sides, 3);
     const std::vector<Frame> frames = TransportFrames(p, Vec3::Up());
     const std::vector<float> s = ArcLengths(p);
@@ -600,9 +609,9 @@ std::shared_ptr<Mesh> Tube(std::span<const Vec3> path, std::span<const float> ra
 }
 
 std::shared_ptr<Mesh> Ribbon(std::span<const Vec3> path, std::span<const float> widths, Vec3 up) {
-    const std::vector<Vec3> p = DistinctPath(path);
-    const std::vector<float> w = PerPoint(path, widths);
-    if (p.size() < 2 || w.size() != p.size()) return nullptr;
+    std::vector<Vec3> p;
+    std::vector<float> w;
+    if (!PathWithValues(path, widths, p, w)) return nullptr;
     const std::vector<Frame> frames = TransportFrames(p, up);
     const std::vector<float> s = ArcLengths(p);
     Builder b;

@@ -240,6 +240,19 @@ TEST(MeshBuilder, TubeFollowsABentPathWithPerPointRadiiAndKeepsItsThickness) {
     }
 }
 
+TEST(MeshBuilder, RepeatedPathPointsKeepTheFirstOnesRadius) {
+    const Vec3 path[] = {{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {2, 0, 0}};
+    const float radii[] = {0.1f, 0.2f, 0.9f, 0.3f};
+    const auto m = mb::Tube(path, radii, 8, false);
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->VertexCount(), 3u * 9u);
+    const float expected[] = {0.1f, 0.2f, 0.3f};
+    for (size_t ring = 0; ring < 3; ++ring)
+        EXPECT_NEAR(m->Vertices()[ring * 9].y * m->Vertices()[ring * 9].y +
+                        m->Vertices()[ring * 9].z * m->Vertices()[ring * 9].z,
+                    expected[ring] * expected[ring], 1e-6f);
+}
+
 TEST(MeshBuilder, RibbonFacesUpAndSpansItsWidths) {
     const Vec3 path[] = {{0, 0, 0}, {0, 0, 1}, {1, 0, 2}};
     const float widths[] = {0.4f, 0.2f, 0.2f};
@@ -268,6 +281,9 @@ TEST(MeshBuilder, RefusesInputItCannotShape) {
     const Vec2 square[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     EXPECT_EQ(mb::Extrude(square, 0), nullptr);
     EXPECT_EQ(mb::Sphere(0), nullptr);
+    EXPECT_EQ(mb::Box({1, 0, 1}), nullptr);
+    const float negative[] = {-0.1f};
+    EXPECT_EQ(mb::Ribbon(path, negative), nullptr);
 }
 
 // --- Ear clipping -------------------------------------------------------------------------------
