@@ -4,6 +4,11 @@
 
 namespace {
 
+// The lock workbench builds locks of 1 to 10 pins, as the stage tables do.
+constexpr int kMinPins = 1;
+constexpr int kMaxPins = 10;
+constexpr int kMaxKeyParts = 40;
+
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
     if (text.empty()) return false;
@@ -16,7 +21,7 @@ bool ParseNumber(const std::string& text, T& out) {
 
 const char* CommandLine::Usage() {
     return "usage: tumblerden [--headless] [--frames N] [--seed N] [--data-dir DIR] "
-           "[--development] [--scene NAME]";
+           "[--development] [--scene NAME] [--pins N] [--key-parts M]";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args,
@@ -59,10 +64,30 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             }
         } else if (a == "--scene") {
             if (!value(cl.scene)) return std::nullopt;
+        } else if (a == "--pins") {
+            int n = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, n) || n < kMinPins || n > kMaxPins) {
+                error = "--pins takes a whole number from 1 to 10";
+                return std::nullopt;
+            }
+            cl.pins = n;
+        } else if (a == "--key-parts") {
+            int n = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, n) || n < 0 || n > kMaxKeyParts) {
+                error = "--key-parts takes a whole number from 0 to 40";
+                return std::nullopt;
+            }
+            cl.keyParts = n;
         } else {
             error = "unknown argument " + a;
             return std::nullopt;
         }
+    }
+    if ((cl.pins || cl.keyParts) && cl.scene != "LockBench") {
+        error = "--pins and --key-parts need --scene LockBench";
+        return std::nullopt;
     }
     return cl;
 }

@@ -13,6 +13,9 @@ struct CommandLine {
     std::string dataDir;
     bool development = false;
     std::string scene;
+    // The lock workbench's pin and key-part counts (--scene LockBench).
+    std::optional<int> pins;
+    std::optional<int> keyParts;
 
     // Parses argv; on error returns nullopt and sets `error` to a one-line message.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args,

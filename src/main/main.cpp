@@ -1,13 +1,14 @@
 // The tumblerden program: the headless host for now; the window and the web page come as hosts.
 
-#include <cstdio>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "content/LockBench.h"
 #include "engine/core/Random.h"
 #include "engine/device/Application.h"
 #include "engine/host/headless/HeadlessHost.h"
@@ -64,6 +65,18 @@ int main(int argc, char** argv) {
     engine::Prefs::SetGlobal(&prefs);
 
     engine::HeadlessHost host;
+    if (!cl->scene.empty()) {
+        content::LockBenchOptions bench;
+        if (cl->pins) bench.pins = *cl->pins;
+        if (cl->keyParts) bench.keyParts = *cl->keyParts;
+        content::RegisterLockBenchScene(host.GetEngine(), bench);
+        if (!host.GetEngine().HasScene(cl->scene)) {
+            std::fprintf(stderr, "tumblerden: no scene named %s\n%s\n", cl->scene.c_str(),
+                         CommandLine::Usage());
+            return 2;
+        }
+        host.GetEngine().LoadSceneImmediate(cl->scene);
+    }
     const int frames = cl->frames >= 0 ? cl->frames : 600;
     host.RunFrames(frames);
     std::printf("headless: ran %d frames (%.2f s of game time)\n", frames,
