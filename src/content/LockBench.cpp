@@ -36,11 +36,19 @@ void LockBenchDirector::OnStart() {
 
 void LockBenchDirector::Rebuild() {
     engine::Engine& e = GetEngine();
-    if (_mKeyController) e.Destroy(_mKeyController->Owner());
-    if (_mKeyController && _mKeyController->VisualizeKeyObject())
-        e.Destroy(*_mKeyController->VisualizeKeyObject());
-    if (_mLockController) e.Destroy(_mLockController->Owner());
-    if (_mDoorController) e.Destroy(_mDoorController->Owner());
+    // Destruction waits for the end of the frame; switched off now, the old key's cuts leave the
+    // physics world at once, so the new pins' rays cannot find them while they measure.
+    auto discard = [&e](engine::SceneObject* o) {
+        if (o == nullptr) return;
+        o->SetActive(false);
+        e.Destroy(*o);
+    };
+    if (_mKeyController) {
+        discard(_mKeyController->VisualizeKeyObject());
+        discard(&_mKeyController->Owner());
+    }
+    if (_mLockController) discard(&_mLockController->Owner());
+    if (_mDoorController) discard(&_mDoorController->Owner());
     _mCorrectSince = -1;
     _mIsTouching = false;
 
