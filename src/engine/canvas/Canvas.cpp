@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "engine/canvas/CanvasSystem.h"
 #include "engine/canvas/RectTransform.h"
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/device/Screen.h"
 
@@ -24,15 +26,52 @@ float Canvas::ScaleFactor() const {
 }
 
 Camera* Canvas::EventCamera() const {
-    return renderMode == RenderMode::ScreenSpaceOverlay ? nullptr : worldCamera.Get();
+    switch (renderMode) {
+        case RenderMode::ScreenSpaceOverlay:
+            return nullptr;
+        case RenderMode::ScreenSpaceCamera:
+            return worldCamera.Get();
+        case RenderMode::WorldSpace:
+            return worldCamera ? worldCamera.Get() : Camera::Main();
+    }
+    return nullptr;
+}
+
+float Canvas::ReferencePixelsPerUnit() const {
+    const auto* scaler = GetComponent<CanvasScaler>();
+    return scaler != nullptr ? scaler->referencePixelsPerUnit : 100.0f;
+}
+
+bool Canvas::IsRootCanvas() const {
+    for (const SceneObject* o = Owner().Parent(); o != nullptr; o = o->Parent())
+        for (const Canvas* c : o->GetComponents<Canvas>())
+            if (c->Enabled()) return false;
+    return true;
+}
+
+Canvas* Canvas::RootCanvas() {
+    Canvas* root = this;
+    for (const SceneObject* o = Owner().Parent(); o != nullptr; o = o->Parent())
+        for (Canvas* c : o->GetComponents<Canvas>())
+            if (c->Enabled()) root = c;
+    return root;
 }
 
 void Canvas::OnCreate() {
     UpdateLayout();
 }
 
+void Canvas::OnEnable() {
+    GetEngine().GetService<CanvasSystem>().Register(*this);
+}
+
+void Canvas::OnDisable() {
+    GetEngine().GetService<CanvasSystem>().Unregister(*this);
+}
+
 void Canvas::UpdateLayout() {
-    if (renderMode == RenderMode::WorldSpace) return;
+    // A nested canvas is laid out by its parent rect like any other element.
+    if (renderMode == RenderMode::WorldSpace || !IsRootCanvas()) return;
     RectTransform& rt = EnsureRectTransform(Owner());
     const float w = static_cast<float>(Screen::Width());
     const float h = static_cast<float>(Screen::Height());

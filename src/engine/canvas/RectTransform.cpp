@@ -1,6 +1,9 @@
 #include "engine/canvas/RectTransform.h"
 
+#include <cmath>
+
 #include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
 
 namespace engine {
 
@@ -39,7 +42,8 @@ void RectTransform::ApplyLayout() {
                                  anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y};
             const Vec2 xy = Vec2{pr.x, pr.y} + Vec2::Scale(ps, anchorRef) + anchoredPosition_;
             const Vec3 lp = GetNode().LocalPosition();
-            GetNode().SetLocalPosition({xy.x, xy.y, lp.z});
+            // Layout runs every frame; an unchanged position must not dirty the world matrices.
+            if (lp.x != xy.x || lp.y != xy.y) GetNode().SetLocalPosition({xy.x, xy.y, lp.z});
         }
     }
     for (Node* child : GetNode().Children())
@@ -116,6 +120,36 @@ bool RectTransform::ContainsWorldPoint(Vec3 world) const {
     const Vec3 local = GetNode().InverseTransformPoint(world);
     const Rect r = LocalRect();
     return local.x >= r.x && local.x <= r.XMax() && local.y >= r.y && local.y <= r.YMax();
+}
+
+bool RectTransform::ScreenPointToLocalPoint(Vec2 screen, const Camera* camera, Vec2& local) const {
+    const Ray ray = camera != nullptr ? camera->ScreenPointToRay(screen)
+                                      : Ray{{screen.x, screen.y, -1.0f}, {0, 0, 1}};
+    // The rect's plane from its corners, so a zero scale or an edge-on rect simply misses.
+    const auto c = WorldCorners();
+    const Vec3 u = c[3] - c[0];  // along local x
+    const Vec3 v = c[1] - c[0];  // along local y
+    const Vec3 n = Vec3::Cross(u, v);
+    const float denom = Vec3::Dot(n, ray.direction);
+    if (std::fabs(denom) <= 1e-12f * n.Length() || n.SqrLength() <= 0) return false;
+    const float t = Vec3::Dot(n, c[0] - ray.origin) / denom;
+    if (camera != nullptr && t < 0) return false;
+    const Vec3 d = ray.GetPoint(t) - c[0];
+    // Solve d = s u + w v in the plane.
+    const float uu = Vec3::Dot(u, u), uv = Vec3::Dot(u, v), vv = Vec3::Dot(v, v);
+    const float du = Vec3::Dot(d, u), dv = Vec3::Dot(d, v);
+    const float det = uu * vv - uv * uv;
+    if (det <= 0) return false;
+    const float s = (du * vv - dv * uv) / det;
+    const float w = (dv * uu - du * uv) / det;
+    const Rect r = LocalRect();
+    local = {r.x + s * r.width, r.y + w * r.height};
+    return true;
+}
+
+bool RectTransform::ContainsScreenPoint(Vec2 screen, const Camera* camera) const {
+    Vec2 local;
+    return ScreenPointToLocalPoint(screen, camera, local) && LocalRect().Contains(local);
 }
 
 }  // namespace engine

@@ -16,6 +16,8 @@
 
 namespace engine {
 
+class Camera;
+
 class RectTransform : public Component {
 public:
     Vec2 AnchorMin() const { return anchorMin_; }
@@ -45,6 +47,13 @@ public:
     std::array<Vec3, 4> WorldCorners() const;
     // Whether a world point, projected on the element's plane, lies inside its rectangle.
     bool ContainsWorldPoint(Vec3 world) const;
+    // The point of this element's plane under a screen point, in its own space: the ray goes
+    // from `camera` through the point, or, without a camera (overlay canvases, whose world
+    // space is screen pixels), straight along +Z. False when the plane is edge-on, behind the
+    // camera or the element has no area.
+    bool ScreenPointToLocalPoint(Vec2 screen, const Camera* camera, Vec2& local) const;
+    // Whether a screen point lies inside this element's rectangle (min edges in, max edges out).
+    bool ContainsScreenPoint(Vec2 screen, const Camera* camera) const;
 
     // Sets the size of the root rectangle directly (a canvas does this for its own rect).
     void SetRootSize(Vec2 size);
