@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "engine/core/Log.h"
 
@@ -93,10 +92,13 @@ std::shared_ptr<Font> Font::LoadFromBytes(std::vector<uint8_t> bytes, std::strin
 }
 
 std::shared_ptr<Font> Font::LoadFromFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return nullptr;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
+    const std::streamoff size = in.tellg();
+    if (size <= 0) return nullptr;
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return nullptr;
     const size_t slash = path.find_last_of('/');
     return LoadFromBytes(std::move(bytes),
                          slash == std::string::npos ? path : path.substr(slash + 1));

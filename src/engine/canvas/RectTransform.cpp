@@ -131,7 +131,8 @@ bool RectTransform::ScreenPointToLocalPoint(Vec2 screen, const Camera* camera, V
     const Vec3 v = c[1] - c[0];  // along local y
     const Vec3 n = Vec3::Cross(u, v);
     const float denom = Vec3::Dot(n, ray.direction);
-    if (std::fabs(denom) <= 1e-12f * n.Length() || n.SqrLength() <= 0) return false;
+    // Edge-on (to a ten-thousandth of a radian) the rect shows no area.
+    if (n.SqrLength() <= 0 || std::fabs(denom) < 1e-4f * n.Length()) return false;
     const float t = Vec3::Dot(n, c[0] - ray.origin) / denom;
     if (camera != nullptr && t < 0) return false;
     const Vec3 d = ray.GetPoint(t) - c[0];

@@ -358,7 +358,8 @@ RichTextParse ParseRichText(std::string_view text, bool richText) {
     const std::u32string s = DecodeUtf8(text);
     size_t i = 0;
     while (i < s.size()) {
-        if (richText && s[i] == U'<') {
+        // A tag starts right after its "<": "a < b" is text.
+        if (richText && s[i] == U'<' && i + 1 < s.size() && s[i + 1] != U' ' && s[i + 1] != U'\t') {
             const size_t close = s.find(U'>', i + 1);
             const size_t nextOpen = s.find(U'<', i + 1);
             if (close != std::u32string::npos &&

@@ -114,7 +114,9 @@ void ScrollView::OnInitializePotentialDrag(PointerEventData&) {
 void ScrollView::OnBeginDrag(PointerEventData& e) {
     const RectTransform* vr = ViewRect();
     if (!IsActiveAndEnabled() || vr == nullptr || !content) return;
-    if (!vr->ScreenPointToLocalPoint(e.position, e.PressEventCamera(), pointerStartLocal_)) return;
+    // From the press, so that the content follows the finger exactly once the drag begins.
+    if (!vr->ScreenPointToLocalPoint(e.pressPosition, e.PressEventCamera(), pointerStartLocal_))
+        return;
     contentStartPosition_ = content->AnchoredPosition();
     dragging_ = true;
 }
