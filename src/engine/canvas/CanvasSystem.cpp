@@ -254,7 +254,7 @@ void CanvasSystem::ProcessPointer() {
     if (pressed_) {
         if (pointer_.pointerId >= 0) {
             const Touch* touch = nullptr;
-            for (int i = 0; i < in.TouchCount(); ++i)
+            for (int i = 0; i < in.TouchCount() && touch == nullptr; ++i)
                 if (in.GetTouch(i).fingerId == pointer_.pointerId) touch = &in.GetTouch(i);
             if (touch == nullptr) {
                 // The finger vanished without an end: no click.
@@ -266,20 +266,21 @@ void CanvasSystem::ProcessPointer() {
             } else {
                 Move(touch->position, true);
             }
+        } else if (in.GetMouseButtonUp() || !in.GetMouseButton()) {
+            Release(in.MousePosition(), false);
         } else {
-            if (in.GetMouseButtonUp() || !in.GetMouseButton())
-                Release(in.MousePosition(), false);
-            else
-                Move(in.MousePosition(), true);
+            Move(in.MousePosition(), true);
         }
-        return;
+        if (pressed_) return;
     }
-    if (in.TouchCount() > 0) {
-        const Touch& t = in.GetTouch(0);
-        if (t.phase == TouchPhase::Began) Press(t.fingerId, t.position);
-    } else if (in.GetMouseButtonDown()) {
-        Press(-1, in.MousePosition());
-    }
+    // A new press: the first touch that began this frame (the same finger may lift and land
+    // again between two frames), or the mouse while no finger is down.
+    for (int i = 0; i < in.TouchCount(); ++i)
+        if (in.GetTouch(i).phase == TouchPhase::Began) {
+            Press(in.GetTouch(i).fingerId, in.GetTouch(i).position);
+            return;
+        }
+    if (in.TouchCount() == 0 && in.GetMouseButtonDown()) Press(-1, in.MousePosition());
 }
 
 void CanvasSystem::UpdateHit(Vec2 position) {

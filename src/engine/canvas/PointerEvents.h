@@ -3,9 +3,9 @@
 // interfaces a component implements to receive them. An event goes to the topmost graphic's
 // object and from there up the tree to the nearest object with a component that takes it.
 //
-// One pointer is tracked: the first touch, or the mouse while no finger is down. A touch has no
-// hover, so enter comes with the press and exit with the release (and when the finger slides
-// off an element).
+// One pointer is tracked: the first touch, or the mouse while no finger is down. Neither hovers:
+// enter comes with the press and exit with the release (and when the pointer slides off an
+// element while held).
 
 #include "engine/core/Object.h"
 #include "engine/math/Vec.h"

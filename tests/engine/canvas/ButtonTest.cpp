@@ -56,6 +56,18 @@ TEST_F(ButtonTest, ClicksOnlyWhenPressedAndReleasedOnIt) {
     host.RunFrame();
     EXPECT_EQ(clicks, 1);
 
+    // A finger that lifts and lands again between two frames clicks, then presses anew.
+    host.FingerDown(kCentre);
+    host.RunFrame();
+    host.FingerUp(kCentre);
+    host.FingerDown(kCentre);
+    host.RunFrame();
+    EXPECT_EQ(clicks, 2);
+    EXPECT_TRUE(button->IsPointerDown());
+    host.FingerUp(kCentre);
+    host.RunFrame();
+    EXPECT_EQ(clicks, 3);
+
     // Sliding off and back on before the release still clicks.
     host.FingerDown(kCentre);
     host.RunFrame();
@@ -65,7 +77,7 @@ TEST_F(ButtonTest, ClicksOnlyWhenPressedAndReleasedOnIt) {
     host.RunFrame();
     host.FingerUp(kCentre + Vec2{10, 0});
     host.RunFrame();
-    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(clicks, 4);
 }
 
 TEST_F(ButtonTest, ANonInteractableButtonTakesTheTapButDoesNotClick) {
