@@ -5,6 +5,7 @@
 
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasGroup.h"
+#include "engine/canvas/LayoutGroup.h"
 #include "engine/canvas/RectMask.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/render/Camera.h"
@@ -166,7 +167,7 @@ std::vector<Canvas*> CanvasSystem::Canvases() const {
 void CanvasSystem::LayoutAll() {
     for (Canvas* c : Canvases()) {
         c->UpdateLayout();
-        if (auto* rt = c->GetComponent<RectTransform>()) rt->ApplyLayout();
+        RunLayout(c->Owner());
     }
 }
 

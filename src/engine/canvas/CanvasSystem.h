@@ -63,7 +63,8 @@ public:
     void Unregister(Canvas& canvas);
     // The enabled root canvases of active objects, in drawing order (bottom first).
     std::vector<Canvas*> Canvases() const;
-    // Lays every root canvas over the screen and re-applies its rect layout.
+    // Lays every root canvas over the screen, runs its layout groups and re-applies its rect
+    // layout.
     void LayoutAll();
 
     // --- Hit tests --------------------------------------------------------------------------

@@ -82,6 +82,17 @@ void RectTransform::Stretch() {
     sizeDelta_ = {};
     ApplyLayout();
 }
+void RectTransform::SetPlacement(Vec2 anchorMin, Vec2 anchorMax, Vec2 anchoredPosition,
+                                 Vec2 sizeDelta) {
+    if (anchorMin == anchorMin_ && anchorMax == anchorMax_ &&
+        anchoredPosition == anchoredPosition_ && sizeDelta == sizeDelta_)
+        return;
+    anchorMin_ = anchorMin;
+    anchorMax_ = anchorMax;
+    anchoredPosition_ = anchoredPosition;
+    sizeDelta_ = sizeDelta;
+    ApplyLayout();
+}
 void RectTransform::SetRootSize(Vec2 size) {
     isRoot_ = true;
     sizeDelta_ = size;

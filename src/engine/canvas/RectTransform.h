@@ -33,6 +33,9 @@ public:
     void SetSizeDelta(Vec2 v);
     // Fills the parent: anchors (0,0)-(1,1), zero offsets.
     void Stretch();
+    // Sets anchors, anchored position and size delta at once (a layout group places children
+    // so each frame); lays out again only when something changed.
+    void SetPlacement(Vec2 anchorMin, Vec2 anchorMax, Vec2 anchoredPosition, Vec2 sizeDelta);
 
     // Edges relative to the anchors: lower-left and upper-right corner offsets.
     Vec2 OffsetMin() const;
