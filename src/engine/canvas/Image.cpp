@@ -40,8 +40,10 @@ Vec2 SquareEdgePoint(float degrees) {
 
 float Image::PixelsPerUnit() const {
     const float spritePpu = sprite ? sprite->pixelsPerUnit : 100.0f;
-    const Canvas* canvas = GetCanvas();
-    const float reference = canvas != nullptr ? canvas->ReferencePixelsPerUnit() : 100.0f;
+    Canvas* canvas = GetCanvas();
+    // The scaler sits on the root canvas.
+    const float reference =
+        canvas != nullptr ? canvas->RootCanvas()->ReferencePixelsPerUnit() : 100.0f;
     return reference > 0 ? spritePpu / reference : 1.0f;
 }
 

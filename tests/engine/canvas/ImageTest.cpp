@@ -168,4 +168,25 @@ TEST_F(ImageTest, WithoutASpriteItIsAPlainColouredQuad) {
     EXPECT_EQ(m.Batches()[0].texture, nullptr);
 }
 
+TEST_F(ImageTest, ARawImageDrawsItsTextureThroughItsUvRect) {
+    auto& raw = MakeRect(canvas->Owner(), "raw", {0, 0}, {10, 10}).AddComponent<engine::RawImage>();
+    raw.texture = texture;
+    raw.uvRect = {0.5f, 0, 0.5f, 1};
+    raw.SetNativeSize();
+    EXPECT_EQ(raw.GetRectTransform()->Size(), (Vec2{32, 32}));
+    UiMesh m;
+    raw.BuildMesh(m);
+    ASSERT_EQ(m.VertexCount(), 4u);
+    EXPECT_EQ(m.Vertices()[0].uv, (Vec2{0.5f, 0}));
+    EXPECT_EQ(m.Vertices()[2].uv, (Vec2{1, 1}));
+    EXPECT_EQ(m.Batches()[0].texture, texture);
+}
+
+TEST_F(ImageTest, TheCanvasScalerSetsTheReferencePixelsPerUnit) {
+    canvas->Owner().AddComponent<engine::CanvasScaler>().referencePixelsPerUnit = 50;
+    // One sprite pixel is one canvas unit at 50 pixels per unit; this sprite has 100.
+    image->SetNativeSize();
+    EXPECT_EQ(image->GetRectTransform()->Size(), (Vec2{32, 16}));
+}
+
 }  // namespace
