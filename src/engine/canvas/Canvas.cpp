@@ -76,7 +76,8 @@ void Canvas::UpdateLayout() {
     const float w = static_cast<float>(Screen::Width());
     const float h = static_cast<float>(Screen::Height());
     const float f = ScaleFactor();
-    if (rt.Size() != Vec2{w / f, h / f} || rt.Pivot() != Vec2{0.5f, 0.5f}) {
+    // A rect that is not yet a root would be placed by a parent rect above the canvas.
+    if (!rt.IsRoot() || rt.Size() != Vec2{w / f, h / f} || rt.Pivot() != Vec2{0.5f, 0.5f}) {
         rt.SetPivot({0.5f, 0.5f});
         rt.SetRootSize({w / f, h / f});
     }

@@ -60,6 +60,7 @@ public:
 
     // Sets the size of the root rectangle directly (a canvas does this for its own rect).
     void SetRootSize(Vec2 size);
+    bool IsRoot() const { return isRoot_; }
 
     // Re-applies the layout of this element and all below it.
     void ApplyLayout();

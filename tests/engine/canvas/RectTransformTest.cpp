@@ -84,4 +84,22 @@ TEST_F(RectTransformTest, OverlayCanvasCoversTheScreenInCanvasUnits) {
     EXPECT_NEAR(corners[2].y, 1920, 1e-3);
 }
 
+TEST_F(RectTransformTest, ACanvasBelowAnotherRectStillCoversTheScreen) {
+    // The parent's rect would place a plain child; a canvas places itself over the screen,
+    // even when its rect already had the screen's size.
+    auto& holder = e.CreateObject("holder");
+    holder.AddComponent<RectTransform>().SetSizeDelta({300, 300});
+    auto& o = e.CreateObject("Canvas", &holder);
+    auto& rt = o.AddComponent<RectTransform>();
+    rt.SetSizeDelta({1080, 1920});
+    rt.SetAnchoredPosition({100, 100});
+    o.AddComponent<engine::Canvas>();
+    rt.ApplyLayout();
+    EXPECT_TRUE(rt.IsRoot());
+    const auto corners = rt.WorldCorners();
+    EXPECT_NEAR(corners[0].x, 0, 1e-3);
+    EXPECT_NEAR(corners[0].y, 0, 1e-3);
+    EXPECT_NEAR(corners[2].x, 1080, 1e-3);
+}
+
 }  // namespace
