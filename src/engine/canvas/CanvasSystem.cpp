@@ -203,14 +203,17 @@ void CanvasSystem::CollectFrom(SceneObject& object, int mask, float alpha, bool 
             }
     for (Graphic* g : object.GetComponents<Graphic>())
         if (g->Enabled()) walk.entries.push_back({g, mask, alpha, blocks});
-    // Children may be reparented by no one during the walk, but copy for safety of iteration.
-    const std::vector<Node*> children = object.GetNode().Children();
-    for (Node* child : children) CollectFrom(child->Owner(), mask, alpha, blocks, false, walk);
+    for (Node* child : object.GetNode().Children())
+        CollectFrom(child->Owner(), mask, alpha, blocks, false, walk);
 }
 
 // --- Hit tests ----------------------------------------------------------------------------------
 
 std::vector<UiHit> CanvasSystem::RaycastAll(Vec2 screen) const {
+    return Hits(screen, false);
+}
+
+std::vector<UiHit> CanvasSystem::Hits(Vec2 screen, bool firstOnly) const {
     std::vector<UiHit> hits;
     const std::vector<Canvas*> canvases = Canvases();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
@@ -233,13 +236,14 @@ std::vector<UiHit> CanvasSystem::RaycastAll(Vec2 screen) const {
             if (masked || !g.IsRaycastLocationValid(local)) continue;
             hits.push_back({Handle<Graphic>(&g), Handle<SceneObject>(&g.Owner()),
                             Handle<Canvas>(&canvas), Handle<Camera>(cam), screen});
+            if (firstOnly) return hits;
         }
     }
     return hits;
 }
 
 std::optional<UiHit> CanvasSystem::Raycast(Vec2 screen) const {
-    std::vector<UiHit> hits = RaycastAll(screen);
+    std::vector<UiHit> hits = Hits(screen, true);
     if (hits.empty()) return std::nullopt;
     return hits.front();
 }

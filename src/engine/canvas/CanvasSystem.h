@@ -100,6 +100,7 @@ private:
         std::vector<Entry> entries;
         std::vector<MaskNode> masks;
     };
+    std::vector<UiHit> Hits(Vec2 screen, bool firstOnly) const;
     void Collect(Canvas& canvas, Walk& walk) const;
     void CollectFrom(SceneObject& object, int mask, float alpha, bool blocks, bool isRoot,
                      Walk& walk) const;
