@@ -1,7 +1,9 @@
 #pragma once
 // The rectangle of a UI element, laid out inside its parent's rectangle by anchors, a pivot, an
 // anchored position and a size delta. It drives the x and y of its object's local position, so
-// the node places it; the units are canvas units.
+// the node places it; the units are canvas units. Moving the node directly (a tween of its
+// position, a world placement, a reparenting that keeps the world position) moves the anchored
+// position with it: the rect reads the move back before it lays out again.
 //
 //   size              = parent size * (anchorMax - anchorMin) + sizeDelta
 //   local position xy = parent rect min + parent size * lerp(anchorMin, anchorMax, pivot)
@@ -23,7 +25,7 @@ public:
     Vec2 AnchorMin() const { return anchorMin_; }
     Vec2 AnchorMax() const { return anchorMax_; }
     Vec2 Pivot() const { return pivot_; }
-    Vec2 AnchoredPosition() const { return anchoredPosition_; }
+    Vec2 AnchoredPosition() const;
     Vec2 SizeDelta() const { return sizeDelta_; }
     void SetAnchorMin(Vec2 v);
     void SetAnchorMax(Vec2 v);
@@ -71,6 +73,11 @@ protected:
 private:
     RectTransform* ParentRect() const;
     Vec2 ParentSize() const;
+    // Where the anchored position is measured from, in the parent's space; false for roots and
+    // elements without a parent rect.
+    bool AnchorReference(Vec2& reference) const;
+    // Takes a move of the node made since the last layout into the anchored position.
+    void AbsorbNodeMove();
 
     Vec2 anchorMin_{0.5f, 0.5f};
     Vec2 anchorMax_{0.5f, 0.5f};
@@ -78,6 +85,8 @@ private:
     Vec2 anchoredPosition_;
     Vec2 sizeDelta_{100, 100};
     bool isRoot_ = false;
+    bool placed_ = false;  // the layout has set the node's position at least once
+    Vec2 placedAt_;        // the x and y it set
 };
 
 // The RectTransform of an object, added when it has none.
