@@ -82,12 +82,16 @@ void Canvas::UpdateLayout() {
         rt.SetRootSize({w / f, h / f});
     }
     Node& n = GetNode();
+    // This runs every frame: an unchanged placement must not dirty the whole UI tree.
+    auto place = [&n](Vec3 position, Quat rotation, float scale) {
+        if (n.Position() != position) n.SetPosition(position);
+        if (!(n.Rotation() == rotation)) n.SetRotation(rotation);
+        if (n.LocalScale() != Vec3{scale, scale, scale}) n.SetLocalScale({scale, scale, scale});
+    };
     Camera* cam = EventCamera();
     if (cam == nullptr) {
         // Overlay: canvas world space is screen pixels.
-        n.SetPosition({w * 0.5f, h * 0.5f, 0});
-        n.SetRotation(Quat::Identity());
-        n.SetLocalScale({f, f, f});
+        place({w * 0.5f, h * 0.5f, 0}, Quat::Identity(), f);
         return;
     }
     // In front of the camera, sized so that the canvas exactly fills its view.
@@ -97,9 +101,7 @@ void Canvas::UpdateLayout() {
                                   ? cam->orthographicSize * 2
                                   : 2 * d * std::tan(cam->fieldOfView * kDeg2Rad * 0.5f);
     const float s = worldHeight / h * f;
-    n.SetPosition(cn.Position() + cn.Forward() * d);
-    n.SetRotation(cn.Rotation());
-    n.SetLocalScale({s, s, s});
+    place(cn.Position() + cn.Forward() * d, cn.Rotation(), s);
 }
 
 Vec2 Canvas::WorldToScreen(Vec3 world) const {
