@@ -8,6 +8,8 @@
 // A child's preferred size is its layout element's (where set), else its own group's, else its
 // label's, else its current size. Groups place children with anchors at their top left.
 
+#include <vector>
+
 #include "engine/canvas/TextLayout.h"
 #include "engine/core/Component.h"
 #include "engine/math/Vec.h"
