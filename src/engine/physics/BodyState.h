@@ -13,6 +13,7 @@ struct BodyState {
     Vec3 position;  // world centre of mass
     Quat rotation;
     Vec3 velocity, angularVelocity;
+    Vec3 startVelocity, startAngularVelocity;    // before this step's forces
     Vec3 pseudoVelocity, pseudoAngularVelocity;  // position correction, one step only
     Vec3 force, acceleration, torque, angularAcceleration;
     float invMass = 1;
@@ -33,6 +34,9 @@ namespace solver {
 
 inline Vec3 VelocityAt(const BodyState* b, Vec3 r) {
     return b ? b->velocity + Vec3::Cross(b->angularVelocity, r) : Vec3{};
+}
+inline Vec3 StartVelocityAt(const BodyState* b, Vec3 r) {
+    return b ? b->startVelocity + Vec3::Cross(b->startAngularVelocity, r) : Vec3{};
 }
 inline Vec3 PseudoVelocityAt(const BodyState* b, Vec3 r) {
     return b ? b->pseudoVelocity + Vec3::Cross(b->pseudoAngularVelocity, r) : Vec3{};

@@ -90,7 +90,10 @@ FaceQuery QueryFaces(const PolytopeView& a, const PolytopeView& b, float margin)
     for (size_t i = 0; i < a.planes.size(); ++i) {
         const Plane& pl = a.planes[i];
         float lowest = kInfinity;
-        for (const Vec3& v : b.vertices) lowest = std::fmin(lowest, Vec3::Dot(pl.normal, v));
+        for (const Vec3& v : b.vertices) {
+            const float d = Vec3::Dot(pl.normal, v);
+            lowest = d < lowest ? d : lowest;
+        }
         const float s = lowest - pl.offset;
         if (s > q.separation) {
             q.separation = s;
@@ -101,43 +104,51 @@ FaceQuery QueryFaces(const PolytopeView& a, const PolytopeView& b, float margin)
     return q;
 }
 
-struct EdgeQuery {
-    float separation = -kInfinity;
-    int edgeA = -1, edgeB = -1;
-    Vec3 normal;
-};
-
 // Whether the arcs a-b and c-d (face normals of two edges, the second shape's negated) cross
 // on the unit sphere, that is whether the two edges build a face of the Minkowski difference.
-bool IsMinkowskiFace(Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
-    const Vec3 bxa = Vec3::Cross(b, a), dxc = Vec3::Cross(d, c);
+// bxa = b x a and dxc = d x c are passed in: they belong to one edge each.
+bool IsMinkowskiFace(Vec3 a, Vec3 b, Vec3 bxa, Vec3 c, Vec3 d, Vec3 dxc) {
     const float cba = Vec3::Dot(c, bxa), dba = Vec3::Dot(d, bxa);
     const float adc = Vec3::Dot(a, dxc), bdc = Vec3::Dot(b, dxc);
     return cba * dba < 0 && adc * bdc < 0 && cba * bdc > 0;
 }
 
-EdgeQuery QueryEdges(const PolytopeView& a, const PolytopeView& b, float margin) {
+}  // namespace
+
+Narrowphase::EdgeQuery Narrowphase::QueryEdges(const PolytopeView& a, const PolytopeView& b,
+                                               float margin) {
     EdgeQuery q;
     const auto& edgesA = a.hull->Edges();
     const auto& edgesB = b.hull->Edges();
+    // The second shape's edges as the test needs them, once per pair rather than once per edge
+    // pair.
+    gauss_.resize(edgesB.size());
+    for (size_t j = 0; j < edgesB.size(); ++j) {
+        const ConvexHull::Edge& eb = edgesB[j];
+        EdgeGauss& g = gauss_[j];
+        g.c = -b.planes[eb.faceA].normal;
+        g.d = -b.planes[eb.faceB].normal;
+        g.dxc = Vec3::Cross(g.d, g.c);
+        g.point = b.vertices[eb.a];
+        g.direction = b.vertices[eb.b] - g.point;
+        g.single = eb.faceA == eb.faceB;
+    }
     for (size_t i = 0; i < edgesA.size(); ++i) {
         const ConvexHull::Edge& ea = edgesA[i];
-        const Vec3 pa = a.vertices[ea.a], qa = a.vertices[ea.b];
+        const Vec3 pa = a.vertices[ea.a];
+        const Vec3 da = a.vertices[ea.b] - pa;
         const Vec3 na1 = a.planes[ea.faceA].normal, na2 = a.planes[ea.faceB].normal;
-        const Vec3 da = qa - pa;
-        for (size_t j = 0; j < edgesB.size(); ++j) {
-            const ConvexHull::Edge& eb = edgesB[j];
-            const Vec3 nb1 = b.planes[eb.faceA].normal, nb2 = b.planes[eb.faceB].normal;
-            const bool prune = ea.faceA != ea.faceB && eb.faceA != eb.faceB;
-            if (prune && !IsMinkowskiFace(na1, na2, -nb1, -nb2)) continue;
-            const Vec3 pb = b.vertices[eb.a];
-            const Vec3 db = b.vertices[eb.b] - pb;
-            const Vec3 axis = Vec3::Cross(da, db);
-            const float len = axis.Length();
-            if (len <= 1e-5f * std::sqrt(da.SqrLength() * db.SqrLength())) continue;  // parallel
-            Vec3 n = axis / len;
+        const Vec3 bxa = Vec3::Cross(na2, na1);
+        const bool singleA = ea.faceA == ea.faceB;
+        for (size_t j = 0; j < gauss_.size(); ++j) {
+            const EdgeGauss& g = gauss_[j];
+            if (!singleA && !g.single && !IsMinkowskiFace(na1, na2, bxa, g.c, g.d, g.dxc)) continue;
+            const Vec3 axis = Vec3::Cross(da, g.direction);
+            const float len2 = axis.SqrLength();
+            if (len2 <= 1e-10f * da.SqrLength() * g.direction.SqrLength()) continue;  // parallel
+            Vec3 n = axis / std::sqrt(len2);
             if (Vec3::Dot(n, pa - a.interior) < 0) n = -n;
-            const float s = Vec3::Dot(n, pb - pa);
+            const float s = Vec3::Dot(n, g.point - pa);
             if (s > q.separation) {
                 q.separation = s;
                 q.edgeA = static_cast<int>(i);
@@ -150,15 +161,21 @@ EdgeQuery QueryEdges(const PolytopeView& a, const PolytopeView& b, float margin)
     return q;
 }
 
-// Keeps the part of `in` with Dot(n, x) <= d.
-void ClipPolygon(const std::vector<Vec3>& in, Vec3 n, float d, std::vector<Vec3>& out) {
+namespace {
+
+// Keeps the part of `in` with Dot(n, x) <= d. Points within `tolerance` of the plane count as
+// on it: an edge lying along the plane (two equal faces stacked) would otherwise be cut at an
+// arbitrary point decided by round-off.
+void ClipPolygon(const std::vector<Vec3>& in, Vec3 n, float d, float tolerance,
+                 std::vector<Vec3>& out) {
     out.clear();
     const size_t count = in.size();
     for (size_t i = 0; i < count; ++i) {
         const Vec3 a = in[i], b = in[(i + 1) % count];
         const float da = Vec3::Dot(n, a) - d, db = Vec3::Dot(n, b) - d;
-        if (da <= 0) out.push_back(a);
-        if ((da < 0 && db > 0) || (da > 0 && db < 0)) out.push_back(a + (b - a) * (da / (da - db)));
+        if (da <= tolerance) out.push_back(a);
+        if ((da < -tolerance && db > tolerance) || (da > tolerance && db < -tolerance))
+            out.push_back(a + (b - a) * (da / (da - db)));
     }
 }
 
@@ -290,7 +307,7 @@ bool Narrowphase::PolytopePolytope(const PolytopeView& a, const PolytopeView& b,
     if (fa.separation > margin) return false;
     const FaceQuery fb = QueryFaces(b, a, margin);
     if (fb.separation > margin) return false;
-    const EdgeQuery ee = QueryEdges(a, b, margin);
+    const Narrowphase::EdgeQuery ee = QueryEdges(a, b, margin);
     if (ee.separation > margin) return false;
 
     const float faceSeparation = std::fmax(fa.separation, fb.separation);
@@ -333,7 +350,8 @@ bool Narrowphase::PolytopePolytope(const PolytopeView& a, const PolytopeView& b,
         const Vec3 p = FaceVertex(ref, refOutline, k), q = FaceVertex(ref, refOutline, k + 1);
         Vec3 side = Vec3::Cross(q - p, refPlane.normal).Normalized();
         if (Vec3::Dot(side, refCentre - p) > 0) side = -side;
-        ClipPolygon(polygon_, side, Vec3::Dot(side, p), clipped_);
+        const float offset = Vec3::Dot(side, p);
+        ClipPolygon(polygon_, side, offset, 1e-5f * (1 + std::fabs(offset)), clipped_);
         polygon_.swap(clipped_);
     }
 

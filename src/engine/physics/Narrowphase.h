@@ -5,6 +5,7 @@
 // normal, and a face axis yields up to four points by clipping the most anti-parallel face of
 // the other shape against the side planes of the reference face.
 
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -50,7 +51,15 @@ public:
     bool PolytopePolytope(const PolytopeView& a, const PolytopeView& b, float margin,
                           ContactManifold& out);
 
+    struct EdgeQuery {
+        float separation = -std::numeric_limits<float>::infinity();
+        int edgeA = -1, edgeB = -1;
+        Vec3 normal;
+    };
+
 private:
+    // The edge pair of `a` and `b` along whose cross product they lie farthest apart.
+    EdgeQuery QueryEdges(const PolytopeView& a, const PolytopeView& b, float margin);
     void AddCandidate(Vec3 point, float separation);
     void Reduce(Vec3 normal, ContactManifold& out);
 
@@ -58,6 +67,12 @@ private:
     std::vector<Vec3> clipped_;
     std::vector<Vec3> candidates_;
     std::vector<float> candidateSeparations_;
+    struct EdgeGauss {
+        Vec3 c, d, dxc;  // the edge's negated face normals and their cross product
+        Vec3 point, direction;
+        bool single;  // seen by one face only: never pruned
+    };
+    std::vector<EdgeGauss> gauss_;
 };
 
 // The point of the polytope nearest to `point`; `inside` tells whether `point` is within.

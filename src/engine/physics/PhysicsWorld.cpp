@@ -33,10 +33,19 @@ struct ContactConstraint {
     float separation;
     float normalMass, tangentMass1, tangentMass2;
     float friction, restitution;
-    float approachSpeed;  // normal speed before the solve, negative when closing
+    float approachSpeed;  // normal speed at the start of the step, negative when closing
     float normalImpulse = 0, tangentImpulse1 = 0, tangentImpulse2 = 0, pseudoImpulse = 0;
     size_t pair;
+    int slot;        // the point's index in its pair's manifold
     bool canonical;  // a is the pair's first collider
+};
+
+// What a contact point carries from one step to the next: where it was and the impulses that
+// held it, so that the next step starts from them (warm starting) and resting stacks stay still.
+struct CachedContact {
+    Vec3 point;
+    float normalImpulse = 0;
+    Vec3 tangentImpulse;  // on the pair's second collider
 };
 
 // A pair of colliders found close this step, keyed by their instance ids (idA < idB).
@@ -48,6 +57,8 @@ struct PairRecord {
     ContactManifold manifold;  // normal from a to b
     Vec3 relativeVelocity;     // a's minus b's
     Vec3 impulse;              // on b
+    CachedContact cache[ContactManifold::kMaxPoints];
+    int cacheCount = 0;
 
     bool operator<(const PairRecord& o) const { return idA != o.idA ? idA < o.idA : idB < o.idB; }
 };
@@ -105,6 +116,22 @@ bool Collide(Narrowphase& np, const ShapeRef& a, const ShapeRef& b, float margin
 
 BodyState* Simulated(Rigidbody* body, BodyState* state) {
     return body != nullptr && state->simulated ? state : nullptr;
+}
+
+// Contact points this close to one of last step's, across the normal, count as the same point
+// (along the normal they move as a gap closes).
+constexpr float kMatchDistance = 0.02f;
+
+const CachedContact* MatchCached(const PairRecord* before, Vec3 point, Vec3 normal) {
+    if (before == nullptr) return nullptr;
+    const CachedContact* best = nullptr;
+    float bestDistance = kMatchDistance * kMatchDistance;
+    for (int i = 0; i < before->cacheCount; ++i) {
+        const Vec3 d = before->cache[i].point - point;
+        const float across = (d - normal * Vec3::Dot(d, normal)).SqrLength();
+        if (across <= bestDistance) bestDistance = across, best = &before->cache[i];
+    }
+    return best;
 }
 
 template <class F>
@@ -305,6 +332,8 @@ void PhysicsWorld::Step(float dt) {
             s.angularVelocity = {};
         }
         s.simulated = !b->isKinematic_ && !s.sleeping;
+        s.startVelocity = s.velocity;
+        s.startAngularVelocity = s.angularVelocity;
         if (s.simulated) {
             const Vec3 gravity = b->useGravity_ ? d.gravity : Vec3{};
             s.velocity += (s.force * s.invMass + s.acceleration + gravity) * dt;
@@ -393,19 +422,23 @@ void PhysicsWorld::FindContacts(float dt) {
             if (!canonical) rec.manifold.normal = -m.normal;
             rec.relativeVelocity = canonical ? va - vb : vb - va;
             rec.impulse = {};
+            rec.cacheCount = 0;
             rec.touching = trigger || minSeparation <= touchDistance ||
                            (before != nullptr && before->touching);
             d.pairs.push_back(rec);
             if (trigger) continue;
 
-            // A sleeping body wakes when something moving or pressing into it touches it.
+            // A sleeping body wakes when something moving or pressing into it touches it. Speeds
+            // are those before this step's forces: gravity alone would make a resting
+            // neighbour look as if it moved, and the two would keep waking each other.
             const float wakeSpeed = cfg.sleepLinearSpeed;
             auto wakeIfPushed = [&](Rigidbody* sleeper, BodyState*& sleeperState,
                                     const BodyState* other, bool otherKinematic) {
                 if (sleeper == nullptr || sleeper->isKinematic_ || sleeperState != nullptr) return;
-                const bool pushed = (other != nullptr && other->velocity.Length() >= wakeSpeed) ||
-                                    ((other != nullptr || otherKinematic) &&
-                                     minSeparation < -2 * cfg.allowedPenetration);
+                const bool pushed =
+                    (other != nullptr && other->startVelocity.Length() >= wakeSpeed) ||
+                    ((other != nullptr || otherKinematic) &&
+                     minSeparation < -2 * cfg.allowedPenetration);
                 if (!pushed) return;
                 sleeper->WakeUp();
                 sleeper->state_->simulated = true;
@@ -427,17 +460,12 @@ void PhysicsWorld::FindContacts(float dt) {
                 c.separation = m.separations[k];
                 c.friction = (ma.friction + mb.friction) * 0.5f;
                 c.restitution = (ma.bounciness + mb.bounciness) * 0.5f;
-                const Vec3 relative = solver::VelocityAt(sb, c.rB) - solver::VelocityAt(sa, c.rA);
-                c.approachSpeed = Vec3::Dot(relative, c.normal);
-                // Friction along the sliding direction when there is one: the box-shaped
-                // friction cone then acts like the round one.
-                const Vec3 slide = relative - c.normal * c.approachSpeed;
-                if (slide.SqrLength() > 1e-6f) {
-                    c.tangent1 = slide.Normalized();
-                    c.tangent2 = Vec3::Cross(c.normal, c.tangent1);
-                } else {
-                    OrthonormalBasis(c.normal, c.tangent1, c.tangent2);
-                }
+                const Vec3 approach =
+                    solver::StartVelocityAt(sb, c.rB) - solver::StartVelocityAt(sa, c.rA);
+                c.approachSpeed = Vec3::Dot(approach, c.normal);
+                // One tangent basis for the whole manifold, fixed by the normal: the points then
+                // push consistently, and warm-started friction carries over between steps.
+                OrthonormalBasis(c.normal, c.tangent1, c.tangent2);
                 auto massAlong = [&](Vec3 dir) {
                     const float k2 = solver::InverseMassAlong(sa, c.rA, dir) +
                                      solver::InverseMassAlong(sb, c.rB, dir);
@@ -447,7 +475,14 @@ void PhysicsWorld::FindContacts(float dt) {
                 c.tangentMass1 = massAlong(c.tangent1);
                 c.tangentMass2 = massAlong(c.tangent2);
                 c.pair = d.pairs.size() - 1;
+                c.slot = k;
                 c.canonical = canonical;
+                if (const CachedContact* old = MatchCached(before, m.points[k], m.normal)) {
+                    const Vec3 tangent = canonical ? old->tangentImpulse : -old->tangentImpulse;
+                    c.normalImpulse = old->normalImpulse;
+                    c.tangentImpulse1 = Vec3::Dot(tangent, c.tangent1);
+                    c.tangentImpulse2 = Vec3::Dot(tangent, c.tangent2);
+                }
                 d.contacts.push_back(c);
             }
         }
@@ -462,6 +497,13 @@ void PhysicsWorld::SolveAndIntegrate(float dt) {
     for (auto& h : d.joints)
         if (HingeJoint* j = h.Get(); j != nullptr && j->IsActiveAndEnabled() && j->Prepare())
             d.activeJoints.push_back(j);
+
+    for (const ContactConstraint& c : d.contacts) {
+        const Vec3 impulse = c.normal * c.normalImpulse + c.tangent1 * c.tangentImpulse1 +
+                             c.tangent2 * c.tangentImpulse2;
+        solver::ApplyImpulse(c.b, impulse, c.rB);
+        solver::ApplyImpulse(c.a, -impulse, c.rA);
+    }
 
     for (int iteration = 0; iteration < cfg.velocityIterations; ++iteration) {
         for (HingeJoint* j : d.activeJoints) j->SolveVelocity(dt);
@@ -491,7 +533,10 @@ void PhysicsWorld::SolveAndIntegrate(float dt) {
         }
     }
 
-    // Bounces: contacts that stopped a fast approach send it back, scaled by the restitution.
+    // Bounces: a contact that stopped a fast approach sends it back, scaled by the restitution.
+    // The approach is measured before this step's forces and the bounce happens where the body
+    // stands, even short of the surface: with this integrator that retraces the fall exactly,
+    // where bouncing from the surface a step later would gain height.
     for (ContactConstraint& c : d.contacts) {
         if (c.restitution <= 0 || c.approachSpeed > -cfg.bounceThreshold || c.normalImpulse <= 0)
             continue;
@@ -544,9 +589,15 @@ void PhysicsWorld::SolveAndIntegrate(float dt) {
     }
 
     for (const ContactConstraint& c : d.contacts) {
-        const Vec3 impulse = c.normal * c.normalImpulse + c.tangent1 * c.tangentImpulse1 +
-                             c.tangent2 * c.tangentImpulse2;
-        d.pairs[c.pair].impulse += c.canonical ? impulse : -impulse;
+        const Vec3 tangent = c.tangent1 * c.tangentImpulse1 + c.tangent2 * c.tangentImpulse2;
+        const Vec3 impulse = c.normal * c.normalImpulse + tangent;
+        PairRecord& rec = d.pairs[c.pair];
+        rec.impulse += c.canonical ? impulse : -impulse;
+        CachedContact& cached = rec.cache[c.slot];
+        cached.point = rec.manifold.points[c.slot];
+        cached.normalImpulse = c.normalImpulse;
+        cached.tangentImpulse = c.canonical ? tangent : -tangent;
+        rec.cacheCount = std::max(rec.cacheCount, c.slot + 1);
     }
 }
 
@@ -580,7 +631,8 @@ void PhysicsWorld::ReportEvents() {
                 // What rested on a collider that is gone must fall again.
                 for (const Handle<Collider>* side : {&before->a, &before->b})
                     if (Collider* c = side->Get())
-                        if (Rigidbody* body = c->AttachedRigidbody()) body->WakeUp();
+                        if (Rigidbody* body = c->AttachedRigidbody(); body && body->IsSleeping())
+                            body->WakeUp();
             }
             ++i;
         }
