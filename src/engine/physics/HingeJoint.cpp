@@ -119,6 +119,8 @@ bool HingeJoint::Prepare() {
     st.rA = worldA - sa.position;
     st.rB = b != nullptr ? worldB - b->state_->position : Vec3{};
     st.error = worldB - worldA;
+    st.localAnchorA = sa.rotation.Inverse() * st.rA;
+    st.localAnchorB = b != nullptr ? b->state_->rotation.Inverse() * st.rB : worldB;
 
     const float invMass = (pa ? pa->invMass : 0) + (pb ? pb->invMass : 0);
     Mat3 k = Mat3::Identity() * invMass;
@@ -151,17 +153,10 @@ bool HingeJoint::Prepare() {
     st.angularMass2 = inverseOf(st.perp2);
 
     st.angle = MeasureAngle(sa.rotation, qb);
-    st.limitSide = 0;
-    st.limitImpulse = 0;
+    st.lowerImpulse = st.upperImpulse = 0;
     if (useLimits_) {
-        const float lo = limits_.min * kDeg2Rad, hi = limits_.max * kDeg2Rad;
-        if (st.angle <= lo) {
-            st.limitSide = -1;
-            st.limitError = st.angle - lo;
-        } else if (st.angle >= hi) {
-            st.limitSide = 1;
-            st.limitError = st.angle - hi;
-        }
+        st.lowerError = st.angle - limits_.min * kDeg2Rad;
+        st.upperError = st.angle - limits_.max * kDeg2Rad;
         st.limitMass = inverseOf(axisA);
     }
     return true;
@@ -184,24 +179,96 @@ void HingeJoint::SolveVelocity(float dt) {
     angularRow(st.perp1, st.angleError1, st.angularMass1);
     angularRow(st.perp2, st.angleError2, st.angularMass2);
 
-    if (st.limitSide != 0) {
-        const Vec3 u = st.axisWorldA;
+    // The anchors stay together; with limits, the anchor rows and the nearer limit's row are
+    // solved as one block. Solved apart, the limit would act on the body's spin alone while
+    // its swing, carried by the anchor rows, is far heavier; the two would never agree.
+    const Vec3 cdot = solver::VelocityAt(pb, st.rB) - solver::VelocityAt(pa, st.rA);
+    const Vec3 rhsPoint = -(st.error * bias) - cdot;
+    Vec3 impulse = st.pointMass * rhsPoint;
+    float limitLambda = 0;
+    const Vec3 u = st.axisWorldA;
+    if (useLimits_) {
+        const bool lower = st.lowerError <= -st.upperError;
+        const float error = lower ? st.lowerError : st.upperError;
+        float& accumulated = lower ? st.lowerImpulse : st.upperImpulse;
+        // Like contacts, a limit acts before it is reached: the turn may close the gap to it
+        // within the step but not pass it.
+        const bool clear = lower ? error > 0 : error < 0;
+        const float target = clear ? -error / dt : -bias * error;
         const Vec3 relative =
             (pa ? pa->angularVelocity : Vec3{}) - (pb ? pb->angularVelocity : Vec3{});
-        float lambda = -(Vec3::Dot(relative, u) + bias * st.limitError) * st.limitMass;
-        const float old = st.limitImpulse;
-        st.limitImpulse =
-            st.limitSide < 0 ? std::fmax(old + lambda, 0.0f) : std::fmin(old + lambda, 0.0f);
-        lambda = st.limitImpulse - old;
-        solver::ApplyAngularImpulse(pa, u * lambda);
-        solver::ApplyAngularImpulse(pb, u * -lambda);
+        const float rhsLimit = target - Vec3::Dot(relative, u);
+        // Coupling of the limit row with the anchor rows.
+        const Vec3 ia = pa ? pa->invInertiaWorld * u : Vec3{};
+        const Vec3 ib = pb ? pb->invInertiaWorld * u : Vec3{};
+        const Vec3 c = Vec3::Cross(st.rA, ia) + Vec3::Cross(st.rB, ib);
+        const float kl = Vec3::Dot(u, ia) + Vec3::Dot(u, ib);
+        const Vec3 kc = st.pointMass * c;
+        const float schur = kl - Vec3::Dot(c, kc);
+        if (schur > 1e-12f) limitLambda = (rhsLimit - Vec3::Dot(c, impulse)) / schur;
+        const float old = accumulated;
+        accumulated =
+            lower ? std::fmax(old + limitLambda, 0.0f) : std::fmin(old + limitLambda, 0.0f);
+        limitLambda = accumulated - old;
+        impulse = st.pointMass * (rhsPoint - c * limitLambda);
     }
-
-    // The anchors stay together.
-    const Vec3 cdot = solver::VelocityAt(pb, st.rB) - solver::VelocityAt(pa, st.rA);
-    const Vec3 impulse = st.pointMass * (-(st.error * bias) - cdot);
     solver::ApplyImpulse(pb, impulse, st.rB);
     solver::ApplyImpulse(pa, -impulse, st.rA);
+    solver::ApplyAngularImpulse(pa, u * limitLambda);
+    solver::ApplyAngularImpulse(pb, u * -limitLambda);
+}
+
+void HingeJoint::SolvePosition() {
+    State& st = *state_;
+    BodyState& sa = *st.bodyA->state_;
+    BodyState* pa = Simulated(st.bodyA, st.bodyA->state_);
+    BodyState* sb = st.bodyB != nullptr ? &*st.bodyB->state_ : nullptr;
+    BodyState* pb = st.bodyB != nullptr ? Simulated(st.bodyB, st.bodyB->state_) : nullptr;
+    auto turn = [](BodyState* body, Vec3 rotation) {
+        if (body == nullptr) return;
+        body->rotation = IntegrateRotation(body->rotation, rotation, 1.0f);
+        const Mat3 r = Mat3::FromQuat(body->rotation);
+        body->invInertiaWorld = r * body->invInertiaLocal * r.Transposed();
+    };
+
+    // The axes: turn both bodies, by their inverse inertia, until the axes are parallel.
+    const Quat qb = sb != nullptr ? sb->rotation : Quat::Identity();
+    const Vec3 axisA = sa.rotation * UnitAxis(axis_);
+    const Vec3 axisB = (qb * st.axisB).Normalized();
+    const Vec3 misalignment = Vec3::Cross(axisA, axisB);
+    if (misalignment.SqrLength() > 1e-12f) {
+        Mat3 k = Mat3::Zero();
+        if (pa) k = k + pa->invInertiaWorld;
+        if (pb) k = k + pb->invInertiaWorld;
+        const Vec3 w = k.Inverse() * misalignment;
+        if (pa) turn(pa, pa->invInertiaWorld * w);
+        if (pb) turn(pb, pb->invInertiaWorld * -w);
+    }
+
+    // The anchors: move and turn both bodies so that the anchors meet.
+    const Vec3 rA = sa.rotation * st.localAnchorA;
+    const Vec3 rB = sb != nullptr ? sb->rotation * st.localAnchorB : Vec3{};
+    const Vec3 worldA = sa.position + rA;
+    const Vec3 worldB = sb != nullptr ? sb->position + rB : st.localAnchorB;
+    const Vec3 error = worldB - worldA;
+    Mat3 k = Mat3::Identity() * ((pa ? pa->invMass : 0) + (pb ? pb->invMass : 0));
+    if (pa) {
+        const Mat3 s = solver::Skew(rA);
+        k = k - s * pa->invInertiaWorld * s;
+    }
+    if (pb) {
+        const Mat3 s = solver::Skew(rB);
+        k = k - s * pb->invInertiaWorld * s;
+    }
+    const Vec3 push = k.Inverse() * -error;
+    if (pa) {
+        pa->position -= push * pa->invMass;
+        turn(pa, pa->invInertiaWorld * Vec3::Cross(rA, -push));
+    }
+    if (pb) {
+        pb->position += push * pb->invMass;
+        turn(pb, pb->invInertiaWorld * Vec3::Cross(rB, push));
+    }
 }
 
 }  // namespace engine

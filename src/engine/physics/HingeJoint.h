@@ -76,14 +76,18 @@ private:
         float angleError1 = 0, angleError2 = 0;
         float angle = 0;  // radians
         float limitMass = 0;
-        float limitError = 0;
-        int limitSide = 0;  // -1 at the lower limit, +1 at the upper, 0 free
-        float limitImpulse = 0;
+        float lowerError = 0, upperError = 0;  // angle minus each limit, radians
+        float lowerImpulse = 0, upperImpulse = 0;
+        Vec3 localAnchorA;  // from A's centre of mass in A's frame
+        Vec3 localAnchorB;  // from B's centre of mass in B's frame, or the world point
     };
 
     // Per step: false when the joint has nothing to hold (no dynamic body of its own).
     bool Prepare();
     void SolveVelocity(float dt);
+    // After the bodies moved: removes the drift of the anchors and the axes directly from the
+    // positions, which keeps long chains together without the spring-back of a velocity bias.
+    void SolvePosition();
     void Configure(Rigidbody& a, Rigidbody* b);
     float MeasureAngle(Quat rotationA, Quat rotationB) const;
 

@@ -420,7 +420,13 @@ void PhysicsWorld::FindContacts(float dt) {
             rec.trigger = trigger;
             rec.manifold = m;
             if (!canonical) rec.manifold.normal = -m.normal;
-            rec.relativeVelocity = canonical ? va - vb : vb - va;
+            // The velocity of the approach: from the step that first found the pair, since
+            // a speculative contact slows the bodies before they touch.
+            const Vec3 startA = sa ? sa->startVelocity : Vec3{};
+            const Vec3 startB = sb ? sb->startVelocity : Vec3{};
+            rec.relativeVelocity = before != nullptr && !before->touching
+                                       ? before->relativeVelocity
+                                       : (canonical ? startA - startB : startB - startA);
             rec.impulse = {};
             rec.cacheCount = 0;
             rec.touching = trigger || minSeparation <= touchDistance ||
@@ -580,6 +586,16 @@ void PhysicsWorld::SolveAndIntegrate(float dt) {
         s.rotation = IntegrateRotation(s.rotation, s.angularVelocity + s.pseudoAngularVelocity, dt);
         const Mat3 r = Mat3::FromQuat(s.rotation);
         s.invInertiaWorld = r * s.invInertiaLocal * r.Transposed();
+    }
+
+    for (int iteration = 0; iteration < cfg.positionIterations; ++iteration)
+        for (HingeJoint* j : d.activeJoints) j->SolvePosition();
+
+    for (auto& h : d.bodies) {
+        Rigidbody* b = h.Get();
+        if (b == nullptr || !b->IsActiveAndEnabled()) continue;
+        BodyState& s = *b->state_;
+        if (!s.simulated) continue;
         b->WriteNode();
 
         const bool resting = s.velocity.Length() < cfg.sleepLinearSpeed &&
