@@ -16,6 +16,7 @@
 // Within a phase, components run in creation order.
 
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <string>
@@ -160,6 +161,7 @@ private:
     struct PhaseHook {
         ListenerId id;
         std::function<void(float)> hook;
+        bool removed = false;  // erased after the phase has run, never while a hook runs
     };
 
     void RegisterComponent(Component& c);
@@ -191,7 +193,8 @@ private:
     bool needsCompaction_ = false;
 
     std::vector<RoutineEntry> routines_;
-    std::map<FramePhase, std::vector<PhaseHook>> hooks_;
+    // A list: hooks may add hooks while they run, which must not move the running one.
+    std::map<FramePhase, std::list<PhaseHook>> hooks_;
     ListenerId lastHookId_ = 0;
 
     std::map<std::string, SceneBuilder, std::less<>> scenes_;
