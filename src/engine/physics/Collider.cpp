@@ -187,23 +187,25 @@ bool BoxCollider::RayTest(Vec3 origin, Vec3 direction, float maxDistance, float&
     float exit = std::numeric_limits<float>::infinity();
     int axis = -1;
     float side = 0;
-    for (int i = 0; i < 3; ++i) {
-        if (d[i] == 0) {
-            if (o[i] < lo[i] || o[i] > hi[i]) return false;
-            continue;
+    auto slab = [&](int i, float from, float dir, float l, float h) {
+        if (dir == 0) {
+            if (from < l || from > h) exit = -std::numeric_limits<float>::infinity();
+            return;
         }
-        const float inv = 1.0f / d[i];
-        float t0 = (lo[i] - o[i]) * inv, t1 = (hi[i] - o[i]) * inv;
+        const float inv = 1.0f / dir;
+        float t0 = (l - from) * inv, t1 = (h - from) * inv;
         float s = -1;  // entering through the low face
         if (t0 > t1) {
             std::swap(t0, t1);
             s = 1;
         }
         if (t0 > enter) enter = t0, axis = i, side = s;
-        exit = std::fmin(exit, t1);
-        if (enter > exit) return false;
-    }
-    if (axis < 0 || enter < 0 || enter > maxDistance) return false;
+        if (t1 < exit) exit = t1;
+    };
+    slab(0, o.x, d.x, lo.x, hi.x);
+    slab(1, o.y, d.y, lo.y, hi.y);
+    slab(2, o.z, d.z, lo.z, hi.z);
+    if (axis < 0 || enter > exit || enter < 0 || enter > maxDistance) return false;
     Vec3 n;
     n[axis] = side;
     distance = enter;

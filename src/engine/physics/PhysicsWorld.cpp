@@ -75,23 +75,27 @@ bool Overlap(const Bounds& a, const Bounds& b) {
            std::fabs(d.z) <= a.extents.z + b.extents.z;
 }
 
-// Whether the ray meets the box before `maxDistance`.
-bool RayMeetsBounds(const Bounds& box, Vec3 origin, Vec3 direction, float maxDistance) {
-    float enter = 0, exit = maxDistance;
+// Whether the ray meets the box before `maxDistance`; `inverse` holds 1 / direction per axis
+// (infinite for a zero component). Comparisons rather than fmin/fmax: a NaN from 0 * infinity
+// (an origin exactly on a slab's face) then leaves the interval as it is, which is right for
+// a closed slab.
+bool RayMeetsBounds(const Bounds& box, Vec3 origin, Vec3 inverse, float maxDistance) {
     const Vec3 lo = box.Min(), hi = box.Max();
-    for (int i = 0; i < 3; ++i) {
-        if (direction[i] == 0) {
-            if (origin[i] < lo[i] || origin[i] > hi[i]) return false;
-            continue;
-        }
-        const float inv = 1.0f / direction[i];
-        float t0 = (lo[i] - origin[i]) * inv, t1 = (hi[i] - origin[i]) * inv;
+    float enter = 0, exit = maxDistance;
+    auto slab = [&](float o, float inv, float l, float h) {
+        float t0 = (l - o) * inv, t1 = (h - o) * inv;
         if (t0 > t1) std::swap(t0, t1);
-        enter = std::fmax(enter, t0);
-        exit = std::fmin(exit, t1);
-        if (enter > exit) return false;
-    }
-    return true;
+        enter = t0 > enter ? t0 : enter;
+        exit = t1 < exit ? t1 : exit;
+    };
+    slab(origin.x, inverse.x, lo.x, hi.x);
+    slab(origin.y, inverse.y, lo.y, hi.y);
+    slab(origin.z, inverse.z, lo.z, hi.z);
+    return enter <= exit;
+}
+
+Vec3 InverseDirection(Vec3 d) {
+    return {1.0f / d.x, 1.0f / d.y, 1.0f / d.z};
 }
 
 struct ShapeRef {
@@ -266,6 +270,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint3
     const float length = direction.Length();
     if (!(length > 0) || !(maxDistance >= 0)) return false;
     const Vec3 dir = direction / length;
+    const Vec3 inverse = InverseDirection(dir);
     bool found = false;
     float best = maxDistance;
     for (const auto& h : data_->colliders) {
@@ -274,7 +279,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint3
         if (((layerMask >> (static_cast<unsigned>(c->Owner().Layer()) & 31u)) & 1u) == 0) continue;
         if (c->IsTrigger() && !hitTriggers) continue;
         if (!c->IsActiveAndEnabled()) continue;
-        if (!RayMeetsBounds(c->Placement().bounds, origin, dir, best)) continue;
+        if (!RayMeetsBounds(c->Placement().bounds, origin, inverse, best)) continue;
         float t = 0;
         Vec3 normal;
         if (!c->RayTest(origin, dir, best, t, normal)) continue;
@@ -291,6 +296,7 @@ size_t PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, 
     const float length = direction.Length();
     if (!(length > 0) || !(maxDistance >= 0) || hits.empty()) return 0;
     const Vec3 dir = direction / length;
+    const Vec3 inverse = InverseDirection(dir);
     size_t count = 0;
     for (const auto& h : data_->colliders) {
         const Collider* c = h.Get();
@@ -299,7 +305,7 @@ size_t PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, 
         if (c->IsTrigger() && !hitTriggers) continue;
         if (!c->IsActiveAndEnabled()) continue;
         const float reach = count == hits.size() ? hits[count - 1].distance : maxDistance;
-        if (!RayMeetsBounds(c->Placement().bounds, origin, dir, reach)) continue;
+        if (!RayMeetsBounds(c->Placement().bounds, origin, inverse, reach)) continue;
         float t = 0;
         Vec3 normal;
         if (!c->RayTest(origin, dir, reach, t, normal)) continue;
