@@ -160,7 +160,8 @@ struct PhysicsWorld::Data {
     bool needsCompaction = false;
 
     // Per step; kept so that steady-state steps allocate nothing.
-    std::vector<Proxy> proxies;
+    std::vector<Proxy> proxies;  // those on bodies first
+    size_t bodiedProxies = 0;
     std::vector<ContactConstraint> contacts;
     std::vector<PairRecord> pairs;
     std::vector<PairRecord> previous;  // last step's pairs, sorted
@@ -372,6 +373,12 @@ void PhysicsWorld::FindContacts(float dt) {
         box.extents += Vec3::One() * grow;
         d.proxies.push_back({c, body, box, c->InstanceId(), c->IsTrigger()});
     }
+    // Colliders on bodies first: static colliders never meet each other, so the pair loop
+    // below starts only from the first group. (In place and deterministic.)
+    d.bodiedProxies =
+        static_cast<size_t>(std::partition(d.proxies.begin(), d.proxies.end(),
+                                           [](const Proxy& p) { return p.body != nullptr; }) -
+                            d.proxies.begin());
 
     std::swap(d.previous, d.pairs);
     d.pairs.clear();
@@ -379,7 +386,7 @@ void PhysicsWorld::FindContacts(float dt) {
 
     const float touchDistance = cfg.contactOffset * 0.1f;
     const size_t n = d.proxies.size();
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < d.bodiedProxies; ++i) {
         for (size_t j = i + 1; j < n; ++j) {
             const Proxy& A = d.proxies[i];
             const Proxy& B = d.proxies[j];

@@ -399,6 +399,72 @@ TEST_F(RigidbodyTest, BlownPinPartsFlyFallAndSettleWithoutGainingEnergy) {
     }
 }
 
+struct ImpactCase {
+    float massA, massB, bounciness;
+    float expectedA, expectedB;  // x velocities after the impact
+};
+
+class HeadOnImpacts : public RigidbodyTest, public ::testing::WithParamInterface<ImpactCase> {};
+
+TEST_P(HeadOnImpacts, ConserveMomentumAndFollowTheRestitution) {
+    const ImpactCase& c = GetParam();
+    world.SetGravity({});
+    SceneObject& a = Ball({-2, 0, 0});
+    SceneObject& b = Ball({0, 0, 0});
+    a.GetComponent<SphereCollider>()->SetMaterial({0, c.bounciness});
+    b.GetComponent<SphereCollider>()->SetMaterial({0, c.bounciness});
+    Rigidbody& ra = Body(a, c.massA);
+    Rigidbody& rb = Body(b, c.massB);
+    ra.SetAngularDrag(0);
+    rb.SetAngularDrag(0);
+    ra.SetVelocity({3, 0, 0});
+    Steps(60);
+    EXPECT_NEAR(ra.Velocity().x, c.expectedA, 0.02f);
+    EXPECT_NEAR(rb.Velocity().x, c.expectedB, 0.02f);
+    EXPECT_NEAR(c.massA * ra.Velocity().x + c.massB * rb.Velocity().x, c.massA * 3, 1e-3f);
+    EXPECT_NEAR(ra.Velocity().y, 0, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Masses, HeadOnImpacts,
+                         ::testing::Values(ImpactCase{1, 1, 1, 0, 3},         // exchange
+                                           ImpactCase{1, 1, 0, 1.5f, 1.5f},   // stick together
+                                           ImpactCase{1, 3, 1, -1.5f, 1.5f},  // light one bounces
+                                           ImpactCase{3, 1, 0, 2.25f, 2.25f}));
+
+struct SlopeCase {
+    float degrees;
+    bool slides;  // friction 0.6 holds up to atan(0.6), about 31 degrees
+};
+
+class Slopes : public RigidbodyTest, public ::testing::WithParamInterface<SlopeCase> {};
+
+TEST_P(Slopes, FrictionHoldsABoxBelowTheFrictionAngleOnly) {
+    const float degrees = GetParam().degrees;
+    SceneObject& slope = e.CreateObject("slope");
+    slope.GetNode().SetEulerAngles({0, 0, degrees});
+    slope.AddComponent<BoxCollider>(Vec3{0, -0.5f, 0}, Vec3{20, 1, 4});
+    // A box resting on the slope's surface, turned with it.
+    SceneObject& box = e.CreateObject("box");
+    box.GetNode().SetRotation(slope.GetNode().Rotation());
+    box.GetNode().SetPosition(slope.GetNode().TransformPoint({0, 0.5f, 0}));
+    box.AddComponent<BoxCollider>();
+    Body(box);
+    const Vec3 start = box.GetNode().Position();
+    Steps(100);
+    const float moved = Vec3::Distance(box.GetNode().Position(), start);
+    if (GetParam().slides)
+        EXPECT_GT(moved, 0.5f);
+    else
+        EXPECT_LT(moved, 0.01f);
+    // Sliding or not, it stays on the surface and does not tip.
+    EXPECT_NEAR(slope.GetNode().InverseTransformPoint(box.GetNode().Position()).y, 0.5f, 0.01f);
+    EXPECT_LT(Quat::Angle(box.GetNode().Rotation(), slope.GetNode().Rotation()), 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Angles, Slopes,
+                         ::testing::Values(SlopeCase{10, false}, SlopeCase{25, false},
+                                           SlopeCase{40, true}));
+
 TEST_F(RigidbodyTest, StackedBoxesStayStacked) {
     Ground();
     std::vector<SceneObject*> boxes;
