@@ -5,10 +5,15 @@
 //
 // One step: bodies take up moves made from code, forces and gravity change their velocities;
 // contacts are found between the colliders of awake bodies and everything near them; joints
-// and contacts are solved by sequential impulses (friction, restitution, speculative contacts
-// that stop fast bodies before they pass through thin ones); overlaps are pushed apart by
-// position-only impulses, which add no energy; bodies move and write their objects; resting
-// bodies fall asleep; contact and trigger listeners are told of what began and ended.
+// and contacts are solved by sequential impulses, starting from the impulses of the step before
+// (friction, restitution, speculative contacts that stop fast bodies before they pass through
+// thin ones); overlaps are pushed apart by position-only impulses, which add no energy; bodies
+// move, joints remove their remaining drift from the positions, and the bodies write their
+// objects; resting bodies fall asleep; contact and trigger listeners are told of what began
+// and ended. Objects move only in these steps, 50 times a second, not in between.
+//
+// Pairs are found by testing the world boxes of every collider on a body against every other
+// collider, which suits the few dozen bodies a scene here holds.
 //
 // Ray casts test every collider exactly (oriented boxes, spheres, convex hulls by their
 // planes), after a test against its world box; they allocate nothing.
