@@ -247,7 +247,7 @@ TEST_F(RigidbodyTest, BlastFromALockThrowsRuntimeAddedPinParts) {
         const float distance =
             (b->Owner().GetComponent<MeshCollider>()->ClosestPoint({}) - Vec3{}).Length();
         EXPECT_NEAR(b->Velocity().Length(), 5 * (1 - distance / 20), 0.05f);
-        EXPECT_GT(b->Velocity().y, 0);  // the parts sit above the lock's centre
+        EXPECT_GT(b->Velocity().y, 0);  // the pin parts sit above the lock's centre
     }
 }
 
@@ -393,7 +393,7 @@ TEST_F(RigidbodyTest, BlownPinPartsFlyFallAndSettleWithoutGainingEnergy) {
     for (Rigidbody* b : bodies) {
         EXPECT_TRUE(b->IsSleeping());
         EXPECT_LT(b->Velocity().Length(), 0.01f);
-        // Everything lies on the ground or on other parts, nothing below it.
+        // Everything lies on the ground or on other pin parts, nothing below it.
         EXPECT_GT(b->WorldCenterOfMass().y, 0.0f);
         EXPECT_LT(b->WorldCenterOfMass().y, 0.6f);
     }
