@@ -77,7 +77,7 @@ void AnimationCurve::AddKey(float time, float value) {
 }
 
 float AnimationCurve::Evaluate(float time) const {
-    float out;
+    float out = 1.0f;
     anim_detail::EvaluateKeys(times_.data(), values_.data(), 1, times_.size(), time, interpolation_,
                               &out);
     return out;

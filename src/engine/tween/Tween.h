@@ -11,7 +11,7 @@
 //
 // The setters return the handle so that a tween reads like a sentence where it is made:
 //   tweens.LocalMove(node, {0, 0, 0}, 0.8f).SetEase(Ease::Linear).OnComplete(done);
-// Setters on a handle whose tween is gone do nothing.
+// Setters on a handle whose tween is gone do nothing; setting a callback again replaces it.
 
 #include <cstdint>
 #include <functional>

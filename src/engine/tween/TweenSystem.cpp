@@ -171,7 +171,15 @@ CyclePoint Split(const Record& r, double local) {
     const double d = CycleLength(r);
     if (d <= kTimeEpsilon) return {0, d};
     const int loops = EffectiveLoops(r);
-    int64_t k = static_cast<int64_t>(std::ceil((local - kTimeEpsilon) / d)) - 1;
+    if (loops == 1) {  // the common case, without a division
+        const double c = local < 0 ? 0 : local;
+        return {0, c >= d - kTimeEpsilon ? d : c};
+    }
+    // ceil(q) - 1 without a library call: this runs for every tween in every frame.
+    const double q = (local - kTimeEpsilon) / d;
+    int64_t k = static_cast<int64_t>(q);
+    if (static_cast<double>(k) < q) ++k;
+    --k;
     if (k < 0) k = 0;
     if (loops > 0 && k > loops - 1) k = loops - 1;
     double c = local - static_cast<double>(k) * d;
@@ -182,9 +190,10 @@ CyclePoint Split(const Record& r, double local) {
 
 int64_t CyclesDone(const Record& r, double local) {
     const double d = CycleLength(r);
-    int64_t n =
-        d <= kTimeEpsilon ? 1 : static_cast<int64_t>(std::floor((local + kTimeEpsilon) / d));
     const int loops = EffectiveLoops(r);
+    if (loops == 1) return d <= kTimeEpsilon || local >= d - kTimeEpsilon ? 1 : 0;
+    int64_t n =
+        d <= kTimeEpsilon ? 1 : static_cast<int64_t>((local + kTimeEpsilon) / d);  // local >= 0
     if (loops > 0 && n > loops) n = loops;
     return n;
 }

@@ -403,6 +403,23 @@ TEST_F(TweenTest, ACallbackMayKillOrStartTweensOfItsOwn) {
     EXPECT_EQ(node.LocalPosition().y, 1.0f);
 }
 
+TEST(TweenHandleTest, AHandleOutlivesItsEngineSafely) {
+    Tween t;
+    {
+        engine::HeadlessHost other;
+        SceneObject& o = other.GetEngine().CreateObject("o");
+        t = other.GetEngine().GetService<engine::TweenSystem>().LocalMoveX(o.GetNode(), 1, 1);
+        EXPECT_TRUE(t.IsActive());
+    }
+    EXPECT_TRUE(static_cast<bool>(t));
+    EXPECT_FALSE(t.IsActive());
+    t.Kill(true);
+    t.SetEase(Ease::Linear).OnComplete([] {});
+    EXPECT_EQ(t.Duration(), 0.0f);
+    t.Reset();
+    EXPECT_FALSE(static_cast<bool>(t));
+}
+
 // --- Shakes -----------------------------------------------------------------------------------
 
 TEST_F(TweenTest, ShakeSwingsWithinItsStrengthAndEndsWhereItStarted) {
