@@ -113,7 +113,10 @@ void Animation::AnimationStep(float deltaTime, float unscaledDeltaTime, int64_t 
     if (!playing_ || frame <= startFrame_ || !player_.HasClip()) return;
     const WrapMode wrap = player_.Clip()->Wrap();
     const double dt = static_cast<double>(unscaled_ ? unscaledDeltaTime : deltaTime) * speed_;
+    const uint64_t entry = epoch_;
     const bool ended = player_.Advance(dt, wrap == WrapMode::Loop);
+    // A track may have deactivated the object (and so stopped this component).
+    if (epoch_ != entry || !IsActiveAndEnabled()) return;
     if (ended && wrap == WrapMode::Once) {
         playing_ = false;
         ++epoch_;

@@ -139,6 +139,7 @@ void Animator::OnEnable() {
 
 void Animator::OnDisable() {
     AnimationSystem::Of(*this).Remove(*this);
+    ++epoch_;
     state_ = -1;
     player_.Stop();
 }
@@ -197,7 +198,10 @@ void Animator::AnimationStep(float deltaTime, float unscaledDeltaTime, int64_t f
         stateTime_ += dt;
         lastTime_ = stateTime_;
         if (player_.HasClip()) {
+            const uint64_t entry = epoch_;
             player_.Advance(dt, StateLoops());
+            // A track may have deactivated the object (and so this animator).
+            if (epoch_ != entry || state_ < 0 || !IsActiveAndEnabled()) return;
             const auto& passed = player_.PassedEvents();
             if (!passed.empty()) {
                 // The clip stays alive while its events run, whatever a handler does.

@@ -14,6 +14,7 @@ constexpr int kMaxPassesPerStep = 1000;
 
 void ClipPlayer::Start(std::shared_ptr<const AnimationClip> clip, SceneObject& root, double time) {
     clip_ = std::move(clip);
+    root_ = Handle<SceneObject>(root);
     targets_.clear();
     passed_.clear();
     if (!clip_) return;
@@ -24,6 +25,7 @@ void ClipPlayer::Start(std::shared_ptr<const AnimationClip> clip, SceneObject& r
 
 void ClipPlayer::Stop() {
     clip_.reset();
+    root_.Reset();
     targets_.clear();
     passed_.clear();
     time_ = 0;
@@ -87,12 +89,26 @@ bool ClipPlayer::Advance(double dt, bool loop) {
     return false;
 }
 
-void ClipPlayer::Sample() const {
-    if (!clip_) return;
-    const auto& tracks = clip_->tracks_;
+void ClipPlayer::Sample() {
+    // Held locally: a track that deactivates the animated object stops this player midway.
+    const std::shared_ptr<const AnimationClip> clip = clip_;
+    if (!clip) return;
+    const auto& tracks = clip->tracks_;
     const float t = static_cast<float>(time_);
-    for (size_t i = 0; i < tracks.size() && i < targets_.size(); ++i)
-        if (SceneObject* target = targets_[i].Get()) clip_->Apply(tracks[i], *target, t);
+    for (size_t i = 0; i < tracks.size() && i < targets_.size(); ++i) {
+        SceneObject* target = targets_[i].Get();
+        if (target == nullptr) {
+            // Not there when the clip started (children added after it) or gone since: look
+            // again, so that a track binds as soon as its object exists.
+            SceneObject* root = root_.Get();
+            if (root == nullptr) return;
+            target = clip->Resolve(*root, tracks[i]);
+            if (target == nullptr) continue;
+            targets_[i] = Handle<SceneObject>(target);
+        }
+        clip->Apply(tracks[i], *target, t);
+        if (clip_ != clip) return;
+    }
 }
 
 }  // namespace engine::anim_detail

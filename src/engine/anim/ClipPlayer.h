@@ -41,12 +41,13 @@ public:
     bool Advance(double dt, bool loop);
     const std::vector<const FrameEvent*>& PassedEvents() const { return passed_; }
 
-    void Sample() const;
+    void Sample();
 
 private:
     void CollectEvents(double to);
 
     std::shared_ptr<const AnimationClip> clip_;
+    Handle<SceneObject> root_;
     std::vector<Handle<SceneObject>> targets_;  // one per track; empty where the path is missing
     double time_ = 0;
     // Events whose time (minus the tolerance) is at or before this have fired in this pass.

@@ -256,6 +256,30 @@ TEST_F(AnimationTest, AnEventNobodyHandlesIsLogged) {
     EXPECT_NE(lines[0].find("Unknown_FrameEvent"), std::string::npos);
 }
 
+TEST_F(AnimationTest, ATrackBindsToAChildAddedAfterTheClipStarted) {
+    SceneObject& root = e.CreateObject("root");
+    auto clip = std::make_shared<AnimationClip>("Grow");
+    clip->AnimateLocalScale("Late", {{0, {1, 1, 1}}, {0.1f, {3, 3, 3}}});
+    root.AddComponent<Animation>().AddClip(clip);  // starts at once, before "Late" exists
+    SceneObject& late = e.CreateObject("Late", &root);
+    host.RunFrames(6);
+    EXPECT_EQ(late.GetNode().LocalScale(), (Vec3{3, 3, 3}));
+}
+
+TEST_F(AnimationTest, AClipThatHidesItsOwnObjectStopsCleanly) {
+    auto clip = std::make_shared<AnimationClip>("Vanish");
+    clip->AnimateActive("", {{0, true}, {0.05f, false}})
+        .AnimateLocalScale("", {{0, {1, 1, 1}}, {0.1f, {0, 0, 0}}})
+        .AddEvent(0.05f, "A");
+    Listen(box);
+    Animation& anim = box.AddComponent<Animation>();
+    anim.AddClip(clip);
+    host.RunFrames(10);
+    EXPECT_FALSE(box.ActiveSelf());
+    EXPECT_FALSE(anim.IsPlaying());
+    EXPECT_TRUE(events.empty());  // it went before its event could reach anyone
+}
+
 TEST_F(AnimationTest, ClampForeverHoldsTheLastPoseAndKeepsPlaying) {
     auto clip = OpenClip();
     clip->SetWrapMode(WrapMode::ClampForever);

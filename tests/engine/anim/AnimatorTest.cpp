@@ -252,6 +252,24 @@ TEST_F(AnimatorTest, EventsOnSkippedFramesFireOnceEachInOrder) {
     EXPECT_EQ(m.calls.size(), 3u);
 }
 
+TEST_F(AnimatorTest, AStateThatHidesItsOwnObjectLeavesTheAnimatorIdle) {
+    auto vanish = std::make_shared<AnimationClip>("Vanish");
+    vanish->AnimateActive("", {{0, true}, {0.05f, false}}).SetLength(0.2f);
+    auto c = std::make_shared<AnimatorController>("Vanishing");
+    c->AddState("Idle", nullptr).AddState("Vanish", vanish);
+    c->AddAnyStateTransition("Vanish").WhenTrigger("Go").CanTransitionToSelf(false);
+    c->AddAnyStateTransition("Idle").WhenTrigger("Back");
+    Animator& a = modal.AddComponent<Animator>(c);
+    a.SetTrigger("Go");
+    host.RunFrames(10);
+    EXPECT_FALSE(modal.ActiveSelf());
+    a.SetTrigger("Back");  // an inactive animator takes no transitions
+    host.RunFrames(3);
+    EXPECT_EQ(a.CurrentStateName(), "");
+    modal.SetActive(true);
+    EXPECT_EQ(a.CurrentStateName(), "Idle");
+}
+
 TEST_F(AnimatorTest, ControllersComeFromTheLibraryByPathAndCopiesStartFresh) {
     auto& library = e.GetService<engine::AnimationLibrary>();
     int builds = 0;
