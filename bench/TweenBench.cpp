@@ -1,6 +1,6 @@
 // Tween update cost: 200 running tweens advanced by whole headless frames, reported as time per
 // tween per frame, with the heap allocations made per frame counted by a replaced global
-// operator new (the goal in steady state is none).
+// operator new (the goal in steady state is none); the same count for animators and particles.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +10,9 @@
 #include <new>
 #include <vector>
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/FrameEvents.h"
+#include "engine/anim/ParticleSystem.h"
 #include "engine/host/headless/HeadlessHost.h"
 #include "engine/tween/TweenSystem.h"
 
@@ -140,5 +143,56 @@ void BM_TweenChurn(benchmark::State& state) {
     benchmark::DoNotOptimize(completed);
 }
 BENCHMARK(BM_TweenChurn)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Animators and particle systems in steady state: 50 objects looping a clip with two tracks and
+// a frame event each pass, and 10 looping particle systems; the frame should allocate nothing.
+struct Beat : engine::Component, engine::FrameEventReceiver {
+    int beats = 0;
+    void OnCreate() override {
+        RegisterFrameEvent("Beat_FrameEvent", [this] { ++beats; });
+    }
+};
+
+void BM_AnimationFrame(benchmark::State& state) {
+    engine::HeadlessHost host;
+    engine::Engine& e = host.GetEngine();
+    auto clip = std::make_shared<engine::AnimationClip>("Pulse", engine::WrapMode::Loop);
+    clip->AnimateLocalScale("", {{0, {1, 1, 1}}, {0.25f, {1.2f, 1.2f, 1.2f}}, {0.5f, {1, 1, 1}}},
+                            engine::Interpolation::Smooth)
+        .AnimateLocalEulerAngles("Child", {{0, {0, 0, 0}}, {0.5f, {0, 0, 360}}})
+        .AddEvent(0.25f, "Beat_FrameEvent");
+    auto controller = std::make_shared<engine::AnimatorController>("Pulse");
+    controller->AddState("Pulse", clip);
+    std::vector<Beat*> beats;
+    for (int i = 0; i < 50; ++i) {
+        engine::SceneObject& o = e.CreateObject("o");
+        e.CreateObject("Child", &o);
+        beats.push_back(&o.AddComponent<Beat>());
+        o.AddComponent<engine::Animator>(controller);
+    }
+    for (int i = 0; i < 10; ++i) {
+        engine::SceneObject& o = e.CreateObject("p");
+        o.SetActive(false);
+        auto& p = o.AddComponent<engine::ParticleSystem>();
+        p.main.startLifetime = 1.0f;
+        p.main.gravityModifier = 1.0f;
+        p.emission.rateOverTime = 60.0f;
+        p.colorOverLifetime.enabled = true;
+        p.colorOverLifetime.color = engine::Gradient({}, {{0, 1}, {1, 0}});
+        o.SetActive(true);
+    }
+    host.RunFrames(120);  // pools and particle lists at their steady size
+    const long long before = gAllocations.load();
+    int beatsBefore = 0;
+    for (const Beat* b : beats) beatsBefore += b->beats;
+    for (auto _ : state) host.RunFrame();
+    int beatsAfter = 0;
+    for (const Beat* b : beats) beatsAfter += b->beats;
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
+    state.counters["events_per_frame"] =
+        static_cast<double>(beatsAfter - beatsBefore) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_AnimationFrame)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
