@@ -25,8 +25,11 @@
 //   }
 //
 // The same shape serves viewport rectangles (Rect), colours and alphas (Color, float) and fill
-// amounts (float). Capture only the target (and plain values): captures of two pointers or
-// fewer are stored without allocating.
+// amounts (float). Capture only the target (and plain values): a capture of at most two
+// pointers' size is stored inside the std::function, without allocating.
+//
+// Sequences (Tween.h) hold tweens, intervals and callbacks; a sequence with only callbacks has
+// no target of its own, so give it one with SetTarget when its callbacks touch a component.
 //
 // Steady state allocates nothing: records are pooled and reused, and a frame only reads and
 // writes them.

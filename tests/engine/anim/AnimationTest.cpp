@@ -11,6 +11,7 @@
 #include "engine/anim/FrameEvents.h"
 #include "engine/core/Log.h"
 #include "engine/host/headless/HeadlessHost.h"
+#include "engine/tween/TweenSystem.h"
 
 namespace {
 
@@ -278,6 +279,26 @@ TEST_F(AnimationTest, AClipThatHidesItsOwnObjectStopsCleanly) {
     EXPECT_FALSE(box.ActiveSelf());
     EXPECT_FALSE(anim.IsPlaying());
     EXPECT_TRUE(events.empty());  // it went before its event could reach anyone
+}
+
+TEST(AnimationServiceTest, FirstAnimationMadeInsideATweenCallbackStartsNextFrame) {
+    // The animation service is created (and hooks into the running tween phase) from inside a
+    // tween's callback.
+    engine::HeadlessHost host;
+    engine::Engine& e = host.GetEngine();
+    SceneObject& o = e.CreateObject("o");
+    Animation* anim = nullptr;
+    e.GetService<engine::TweenSystem>().LocalMoveX(o.GetNode(), 1, 0.1f).OnComplete([&] {
+        auto clip = std::make_shared<AnimationClip>("Spin", WrapMode::Loop);
+        clip->AnimateLocalEulerAngles("", {{0, {0, 0, 0}}, {1, {0, 360, 0}}});
+        anim = &o.AddComponent<Animation>();
+        anim->AddClip(clip);
+    });
+    host.RunFrames(6);
+    ASSERT_NE(anim, nullptr);
+    EXPECT_TRUE(anim->IsPlaying("Spin"));
+    host.RunFrames(15);
+    EXPECT_NEAR(o.GetNode().LocalEulerAngles().y, 90.0f, 1e-2f);
 }
 
 TEST_F(AnimationTest, ClampForeverHoldsTheLastPoseAndKeepsPlaying) {
