@@ -339,6 +339,23 @@ TEST_F(TweenTest, KillWithCompleteJumpsToTheEndAndFiresOnce) {
     EXPECT_EQ(completes, 1);
 }
 
+TEST_F(TweenTest, KillWithCompleteOnAnEndlessTweenFinishesItsCycle) {
+    int completes = 0;
+    Tween t = tweens.LocalMoveX(node, 1.0f, 0.1f)
+                  .SetEase(Ease::Linear)
+                  .SetLoops(-1, LoopType::Yoyo)
+                  .OnComplete([&] { ++completes; });
+    host.RunFrames(9);  // halfway back in the second cycle
+    t.Kill(true);
+    EXPECT_EQ(node.LocalPosition().x, 0.0f);  // a yoyo's second cycle ends at the start
+    EXPECT_EQ(completes, 1);
+
+    Tween waiting = tweens.LocalMoveY(node, 2.0f, 0.1f).SetDelay(1.0f);
+    host.RunFrame();
+    waiting.Kill(true);  // still in its delay: it jumps to the end all the same
+    EXPECT_EQ(node.LocalPosition().y, 2.0f);
+}
+
 TEST_F(TweenTest, KillByTargetKillsOnlyThatTargetsTweens) {
     SceneObject& other = e.CreateObject("other");
     tweens.LocalMoveX(node, 1.0f, 0.1f);
