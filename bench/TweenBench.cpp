@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <deque>
@@ -15,36 +17,6 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/host/headless/HeadlessHost.h"
 #include "engine/tween/TweenSystem.h"
-
-namespace {
-std::atomic<long long> gAllocations{0};
-}  // namespace
-
-// The replacements pair malloc with free by design; GCC cannot see that through inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -96,9 +68,9 @@ void BM_Tween200Update(benchmark::State& state) {
     engine::TweenSystem& tweens = e.GetService<engine::TweenSystem>();
     MakeTweens(e, tweens);
     host.RunFrames(3);  // every tween started
-    const long long before = gAllocations.load();
+    const long long before = static_cast<long long>(bench::AllocationCount());
     for (auto _ : state) host.RunFrame();
-    ReportPerTween(state, gAllocations.load() - before);
+    ReportPerTween(state, static_cast<long long>(bench::AllocationCount()) - before);
 }
 BENCHMARK(BM_Tween200Update)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -109,9 +81,9 @@ void BM_Tween200Baseline(benchmark::State& state) {
     e.GetService<engine::TweenSystem>();
     for (int i = 0; i < kTweens; ++i) e.CreateObject("o");
     host.RunFrames(3);
-    const long long before = gAllocations.load();
+    const long long before = static_cast<long long>(bench::AllocationCount());
     for (auto _ : state) host.RunFrame();
-    ReportPerTween(state, gAllocations.load() - before);
+    ReportPerTween(state, static_cast<long long>(bench::AllocationCount()) - before);
 }
 BENCHMARK(BM_Tween200Baseline)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -133,13 +105,14 @@ void BM_TweenChurn(benchmark::State& state) {
         spawn();
         host.RunFrame();
     }
-    const long long before = gAllocations.load();
+    const long long before = static_cast<long long>(bench::AllocationCount());
     for (auto _ : state) {
         spawn();
         host.RunFrame();
     }
     state.counters["allocs_per_frame"] =
-        static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(static_cast<long long>(bench::AllocationCount()) - before) /
+        static_cast<double>(state.iterations());
     benchmark::DoNotOptimize(completed);
 }
 BENCHMARK(BM_TweenChurn)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -182,14 +155,15 @@ void BM_AnimationFrame(benchmark::State& state) {
         o.SetActive(true);
     }
     host.RunFrames(120);  // pools and particle lists at their steady size
-    const long long before = gAllocations.load();
+    const long long before = static_cast<long long>(bench::AllocationCount());
     int beatsBefore = 0;
     for (const Beat* b : beats) beatsBefore += b->beats;
     for (auto _ : state) host.RunFrame();
     int beatsAfter = 0;
     for (const Beat* b : beats) beatsAfter += b->beats;
     state.counters["allocs_per_frame"] =
-        static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(static_cast<long long>(bench::AllocationCount()) - before) /
+        static_cast<double>(state.iterations());
     state.counters["events_per_frame"] =
         static_cast<double>(beatsAfter - beatsBefore) / static_cast<double>(state.iterations());
 }
