@@ -3,23 +3,24 @@
 // host (--headless) for the bot, CI and quick checks.
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "engine/core/Random.h"
 #include "engine/device/Application.h"
-#include "engine/host/headless/HeadlessHost.h"
-
 #if defined(TD_HOST_WEB)
 #include "engine/host/web/WebHost.h"
 #else
 #include "engine/host/desktop/DesktopHost.h"
+#include "engine/host/headless/HeadlessHost.h"
 #endif
 #include "engine/host/gl/HostTestScene.h"
 
 namespace {
 
+#if !defined(TD_HOST_WEB)
 int RunHeadless(const CommandLine& cl) {
     engine::HeadlessHost host;
     const int frames = cl.frames >= 0 ? cl.frames : 600;
@@ -28,8 +29,25 @@ int RunHeadless(const CommandLine& cl) {
                 host.GetEngine().Time().time);
     return 0;
 }
+#endif
 
-#if !defined(TD_HOST_WEB)
+#if defined(TD_HOST_WEB)
+// Counts page starts in the persistent data folder, so the browser test can see that the folder
+// survives a reload. Goes with the host test picture.
+void CountPageStart() {
+    const std::string path = std::string(engine::kWebDataFolder) + "/page-starts.txt";
+    int count = 0;
+    if (std::FILE* f = std::fopen(path.c_str(), "r")) {
+        if (std::fscanf(f, "%d", &count) != 1) count = 0;
+        std::fclose(f);
+    }
+    if (std::FILE* f = std::fopen(path.c_str(), "w")) {
+        std::fprintf(f, "%d\n", count + 1);
+        std::fclose(f);
+        engine::PersistentStorageFlushed();
+    }
+}
+#else
 int RunWindow(const CommandLine& cl) {
     engine::DesktopHost host;
     engine::DesktopHost::Options options;
@@ -72,13 +90,11 @@ int main(int argc, char** argv) {
     if (cl->seed) engine::Random::InitState(*cl->seed);
 
 #if defined(TD_HOST_WEB)
-    if (cl->headless) return RunHeadless(*cl);
-    return engine::RunWebHost([](engine::Engine& e, engine::gl::GlRenderer& r) {
-        auto scene = std::make_shared<engine::gl::HostTestScene>(r);
-        return engine::WebHost::RenderCallback([scene](engine::Engine& en,
-                                                       engine::gl::GlRenderer& re, int w,
-                                                       int h) { scene->Frame(en, re, w, h); });
-        (void)e;
+    return engine::RunWebHost([](engine::Engine&, engine::gl::GlRenderer& renderer) {
+        CountPageStart();
+        auto scene = std::make_shared<engine::gl::HostTestScene>(renderer);
+        return engine::WebHost::RenderCallback([scene](engine::Engine& e, engine::gl::GlRenderer& r,
+                                                       int w, int h) { scene->Frame(e, r, w, h); });
     });
 #else
     if (cl->headless) return RunHeadless(*cl);

@@ -202,14 +202,16 @@ void ResumeOpenAlAfterUserGesture() {
 #if defined(__EMSCRIPTEN__)
     // Emscripten's OpenAL keeps one Web Audio context per OpenAL context; browsers create them
     // suspended until the page has seen a gesture.
+    // clang-format off
     EM_ASM({
-        if (typeof AL != = 'undefined' && AL.contexts) {
+        if (typeof AL != 'undefined' && AL.contexts) {
             for (var id in AL.contexts) {
                 var c = AL.contexts[id];
-                if (c&& c.audioCtx&& c.audioCtx.state == = 'suspended') c.audioCtx.resume();
+                if (c && c.audioCtx && c.audioCtx.state == 'suspended') c.audioCtx.resume();
             }
         }
     });
+    // clang-format on
 #endif
 }
 

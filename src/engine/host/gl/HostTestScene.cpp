@@ -70,7 +70,7 @@ void HostTestScene::Frame(Engine& engine, GlRenderer& renderer, int width, int h
     }
 
     // The main camera, above and in front of the table.
-    const Vec3 eye{0, 2.6f, -5.2f};
+    const Vec3 eye{0, 3.4f, -7.2f};
     const Quat look = Quat::Euler(24, 0, 0);
     CameraPass main;
     main.viewProjection = Mat4::Perspective(50, w / h, 0.3f, 100) * Mat4::LookTo(eye, look);
