@@ -34,11 +34,10 @@ web: web-deps
 serve-web:
 	@tools/serve-web.py $(WEB_BUILD)/out 8080
 
-# Unit tests under the sanitizers, then the desktop screenshot under a virtual display and the
+# Unit tests and the desktop screenshot (under a virtual display) with the sanitizers, then the
 # web page in Chromium.
 test: build-asan web
 	ctest --preset asan -V
-	@tools/test-desktop-screenshot.sh build/asan/tumblerden build/screenshots/desktop.png
 	@NODE_PATH=$(NODE_MODULES) node web/tests/page.test.mjs $(WEB_BUILD)/out build/screenshots
 
 test-web: web
