@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/device/Application.h"
 #if defined(TD_HOST_WEB)
@@ -69,7 +70,7 @@ int RunWindow(const CommandLine& cl) {
             break;
     }
     // Until scenes are drawn from their renderers, the window shows the hosts' test picture.
-    engine::gl::HostTestScene scene(host.Renderer());
+    engine::gl::HostTestScene scene(host.GetEngine(), host.Renderer(), TD_SOURCE_RESOURCES);
     host.SetRenderCallback([&scene](engine::Engine& e, engine::gl::GlRenderer& r, int w, int h) {
         scene.Frame(e, r, w, h);
     });
@@ -88,11 +89,12 @@ int main(int argc, char** argv) {
     }
     if (cl->development) engine::Application::SetDevelopmentBuildOverride(true);
     if (cl->seed) engine::Random::InitState(*cl->seed);
+    if (engine::Application::IsDevelopmentBuild()) engine::Log::SetEnabled(true);
 
 #if defined(TD_HOST_WEB)
-    return engine::RunWebHost([](engine::Engine&, engine::gl::GlRenderer& renderer) {
+    return engine::RunWebHost([](engine::Engine& engine, engine::gl::GlRenderer& renderer) {
         CountPageStart();
-        auto scene = std::make_shared<engine::gl::HostTestScene>(renderer);
+        auto scene = std::make_shared<engine::gl::HostTestScene>(engine, renderer, "/resources");
         return engine::WebHost::RenderCallback([scene](engine::Engine& e, engine::gl::GlRenderer& r,
                                                        int w, int h) { scene->Frame(e, r, w, h); });
     });

@@ -116,6 +116,7 @@ const browser = await chromium.launch({
 try {
   const context = await browser.newContext({
     viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
+    locale: 'de-DE',
   });
   const page = await context.newPage();
   const errors = [];
@@ -137,6 +138,7 @@ try {
         s0.framebufferWidth === Math.round(css.w * css.dpr) &&
         s0.framebufferHeight === Math.round(css.h * css.dpr),
         `${s0.framebufferWidth}×${s0.framebufferHeight} for ${css.w}×${css.h} @${css.dpr}`);
+  check('system language from the browser', s0.language === 'de', s0.language);
   check('draw calls counted', s0.drawCalls > 0 && s0.quadBatches > 0, `${s0.drawCalls} draw calls`);
 
   const first = decodePng(await page.screenshot({ path: path.join(shots, 'web.png') }));
@@ -162,6 +164,10 @@ try {
         `${s1.touchFrames} frames, ${s1.fingerEvents} finger events`);
   check('sound unlocked by the first touch', s1.audioUnlocked === true && s1.audio === 'openal',
         `${s1.audio}, unlocked ${s1.audioUnlocked}`);
+  check('the music loop still plays', s1.voices >= 1, `${s1.voices} voices`);
+  const unlocked = await page.evaluate(() =>
+    Object.values(AL.contexts || {}).map((c) => c && c.audioCtx && c.audioCtx.state));
+  check('Web Audio context running', unlocked.includes('running'), unlocked.join(','));
   check('page did not scroll', (await page.evaluate(() => window.scrollY)) === 0);
 
   // The data folder persists: the page counts its starts there and syncs after writing.

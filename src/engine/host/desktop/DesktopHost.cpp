@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "engine/audio/Audio.h"
@@ -15,6 +16,7 @@
 #include "engine/device/Application.h"
 #include "engine/device/Screen.h"
 #include "engine/host/al/OpenAlBackend.h"
+#include "engine/host/common/Locale.h"
 #include "engine/host/gl/GlApi.h"
 
 namespace engine {
@@ -74,6 +76,7 @@ DesktopHost::OpenResult DesktopHost::Open(const Options& options, std::string* e
         glfwDefaultWindowHints();
         glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
         glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
+        glfwWindowHint(GLFW_SAMPLES, 4);
         glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
         glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
         glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
@@ -106,6 +109,14 @@ DesktopHost::OpenResult DesktopHost::Open(const Options& options, std::string* e
     glfwSetCursorEnterCallback(window_, OnCursorEnter);
 
     Application::SetPlatform(RuntimePlatform::Desktop);
+    // The language the user reads messages in, as the C library looks it up.
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(var);
+        if (value != nullptr && *value != '\0') {
+            Application::SetSystemLanguage(LanguageFromLocale(value));
+            break;
+        }
+    }
     Application::SetUrlOpener([](const std::string& url) { OpenUrlWithSystemOpener(url); });
     if (Application::TargetFrameRate() <= 0) Application::SetTargetFrameRate(60);
     Screen::SetResolutionHandler([this](int w, int h, bool) { surface_.RequestResolution(w, h); });
@@ -113,9 +124,10 @@ DesktopHost::OpenResult DesktopHost::Open(const Options& options, std::string* e
 
     if (options.sound) {
         std::string audioError;
-        if (auto backend = CreateOpenAlBackend(&audioError))
+        if (auto backend = CreateOpenAlBackend(&audioError)) {
             engine_.GetService<AudioSystem>().SetBackend(std::move(backend));
-        else
+            LogLine() << "desktop: sound through OpenAL";
+        } else
             LogLine() << "desktop: sound off (" << audioError << ")";
     }
     return OpenResult::Ok;

@@ -29,7 +29,16 @@ std::vector<uint8_t> Checker(int size, int cells) {
 
 }  // namespace
 
-HostTestScene::HostTestScene(GlRenderer& renderer) {
+HostTestScene::HostTestScene(Engine& engine, GlRenderer& renderer, const std::string& resources) {
+    const std::string sounds = resources + "/Sounds/";
+    click_ = AudioClip::LoadWav(sounds + "pin_click.wav");
+    auto& speaker = engine.CreateObject("HostTestSpeaker").AddComponent<AudioSource>();
+    speaker.clip = AudioClip::LoadWav(sounds + "music.wav");
+    speaker.loop = true;
+    speaker.volume = 0.6f;
+    speaker.Play();
+    speaker_ = speaker;
+
     renderer.UploadMesh(kBox, MakeBox({1, 1, 1}));
     renderer.UploadMesh(kCylinder, MakeCylinder(0.45f, 1.2f, 24));
     renderer.UploadMesh(kFloor, MakeQuad({6, 6}));
@@ -46,6 +55,7 @@ void HostTestScene::Frame(Engine& engine, GlRenderer& renderer, int width, int h
         const Touch& touch = input.GetTouch(i);
         if (touch.fingerId == 0 && touch.phase == TouchPhase::Moved)
             dragYaw_ -= touch.deltaPosition.x * 0.4f;
+        if (touch.phase == TouchPhase::Began && speaker_) speaker_->PlayOneShot(click_);
     }
     boxYaw_ = 30 + 20 * t + dragYaw_;
 

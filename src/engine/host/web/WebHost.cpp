@@ -14,6 +14,7 @@
 #include "engine/device/Screen.h"
 #include "engine/host/al/OpenAlBackend.h"
 #include "engine/host/common/DrawingSurface.h"
+#include "engine/host/common/Locale.h"
 #include "engine/host/common/PointerRouter.h"
 
 namespace engine {
@@ -198,6 +199,13 @@ void StartEngine() {
     }
 
     Application::SetPlatform(RuntimePlatform::Web);
+    {
+        char language[32] = {};
+        // clang-format off
+        EM_ASM({ stringToUTF8(navigator.language || 'en', $0, $1); }, language, sizeof language);
+        // clang-format on
+        Application::SetSystemLanguage(LanguageFromLocale(language));
+    }
     Application::SetUrlOpener([](const std::string& url) {
         EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());
     });
@@ -294,14 +302,16 @@ EMSCRIPTEN_KEEPALIVE const char* td_host_stats() {
                   "{\"frames\":%lld,\"width\":%d,\"height\":%d,\"framebufferWidth\":%d,"
                   "\"framebufferHeight\":%d,\"drawCalls\":%d,\"quadBatches\":%d,\"meshes\":%d,"
                   "\"touchEvents\":%lld,\"fingerEvents\":%lld,\"touchFrames\":%lld,"
-                  "\"audio\":\"%s\",\"audioUnlocked\":%s}",
+                  "\"audio\":\"%s\",\"audioUnlocked\":%s,\"voices\":%d,\"language\":\"%s\"}",
                   static_cast<long long>(s.frames), s.surface.Width(), s.surface.Height(),
                   s.surface.FramebufferWidth(), s.surface.FramebufferHeight(), f.drawCalls,
                   f.quadBatches, f.meshes, static_cast<long long>(s.touchEvents),
                   static_cast<long long>(s.pointer->FingerEventCount()),
                   static_cast<long long>(s.touchFrames),
                   s.engine->GetService<engine::AudioSystem>().Backend().Name(),
-                  s.audioUnlocked ? "true" : "false");
+                  s.audioUnlocked ? "true" : "false",
+                  s.engine->GetService<engine::AudioSystem>().Backend().PlayingVoiceCount(),
+                  engine::Application::SystemLanguage().c_str());
     s.stats = buf;
     return s.stats.c_str();
 }
