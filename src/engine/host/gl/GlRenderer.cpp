@@ -216,7 +216,7 @@ bool GlRenderer::HasTexture(TextureId id, uint64_t revision) const {
 
 void GlRenderer::UploadTexture(TextureId id, int width, int height, const uint8_t* rgba,
                                uint64_t revision, const TextureOptions& options) {
-    if (id == 0 || width <= 0 || height <= 0 || rgba == nullptr) return;
+    if (id == 0 || id == kScaledDrawing || width <= 0 || height <= 0 || rgba == nullptr) return;
     GpuTexture& t = textures_[id];
     if (t.framebuffer != 0) DestroyTexture(t);
     if (t.texture == 0) glGenTextures(1, &t.texture);
@@ -286,7 +286,7 @@ bool MakeTarget(unsigned& texture, unsigned& framebuffer, unsigned& depth, int w
 }  // namespace
 
 void GlRenderer::CreateRenderTarget(TextureId id, int width, int height) {
-    if (id == 0) return;
+    if (id == 0 || id == kScaledDrawing) return;
     width = std::max(1, width);
     height = std::max(1, height);
     GpuTexture& t = textures_[id];
@@ -409,6 +409,10 @@ void GlRenderer::DrawQuads(std::span<const Quad> quads, TextureId texture) {
 
 void GlRenderer::BindTexture(TextureId id) {
     glActiveTexture(GL_TEXTURE0);
+    if (id == kScaledDrawing) {
+        glBindTexture(GL_TEXTURE_2D, backbuffer_.texture);
+        return;
+    }
     auto it = textures_.find(id);
     glBindTexture(GL_TEXTURE_2D, it != textures_.end() && it->second.texture != 0
                                      ? it->second.texture
@@ -448,7 +452,10 @@ void GlRenderer::DrawMeshes() {
     for (uint32_t index : drawList_.Order(pass_.viewProjection)) {
         const MeshDraw& d = drawList_.At(index);
         auto it = meshes_.find(d.mesh);
-        if (it == meshes_.end() || it->second.indexCount == 0) continue;
+        if (it == meshes_.end() || it->second.indexCount == 0) {
+            ++current_.missingMeshes;
+            continue;
+        }
         const MaterialParams& m = d.material;
         if (m.transparent != blending) {
             blending = m.transparent;
@@ -534,17 +541,10 @@ void GlRenderer::EndFrame() {
         // blit, which GLES forbids into a multisampled window.
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, fbWidth_, fbHeight_);
-        CameraPass blit;
-        blit.viewport = {0, 0, static_cast<float>(fbWidth_), static_cast<float>(fbHeight_)};
-        pass_ = blit;  // identity projection: corners in clip space
-        const TextureId kBackbuffer = ~TextureId{0};
-        textures_[kBackbuffer] = backbuffer_;
-        quads_.Add(Quad::FromRect({-1, -1, 2, 2}, Color::White()), kBackbuffer);
-        passOpen_ = true;
+        pass_ = CameraPass{};  // identity projection: the quad's corners are in clip space
+        quads_.Add(Quad::FromRect({-1, -1, 2, 2}, Color::White()), kScaledDrawing);
         DrawQuadBatches();
         quads_.Clear();
-        passOpen_ = false;
-        textures_.erase(kBackbuffer);
     }
     inFrame_ = false;
     last_ = current_;

@@ -35,6 +35,9 @@ struct TextureOptions {
 
 class GlRenderer {
 public:
+    // Reserved: the lowered-resolution drawing while it is scaled up to the window.
+    static constexpr TextureId kScaledDrawing = ~TextureId{0};
+
     // Compiles the shaders; returns nullptr and sets `error` when the context cannot run them.
     static std::unique_ptr<GlRenderer> Create(GlDialect dialect, std::string* error);
     ~GlRenderer();
@@ -78,6 +81,7 @@ public:
     void EndFrame();
 
     // Draw calls of the last finished frame (meshes, quad batches and the final scale-up).
+    // Meshes drawn under an id that was never uploaded are skipped and counted as missing.
     int DrawCallCount() const { return last_.drawCalls; }
     const FrameStats& LastFrameStats() const { return last_; }
 

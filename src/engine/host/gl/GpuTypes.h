@@ -15,7 +15,7 @@
 namespace engine::gl {
 
 using MeshId = uint64_t;
-using TextureId = uint64_t;  // 0 draws with plain white
+using TextureId = uint64_t;  // 0 draws with plain white; ~0 is reserved
 
 struct GpuVertex {
     Vec3 position;
@@ -87,6 +87,7 @@ struct FrameStats {
     int drawCalls = 0;
     int passes = 0;
     int meshes = 0;
+    int missingMeshes = 0;
     int quads = 0;
     int quadBatches = 0;
     int meshUploads = 0;
