@@ -6,6 +6,8 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/core/BitCast.h"
+
 namespace engine {
 namespace {
 const std::vector<uint32_t> kNoTriangles;
