@@ -20,8 +20,8 @@ bool ParseNumber(const std::string& text, T& out) {
 }  // namespace
 
 const char* CommandLine::Usage() {
-    return "usage: tumblerden [--headless] [--frames N] [--seed N] [--data-dir DIR] "
-           "[--development] [--scene NAME] [--pins N] [--key-parts M]";
+    return "usage: tumblerden [--headless | --window] [--frames N] [--screenshot FILE.png] "
+           "[--seed N] [--data-dir DIR] [--development] [--scene NAME] [--pins N] [--key-parts M]";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args,
@@ -40,6 +40,14 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         std::string v;
         if (a == "--headless") {
             cl.headless = true;
+        } else if (a == "--window") {
+            cl.window = true;
+        } else if (a == "--screenshot") {
+            if (!value(cl.screenshot)) return std::nullopt;
+            if (cl.screenshot.empty()) {
+                error = "--screenshot takes a file name";
+                return std::nullopt;
+            }
         } else if (a == "--development") {
             cl.development = true;
         } else if (a == "--frames") {
@@ -64,22 +72,17 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             }
         } else if (a == "--scene") {
             if (!value(cl.scene)) return std::nullopt;
-        } else if (a == "--pins") {
+        } else if (a == "--pins" || a == "--key-parts") {
+            const bool pins = a == "--pins";
             int n = 0;
             if (!value(v)) return std::nullopt;
-            if (!ParseNumber(v, n) || n < kMinPins || n > kMaxPins) {
-                error = "--pins takes a whole number from 1 to 10";
+            if (!ParseNumber(v, n) || n < (pins ? kMinPins : 0) ||
+                n > (pins ? kMaxPins : kMaxKeyParts)) {
+                error = pins ? "--pins takes a whole number from 1 to 10"
+                             : "--key-parts takes a whole number from 0 to 40";
                 return std::nullopt;
             }
-            cl.pins = n;
-        } else if (a == "--key-parts") {
-            int n = 0;
-            if (!value(v)) return std::nullopt;
-            if (!ParseNumber(v, n) || n < 0 || n > kMaxKeyParts) {
-                error = "--key-parts takes a whole number from 0 to 40";
-                return std::nullopt;
-            }
-            cl.keyParts = n;
+            (pins ? cl.pins : cl.keyParts) = n;
         } else {
             error = "unknown argument " + a;
             return std::nullopt;
@@ -88,6 +91,22 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     if ((cl.pins || cl.keyParts) && cl.scene != "LockBench") {
         error = "--pins and --key-parts need --scene LockBench";
         return std::nullopt;
+    }
+    if (cl.headless && cl.window) {
+        error = "--headless and --window exclude each other";
+        return std::nullopt;
+    }
+    if (!cl.screenshot.empty()) {
+        if (cl.headless) {
+            error = "--screenshot needs a window, not --headless";
+            return std::nullopt;
+        }
+        if (cl.frames == 0) {
+            error = "--screenshot needs at least one frame";
+            return std::nullopt;
+        }
+        if (cl.frames < 0) cl.frames = 60;
+        cl.window = true;
     }
     return cl;
 }

@@ -122,16 +122,16 @@ void Engine::RemovePhaseHook(FramePhase phase, ListenerId id) {
     auto it = hooks_.find(phase);
     if (it == hooks_.end()) return;
     for (auto& h : it->second)
-        if (h.id == id) h.hook = nullptr;
+        if (h.id == id) h.removed = true;
 }
 
 void Engine::RunPhase(FramePhase phase, float dt) {
     auto it = hooks_.find(phase);
     if (it == hooks_.end()) return;
     auto& list = it->second;
-    for (size_t i = 0; i < list.size(); ++i)
-        if (list[i].hook) list[i].hook(dt);
-    std::erase_if(list, [](const PhaseHook& h) { return !h.hook; });
+    for (auto h = list.begin(); h != list.end(); ++h)
+        if (!h->removed && h->hook) h->hook(dt);
+    std::erase_if(list, [](const PhaseHook& h) { return h.removed; });
 }
 
 void Engine::SetApplicationPaused(bool paused) {

@@ -354,4 +354,48 @@ TEST_F(EngineTest, ApplicationPauseReachesActiveComponents) {
     EXPECT_EQ(p.seen, (std::vector<bool>{true, false}));
 }
 
+TEST_F(EngineTest, APhaseHookMayAddHooksAndRemoveItselfWhileItRuns) {
+    // A service created inside a hook adds its own hooks to the running phase (growing the
+    // list), and a one-shot hook removes itself.
+    std::vector<std::string> calls;
+    engine::ListenerId once = 0;
+    once = e.AddPhaseHook(engine::FramePhase::LateUpdate, [&](float) {
+        calls.push_back("once");
+        for (int i = 0; i < 16; ++i)
+            e.AddPhaseHook(engine::FramePhase::LateUpdate, [&calls, i](float) {
+                if (i == 0) calls.push_back("added");
+            });
+        e.RemovePhaseHook(engine::FramePhase::LateUpdate, once);
+        calls.push_back("after removing itself");
+    });
+    host.RunFrame();
+    host.RunFrame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"once", "after removing itself", "added", "added"}));
+}
+
+TEST_F(EngineTest, PhaseHooksMayAddAndRemoveHooksWhileTheyRun) {
+    // Small captures live inside the std::function itself: a hook that moved while running
+    // would read them from freed memory (the sanitizer build catches that).
+    int grown = 0, once = 0, added = 0;
+    engine::ListenerId self = 0;
+    e.AddPhaseHook(engine::FramePhase::LateUpdate, [this, &grown, &added](float) {
+        if (grown == 0)
+            for (int i = 0; i < 16; ++i)
+                e.AddPhaseHook(engine::FramePhase::LateUpdate, [&added](float) { ++added; });
+        ++grown;
+    });
+    self = e.AddPhaseHook(engine::FramePhase::LateUpdate, [this, &once, &self](float) {
+        e.RemovePhaseHook(engine::FramePhase::LateUpdate, self);
+        ++once;
+    });
+    host.RunFrame();
+    EXPECT_EQ(grown, 1);
+    EXPECT_EQ(once, 1);
+    EXPECT_EQ(added, 16);  // hooks added during a phase run in that same pass
+    host.RunFrame();
+    EXPECT_EQ(grown, 2);
+    EXPECT_EQ(once, 1);
+    EXPECT_EQ(added, 32);
+}
+
 }  // namespace
