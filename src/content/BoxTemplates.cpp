@@ -78,7 +78,7 @@ std::shared_ptr<engine::AnimatorController> MakeBoxAnimator() {
 void AddCoins(engine::SceneObject& model, DoorController& door, const BoxStyle& s) {
     // A little pile of coins inside, seen once the door is open.
     engine::SceneObject& pile = Child(model, "CoinPile", {0, 0.03f, 0.02f});
-    std::vector<std::shared_ptr<engine::Mesh>> coins;
+    std::vector<std::shared_ptr<const engine::Mesh>> coins;
     for (int i = 0; i < 7; ++i) {
         const float x = -0.12f + 0.04f * static_cast<float>(i);
         const float y = 0.012f * static_cast<float>(i % 3);
@@ -149,7 +149,7 @@ void BuildBox(engine::SceneObject& root, const BoxStyle& s) {
     const float wall = 0.03f;
     const Vec3 sz = s.size;
     // The body: a shell open at the front, its floor on the pivot.
-    std::vector<std::shared_ptr<engine::Mesh>> shell{
+    std::vector<std::shared_ptr<const engine::Mesh>> shell{
         Moved(*mb::RoundedBox({sz.x, wall, sz.z}, 0.01f), {0, wall / 2, 0}),
         Moved(*mb::RoundedBox({sz.x, wall, sz.z}, 0.01f), {0, sz.y - wall / 2, 0}),
         Moved(*mb::RoundedBox({wall, sz.y, sz.z}, 0.01f), {-sz.x / 2 + wall / 2, sz.y / 2, 0}),
@@ -164,7 +164,7 @@ void BuildBox(engine::SceneObject& root, const BoxStyle& s) {
                {0, sz.y / 2, sz.z / 2 - wall - 0.003f}),
          palette::Paint("BoxInside", s.bodyDark));
     // Metal bands round the edges.
-    std::vector<std::shared_ptr<engine::Mesh>> trims;
+    std::vector<std::shared_ptr<const engine::Mesh>> trims;
     for (float y : {0.02f, sz.y - 0.02f})
         trims.push_back(
             Moved(*mb::RoundedBox({sz.x + 0.01f, 0.03f, sz.z + 0.01f}, 0.01f), {0, y, 0}));

@@ -38,6 +38,8 @@ engine::SceneObject& AddPulsingCircle(engine::SceneObject& parent, std::string n
          engine::MeshBuilder::Torus(radius, radius * 0.1f, 32, 8, engine::MeshBuilder::Axis::Z),
          palette::Glow("CorrectCircle", color));
     circle.AddComponent<engine::Animation>().AddClip(PulseClip(0.9f, 1.2f, 0.6f));
+    // Hidden until the owner shows it, so that a copy starts with nothing playing.
+    circle.SetActive(false);
     return circle;
 }
 

@@ -18,7 +18,7 @@ std::shared_ptr<engine::AnimationClip> BurstClip(float from, float to, float sec
 // A clip that switches the object's child "Mark" on and off every `half` seconds, looping.
 std::shared_ptr<engine::AnimationClip> BlinkClip(float half);
 
-// A thin ring facing the side camera (about z), `radius` wide, with a pulse.
+// A thin ring facing the side camera (about z), `radius` wide, with a pulse; hidden.
 engine::SceneObject& AddPulsingCircle(engine::SceneObject& parent, std::string name,
                                       engine::Vec3 localPosition, float radius,
                                       engine::Color color);

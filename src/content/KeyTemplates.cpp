@@ -6,6 +6,7 @@
 // along its local z by its depth rises, and lifts the pin riding on it. Their meshes are built
 // upright and re-expressed for that turn.
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -101,9 +102,9 @@ std::shared_ptr<engine::Mesh> TipMesh() {
 }
 
 // The bow: shoulder, neck and a head of one of three shapes, as one mesh.
-std::shared_ptr<engine::Mesh> BowMesh(int shape) {
+std::shared_ptr<engine::Mesh> BuildBowMesh(int shape) {
     constexpr float kPlate = 0.06f;
-    std::vector<std::shared_ptr<engine::Mesh>> parts;
+    std::vector<std::shared_ptr<const engine::Mesh>> parts;
     parts.push_back(Moved(*mb::RoundedBox({0.06f, 0.34f, kPlate}, 0.015f), {-0.03f, 0.13f, 0}));
     parts.push_back(
         Moved(*mb::RoundedBox({0.12f, 0.20f, kPlate * 0.9f}, 0.02f), {-0.11f, 0.13f, 0}));
@@ -123,6 +124,14 @@ std::shared_ptr<engine::Mesh> BowMesh(int shape) {
             break;
     }
     return Combined(parts);
+}
+
+// Every key template shows nine bows of three shapes; each shape is built once and shared, as
+// meshes are.
+std::shared_ptr<const engine::Mesh> BowMesh(int shape) {
+    static const std::array<std::shared_ptr<const engine::Mesh>, 3> kBows{
+        BuildBowMesh(0), BuildBowMesh(1), BuildBowMesh(2)};
+    return kBows[static_cast<size_t>(shape) % kBows.size()];
 }
 
 void BuildKey(engine::SceneObject& root, const char* partPath, int firstShape) {

@@ -87,9 +87,11 @@ void AddChamber(engine::SceneObject& pin, const PinColumn& column) {
 
 engine::SceneObject& AddSpring(engine::SceneObject& pin, const PinColumn& column) {
     engine::SceneObject& spring = Child(pin, "Spring", {0, column.springTop, 0}, kLocalZUp);
-    auto coil = CoilSpring(kPinRadius * 0.8f, 0.0045f, column.springHeight, 9);
-    Show(spring, LengthAlongLocalZ(*HangingFromPivot(*coil)),
-         palette::Paint("Spring", palette::kSpring));
+    auto coil = Memo("Spring " + std::to_string(column.springHeight), [&column] {
+        auto helix = CoilSpring(kPinRadius * 0.8f, 0.0045f, column.springHeight, 9);
+        return LengthAlongLocalZ(*HangingFromPivot(*helix));
+    });
+    Show(spring, coil, palette::Paint("Spring", palette::kSpring));
     return spring;
 }
 
@@ -181,10 +183,18 @@ constexpr float kKeywayZ = -0.048f;
 constexpr float kShearBandZ = -0.044f;
 
 // A box spanning the container's unit width, from y0 to y1, centred at depth z.
-std::shared_ptr<engine::Mesh> Span(float y0, float y1, float z, float depth, float radius = 0) {
+std::shared_ptr<engine::Mesh> BuildSpan(float y0, float y1, float z, float depth, float radius) {
     const Vec3 size{kUnitWidth, y1 - y0, depth};
     auto box = radius > 0 ? mb::RoundedBox(size, radius, 4) : mb::Box(size);
     return Moved(*box, {-kUnitWidth / 2, (y0 + y1) / 2, z});
+}
+
+std::shared_ptr<const engine::Mesh> Span(float y0, float y1, float z, float depth,
+                                         float radius = 0) {
+    const std::string key = "LockSpan " + std::to_string(y0) + " " + std::to_string(y1) + " " +
+                            std::to_string(z) + " " + std::to_string(depth) + " " +
+                            std::to_string(radius);
+    return Memo(key, [=] { return BuildSpan(y0, y1, z, depth, radius); });
 }
 
 void AddCorrectEffect(engine::SceneObject& lock, LockController& controller) {
@@ -212,7 +222,7 @@ void AddCorrectSquare(engine::SceneObject& container, LockController& controller
     auto glow = palette::Glow("CorrectSquare", palette::kCorrectGlow);
     constexpr float kBar = 0.012f;
     constexpr float kZ = 0.06f;
-    std::vector<std::shared_ptr<engine::Mesh>> bars{
+    std::vector<std::shared_ptr<const engine::Mesh>> bars{
         Span(kShearLineY + 0.03f, kShearLineY + 0.03f + kBar, kZ, 0.004f),
         Span(kPlugBottom - kBar, kPlugBottom, kZ, 0.004f),
         Moved(*mb::Box({kBar * 0.5f, kShearLineY + 0.03f - kPlugBottom, 0.004f}),
@@ -241,7 +251,7 @@ void BuildLock(engine::SceneObject& root, const char* pinPath, float housingTop)
     // The lighter rim along the housing's top and bottom edges; it flashes when the lock is
     // correct.
     engine::SceneObject& rim = Child(container, "HousingRim");
-    std::vector<std::shared_ptr<engine::Mesh>> rims{
+    std::vector<std::shared_ptr<const engine::Mesh>> rims{
         Span(housingTop - 0.035f, housingTop, -0.095f, 0.012f),
         Span(kHousingBottom, kHousingBottom + 0.035f, -0.095f, 0.012f)};
     Show(rim, Combined(rims), palette::Paint("HousingRim", palette::kHousingRim));

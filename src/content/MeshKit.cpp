@@ -1,6 +1,7 @@
 #include "content/MeshKit.h"
 
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include "engine/render/MeshBuilder.h"
@@ -13,6 +14,14 @@ engine::SceneObject& Child(engine::SceneObject& parent, std::string name,
     o.GetNode().SetLocalPosition(localPosition);
     o.GetNode().SetLocalEulerAngles(localEuler);
     return o;
+}
+
+std::shared_ptr<const engine::Mesh> Memo(
+    const std::string& key, const std::function<std::shared_ptr<engine::Mesh>()>& build) {
+    static std::map<std::string, std::shared_ptr<const engine::Mesh>, std::less<>> cache;
+    auto it = cache.find(key);
+    if (it == cache.end()) it = cache.emplace(key, build()).first;
+    return it->second;
 }
 
 engine::MeshRenderer& Show(engine::SceneObject& object, std::shared_ptr<const engine::Mesh> mesh,
@@ -51,7 +60,8 @@ std::shared_ptr<engine::Mesh> LengthAlongLocalZ(const engine::Mesh& mesh) {
     return Transformed(mesh, engine::Mat4::Rotate(engine::Quat::Euler(90, 0, 0)));
 }
 
-std::shared_ptr<engine::Mesh> Combined(std::span<const std::shared_ptr<engine::Mesh>> meshes) {
+std::shared_ptr<engine::Mesh> Combined(
+    std::span<const std::shared_ptr<const engine::Mesh>> meshes) {
     std::vector<engine::Vec3> vertices, normals;
     std::vector<engine::Vec2> uv;
     std::vector<uint32_t> triangles;

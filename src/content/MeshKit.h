@@ -4,6 +4,7 @@
 // (the lower end of a stacked part, the upper end of a spring) and its stretch axis points the
 // right way.
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -19,6 +20,11 @@ namespace content {
 // A child object at a local position and local Euler angles (degrees).
 engine::SceneObject& Child(engine::SceneObject& parent, std::string name,
                            engine::Vec3 localPosition = {}, engine::Vec3 localEuler = {});
+
+// The mesh built by `build` under `key`, built once per process and shared after that: meshes
+// are read-only once built, and the templates of every engine show the same shapes.
+std::shared_ptr<const engine::Mesh> Memo(
+    const std::string& key, const std::function<std::shared_ptr<engine::Mesh>()>& build);
 
 // Puts a mesh renderer with `mesh` and `material` on `object`.
 engine::MeshRenderer& Show(engine::SceneObject& object, std::shared_ptr<const engine::Mesh> mesh,
@@ -39,7 +45,7 @@ std::shared_ptr<engine::Mesh> LengthAlongLocalZ(const engine::Mesh& mesh);
 
 // One mesh holding every given mesh (all in sub-mesh 0), for an object that must carry a single
 // renderer of several primitive shapes.
-std::shared_ptr<engine::Mesh> Combined(std::span<const std::shared_ptr<engine::Mesh>> meshes);
+std::shared_ptr<engine::Mesh> Combined(std::span<const std::shared_ptr<const engine::Mesh>> meshes);
 
 // A coil spring: a wire of `wireRadius` wound `turns` times around the y axis at `coilRadius`,
 // from y = 0 up to y = height.

@@ -83,9 +83,11 @@ void LockVariablePinController::Setup(engine::SceneObject& rotationContainerObje
     float h = 0;
     if (CheckHitKeyPosition(h) && _mBottomObject && _mCorrectLineObject) {
         _mCorrectPosY = h;
+        // A copy under the model's own parent keeps the model's world placement.
         auto copyOf = [&e](engine::SceneObject& model) -> engine::SceneObject& {
-            engine::SceneObject& copy = e.Instantiate(model);
-            copy.SetParent(model.Parent(), true);
+            engine::InstantiateOptions options;
+            options.parent = model.Parent();
+            engine::SceneObject& copy = e.Instantiate(model, options);
             copy.GetNode().SetLocalPosition({0, 0, 0});
             return copy;
         };

@@ -15,9 +15,9 @@
 #include "lockkey/DoorController.h"
 #include "lockkey/KeyController.h"
 #include "lockkey/KeyCreator.h"
-#include "lockkey/LockCreator.h"
 #include "lockkey/KeyPartController.h"
 #include "lockkey/LockController.h"
+#include "lockkey/LockCreator.h"
 #include "lockkey/LockPinController.h"
 #include "lockkey/LockVariablePinController.h"
 #include "sdk/Haptics.h"
@@ -97,9 +97,9 @@ public:
     // Switches the lock, key and box off at once (so their colliders leave the physics world)
     // and destroys them at the end of the frame.
     void Discard() {
-        for (engine::Component* c : {static_cast<engine::Component*>(key),
-                                     static_cast<engine::Component*>(lock),
-                                     static_cast<engine::Component*>(door)}) {
+        for (engine::Component* c :
+             {static_cast<engine::Component*>(key), static_cast<engine::Component*>(lock),
+              static_cast<engine::Component*>(door)}) {
             if (c == nullptr) continue;
             c->Owner().SetActive(false);
             e.Destroy(c->Owner());
@@ -109,6 +109,19 @@ public:
         key = nullptr;
         lock = nullptr;
         door = nullptr;
+    }
+
+    // A fixed-pin lock whose pins are copies of `pinTemplate`, set up with an unbuilt key.
+    void BuildWithPins(const engine::SceneObject& pinTemplate, int pins) {
+        engine::SceneObject& k = e.Instantiate(*e.LoadTemplate(content::kKeyTemplatePaths[0]));
+        k.SetParent(keyAnchor, false);
+        key = k.GetComponent<KeyController>();
+        engine::SceneObject& l = e.Instantiate(*e.LoadTemplate(content::kFixedLockPath));
+        l.SetParent(lockAnchor, false);
+        lock = l.GetComponent<LockController>();
+        lock->TemplateLockPinObject = &pinTemplate;
+        lock->Setup(pins);
+        lock->SetKeyController(*key);
     }
 
     // Slides the key to local x by touch moves of at most `step` pixels, each followed by a

@@ -44,7 +44,8 @@ TEST_F(LockSolvability, SeededLocksOverTheStageTablesOpenAtTheirCorrectPosition)
             finger.x + (key.CorrectPositionX() - key.MinMove()) / KeyController::kMovePerPixel;
         while (std::fabs(target - finger.x) > 1e-3f) {
             const float left = target - finger.x;
-            finger.x += std::fabs(left) > kMaxStepPixels ? std::copysign(kMaxStepPixels, left) : left;
+            finger.x +=
+                std::fabs(left) > kMaxStepPixels ? std::copysign(kMaxStepPixels, left) : left;
             key.TouchMove(finger);
         }
         allCorrect = 0;
