@@ -31,7 +31,7 @@ namespace mb = engine::MeshBuilder;
 using engine::Vec3;
 
 // The visual copy of the key is this small; its length along the door's depth scales the same.
-constexpr float kCopyScale = 0.06f;
+constexpr float kCopyScale = 0.09f;
 constexpr float kOpenDoorAngle = 115.0f;
 constexpr float kOpenSeconds = 0.45f;
 constexpr float kDoorStandsOpen = 0.35f;
@@ -163,9 +163,9 @@ void BuildBox(engine::SceneObject& root, const BoxStyle& s) {
          Moved(*mb::Box({sz.x - 2 * wall, sz.y - 2 * wall, 0.004f}),
                {0, sz.y / 2, sz.z / 2 - wall - 0.003f}),
          palette::Paint("BoxInside", s.bodyDark));
-    // Metal bands round the edges.
     std::vector<std::shared_ptr<const engine::Mesh>> trims;
-    for (float y : {0.02f, sz.y - 0.02f})
+    // Bands round the floor's and the lid's edges: they stand out of the shell only at its rim.
+    for (float y : {0.0f, sz.y})
         trims.push_back(
             Moved(*mb::RoundedBox({sz.x + 0.01f, 0.03f, sz.z + 0.01f}, 0.01f), {0, y, 0}));
     engine::SceneObject& trim = Child(model, "Trim");

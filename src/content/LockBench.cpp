@@ -9,6 +9,7 @@
 #include "content/Templates.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
 #include "lockkey/BoxCreator.h"
 #include "lockkey/KeyCreator.h"
 #include "lockkey/LockCreator.h"
@@ -23,7 +24,7 @@ using SOE = SceneObjectExtensions;
 // The side view stands far from the box, as it does beside the shop.
 constexpr engine::Vec3 kSideViewOrigin{40, 0, 0};
 // The side view fills the top of the screen, the box view the rest.
-constexpr engine::Rect kSideViewport{0, 0.42f, 1, 0.58f};
+constexpr engine::Rect kSideViewport{0, 0.6f, 1, 0.4f};
 // All pins correct for this long opens the lock, as in play.
 constexpr double kAutoOpenSeconds = 1.0;
 
@@ -111,18 +112,19 @@ void LockBenchDirector::Rebuild() {
 
 void LockBenchDirector::FrameSideCamera() {
     if (!_mSideCamera || !_mLockController || !_mKeyController) return;
-    // From the bow of the fully drawn key to the deep end of the lock, with a margin.
+    // The lock and the stretch before it along which the key slides in; the bow of a fully drawn
+    // long key may stand outside the view.
     const engine::Vec3 lock = SOE::GetPosition(_mLockController->Owner());
-    const float lockWidth = _mLockController->GetWidth();
-    const float right = lock.x - 0.705f + lockWidth + 0.15f;
-    const float left = lock.x + side_view::kKeyAnchorOffset.x - _mKeyController->Width() - 0.75f;
+    const engine::Bounds body =
+        _mLockController->_mBodyObject->GetComponent<engine::Renderer>()->Bounds();
+    const float right = body.Max().x + 0.15f;
+    const float left = body.Min().x - std::max(1.1f, 0.8f * _mKeyController->Width());
     engine::Camera& camera = *_mSideCamera;
     const float aspect = std::max(0.1f, camera.Aspect());
     const float halfWidth = (right - left) * 0.5f;
     const float halfHeight = _mLockController->GetSize().y * 0.5f + 0.25f;
     camera.orthographicSize = std::max(halfHeight, halfWidth / aspect);
-    const engine::Vec3 body = SOE::GetBoundsCenter(*_mLockController->_mBodyObject);
-    camera.GetNode().SetPosition({(left + right) * 0.5f, body.y, lock.z - 6.0f});
+    camera.GetNode().SetPosition({(left + right) * 0.5f, body.center.y, lock.z - 6.0f});
 }
 
 void LockBenchDirector::OnCorrectAll() {
@@ -178,8 +180,10 @@ void RegisterLockBenchScene(engine::Engine& engine, LockBenchOptions options) {
         engine::Camera& main = AddMainCamera(e);
         main.backgroundColor = palette::kBenchBackground;
         main.fieldOfView = 32;
-        // The box stands in the lower part of the screen, below the side view.
-        main.GetNode().SetPosition({0, 0.55f, -2.1f});
+        // The box stands in the lower part of the screen, below the side view, seen from a
+        // little above and to the right so that the key in its door shows.
+        main.GetNode().SetPosition({1.12f, 1.42f, -2.5f});
+        main.GetNode().SetEulerAngles({17.5f, -24, 0});
         engine::SceneObject& boxPosition = e.CreateObject("BoxPosition");
 
         // The side view and its camera, drawn over the top of the screen.

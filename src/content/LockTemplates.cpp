@@ -258,7 +258,7 @@ void BuildLock(engine::SceneObject& root, const char* pinPath, float housingTop)
     rim.AddComponent<EmissionAnimationController>();
 
     engine::SceneObject& band = Child(container, "ShearLine");
-    Show(band, Span(kShearLineY - 0.005f, kShearLineY + 0.005f, kShearBandZ, 0.003f),
+    Show(band, Span(kShearLineY - 0.006f, kShearLineY + 0.006f, kShearBandZ, 0.003f),
          palette::Glow("ShearLine", palette::kShearLine));
 
     // The plug turns about the lock's x axis through the middle of the key.

@@ -31,8 +31,8 @@ constexpr Color kVariableBottom = Color::Rgb8(0x36, 0x7C, 0xD9);  // segments of
 
 // --- Key skins (bow and blade), in skin-id order -------------------------------------------------
 constexpr Color kKeySkins[] = {
-    Color::Rgb8(0xE3, 0xB5, 0x4F),  // 1 brass
-    Color::Rgb8(0xC7, 0xCC, 0xD4),  // 2 nickel silver
+    Color::Rgb8(0xC7, 0xCC, 0xD4),  // 1 nickel silver, the first skin: it stands out from the plug
+    Color::Rgb8(0xE3, 0xB5, 0x4F),  // 2 brass
     Color::Rgb8(0xC2, 0x6B, 0x3C),  // 3 copper
     Color::Rgb8(0xF4, 0xD0, 0x3F),  // 4 gold
     Color::Rgb8(0x3B, 0x3F, 0x46),  // 5 black steel

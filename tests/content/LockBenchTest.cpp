@@ -6,6 +6,7 @@
 
 #include "engine/host/headless/HeadlessHost.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "support/FreshStore.h"
 #include "util/SceneObjectExtensions.h"
 
@@ -52,9 +53,11 @@ TEST_F(LockBenchTest, BuildsTheAskedLockAndFramesItInTheSideView) {
     EXPECT_EQ(bench->Key()->KeyParts().size(), 8u);
     ASSERT_NE(bench->Door()->HoleObject(), nullptr);
     engine::Camera& side = *bench->_mSideCamera;
-    // The whole lock and the fully drawn key lie inside the side camera's view.
-    for (engine::Vec3 p : {SOE::GetBoundsCenter(*bench->Lock()->_mBodyObject),
-                           SOE::GetPosition(bench->Key()->Owner())}) {
+    // The whole lock lies inside the side camera's view, and so does the tip of the fully drawn
+    // key, waiting at the lock's entrance.
+    const engine::Bounds body =
+        bench->Lock()->_mBodyObject->GetComponent<engine::Renderer>()->Bounds();
+    for (engine::Vec3 p : {body.Min(), body.Max(), SOE::GetPosition(*bench->Key()->_mEdgeObject)}) {
         const engine::Vec3 v = side.WorldToViewportPoint(p);
         EXPECT_GT(v.x, 0);
         EXPECT_LT(v.x, 1);

@@ -66,7 +66,8 @@ TEST_F(KeyControllerTest, ADragMovesThreeThousandthsPerPixelAndStopsAtTheEnds) {
 
 TEST_F(KeyControllerTest, TouchesDoNothingOnceTheLockBeginsToOpen) {
     rig.Build(3, 8);
-    Drag(200, {260});
+    rig.SlideTo(rig.key->CorrectPositionX());
+    rig.host.RunFrame();
     const float x = KeyX();
     rig.lock->QuarterOpen(0.1f);
     rig.key->TouchStart({0, 0, 0});

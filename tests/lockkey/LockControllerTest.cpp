@@ -155,12 +155,36 @@ TEST_F(LockControllerTest, TheForcedOpeningJerksBackThenTurnsOnItsTimeline) {
 
 TEST_F(LockControllerTest, VibrationsOfTheTurnFollowTheSettingButTheTicksDoNot) {
     PaxLib::UserDataHelper::SetVibe(false);
-    rig.Build(3, 7);
+    rig.BuildWithPins(FakePinTemplate(rig.e), 3);
     rig.lock->QuarterOpen(0.1f);
     rig.host.RunSeconds(1.0);
     EXPECT_EQ(rig.haptics->Count(sdk::HapticPattern::ImpactLight), 10u);
     EXPECT_EQ(rig.haptics->Count(sdk::HapticPattern::NotificationSuccess), 0u);
     EXPECT_EQ(rig.haptics->Count(sdk::HapticPattern::ImpactMedium), 0u);
+}
+
+TEST_F(LockControllerTest, AFullTurnTakesHalfASecondWhenCorrectAndASecondOtherwise) {
+    for (bool corrected : {true, false}) {
+        LockKeyRig r;
+        r.BuildWithPins(FakePinTemplate(r.e), 3);
+        if (corrected) r.lock->Correct();
+        Timeline t;
+        t.Watch(*r.lock, r.e);
+        t.origin = r.e.Time().time;
+        r.lock->FullOpen();
+        r.host.RunSeconds(1.2);
+        ExpectTimeline(t, {{"will open", 0.0}, {"did open", corrected ? 0.5 : 1.0}});
+        // A whole turn: the cylinder stands as it began.
+        EXPECT_NEAR(engine::mathf::DeltaAngle(0, RotationX(*r.lock)), 0, 1e-3);
+    }
+    LockKeyRig r;
+    r.BuildWithPins(FakePinTemplate(r.e), 3);
+    Timeline t;
+    t.Watch(*r.lock, r.e);
+    t.origin = r.e.Time().time;
+    r.lock->ForceFullOpen();
+    r.host.RunSeconds(1.5);
+    ExpectTimeline(t, {{"will force open", 0.3}, {"will open", 0.3}, {"did open", 1.3}});
 }
 
 class HapticTicks : public ::testing::TestWithParam<std::pair<float, size_t>> {};
@@ -169,7 +193,7 @@ TEST_P(HapticTicks, OneLightTickPerHundredthOfTheTurnInSinglePrecision) {
     const auto [duration, ticks] = GetParam();
     EXPECT_EQ(static_cast<size_t>(LockController::HapticTickCount(duration)), ticks);
     LockKeyRig rig;
-    rig.Build(2, 6);
+    rig.BuildWithPins(FakePinTemplate(rig.e), 2);
     rig.lock->QuarterOpen(duration);
     rig.host.RunSeconds(duration + 0.1);
     EXPECT_EQ(rig.haptics->Count(sdk::HapticPattern::ImpactLight), ticks);
