@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/LaunchSettings.h"
+#include "content/StartupScenes.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/device/Application.h"
 #include "engine/host/headless/HeadlessHost.h"
@@ -44,7 +47,14 @@ int main(int argc, char** argv) {
     engine::Prefs prefs(dataDir);
     engine::Prefs::SetGlobal(&prefs);
 
+    LaunchSettings::Apply(*cl, dataDir);
+
     engine::HeadlessHost host;
+    content::RegisterStartupScenes(host.GetEngine());
+    // Placeholder until the play scene is built: the splash loads it by this name.
+    host.GetEngine().RegisterScene(
+        "PlayShopScene", [](engine::Engine&) { engine::LogLine() << "play scene not built yet"; });
+    host.GetEngine().LoadSceneImmediate(cl->scene.empty() ? content::kRootSceneName : cl->scene);
     const int frames = cl->frames >= 0 ? cl->frames : 600;
     host.RunFrames(frames);
     std::printf("headless: ran %d frames (%.2f s of game time)\n", frames,
