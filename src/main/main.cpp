@@ -12,6 +12,7 @@
 #include "engine/core/Random.h"
 #include "engine/device/Application.h"
 #include "engine/host/headless/HeadlessHost.h"
+#include "engine/net/HttpRequest.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/Prefs.h"
 
@@ -56,7 +57,12 @@ int main(int argc, char** argv) {
         "PlayShopScene", [](engine::Engine&) { engine::LogLine() << "play scene not built yet"; });
     host.GetEngine().LoadSceneImmediate(cl->scene.empty() ? content::kRootSceneName : cl->scene);
     const int frames = cl->frames >= 0 ? cl->frames : 600;
-    host.RunFrames(frames);
+    for (int i = 0; i < frames; ++i) {
+        // While a transfer is in flight each frame waits up to a frame's time for the network,
+        // so that the virtual clock's time-outs mean what they say against a real server.
+        engine::HttpRequest::WaitForActivity(16);
+        host.RunFrame();
+    }
     std::printf("headless: ran %d frames (%.2f s of game time)\n", frames,
                 host.GetEngine().Time().time);
     engine::Prefs::SetGlobal(nullptr);

@@ -61,6 +61,11 @@ public:
         std::lock_guard lock(mutex_);
         reply_ = std::move(reply);
     }
+    // The reply for targets that start with `prefix`, instead of the one of SetReply.
+    void SetReplyFor(std::string prefix, Reply reply) {
+        std::lock_guard lock(mutex_);
+        byPrefix_.emplace_back(std::move(prefix), std::move(reply));
+    }
     // Lets held replies go out.
     void Release() {
         {
@@ -109,6 +114,8 @@ private:
             std::unique_lock lock(mutex_);
             targets_.push_back(head.substr(start, head.find(' ', start) - start));
             reply = reply_;
+            for (const auto& [prefix, r] : byPrefix_)
+                if (targets_.back().rfind(prefix, 0) == 0) reply = r;
             if (reply.hold) released_.wait(lock, [this] { return hold_released_ || stopping_; });
             if (stopping_ && !hold_released_ && reply.hold) return;
         }
@@ -133,6 +140,7 @@ private:
     bool stopping_ = false;
     bool hold_released_ = false;
     Reply reply_;
+    std::vector<std::pair<std::string, Reply>> byPrefix_;
     std::vector<std::string> targets_;
     std::atomic<int> sent_{0};
 };
