@@ -53,4 +53,11 @@ struct AppConfig {
     std::vector<std::string> ScenePaths;
 };
 
+// Fixed share images by index; this build has none, so every index gives the empty text.
+class Const {
+public:
+    Const() = delete;
+    static std::string GetShareImagePath(int) { return {}; }
+};
+
 }  // namespace PaxLib
