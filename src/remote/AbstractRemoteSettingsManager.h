@@ -73,8 +73,8 @@ protected:
     virtual Settings GetDefaults() = 0;
 
     static void MergeCommonDefaults(Settings& defaults) {
-        defaults[Key::TestName] = DefaultValue::TestName;
-        defaults[Key::TestType] = DefaultValue::TestType;
+        defaults.insert_or_assign(Key::TestName, std::string(DefaultValue::TestName));
+        defaults.insert_or_assign(Key::TestType, std::string(DefaultValue::TestType));
     }
 
 private:

@@ -44,8 +44,9 @@ std::optional<HttpRequest::Header> ParseHeaderLine(std::string_view line) {
 }
 
 std::string StatusError(long code, std::string_view reason) {
-    std::string error = "HTTP " + std::to_string(code);
-    if (!reason.empty()) error += " " + std::string(reason);
+    std::string error("HTTP ");
+    error.append(std::to_string(code));
+    if (!reason.empty()) error.append(" ").append(reason);
     return error;
 }
 
