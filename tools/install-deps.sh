@@ -6,7 +6,8 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  nlohmann-json3-dev libstb-dev libcurl4-openssl-dev
+  libcurl4-openssl-dev
+  nlohmann-json3-dev libstb-dev
 )
 
 missing=()

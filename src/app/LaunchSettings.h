@@ -1,7 +1,9 @@
 #pragma once
 // Hands the start-up settings of the command line and the environment to the services that use
-// them: the settings file with the SDK keys, the status data server, the remote-configuration
-// address and the system language.
+// them: the settings file with the SDK keys (--config FILE, else the environment variable
+// TUMBLERDEN_CONFIG), the status data server (--status-url BASE), the remote-configuration
+// address (--remote-config URL) and the system language (--language CODE, which overrides what
+// the host read from the system).
 
 #include <optional>
 #include <string>
@@ -23,7 +25,4 @@ public:
 
     // --config, else the environment variable, else none (empty).
     static std::string SecretsFile(const CommandLine& cl, const char* environmentValue);
-    // The language tag of a POSIX locale name ("ja_JP.UTF-8" gives "ja-jp"); nothing for the
-    // neutral locales "C" and "POSIX" and for empty text.
-    static std::optional<std::string> LanguageOfLocale(std::string_view locale);
 };

@@ -54,7 +54,8 @@ std::string StatusError(long code, std::string_view reason) {
 
 #ifdef __EMSCRIPTEN__
 
-// The browser's fetch runs the transfer; its callbacks fill this record between frames.
+// The browser's fetch runs the transfer; its callbacks fill this record between frames. The web
+// build links with -sFETCH.
 struct HttpRequest::State {
     HttpRequestOptions options;
     emscripten_fetch_t* fetch = nullptr;

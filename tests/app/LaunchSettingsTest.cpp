@@ -18,7 +18,7 @@ std::optional<CommandLine> Parse(std::vector<std::string> args, std::string* err
     return cl;
 }
 
-TEST(CommandLineTest, ReadsTheStartUpSettings) {
+TEST(LaunchSettingsTest, ReadsTheStartUpSettings) {
     const auto cl = Parse({"--headless", "--config", "/etc/td/keys.json", "--status-url",
                            "https://data.invalid", "--remote-config", "http://127.0.0.1:8/c",
                            "--language", "zh-TW", "--frames", "5"});
@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--language"}, "--language needs a value"},
                       BadCase{{"--wat"}, "unknown argument --wat"}));
 
-TEST(CommandLineTest, TheSettingsFileComesFromTheOptionThenTheEnvironment) {
+TEST(LaunchSettingsTest, TheSettingsFileComesFromTheOptionThenTheEnvironment) {
     CommandLine cl;
     EXPECT_EQ(LaunchSettings::SecretsFile(cl, nullptr), "");
     EXPECT_EQ(LaunchSettings::SecretsFile(cl, "/env/keys.json"), "/env/keys.json");
@@ -65,17 +65,8 @@ TEST(CommandLineTest, TheSettingsFileComesFromTheOptionThenTheEnvironment) {
     EXPECT_EQ(LaunchSettings::SecretsFile(cl, "/env/keys.json"), "/cli/keys.json");
 }
 
-TEST(CommandLineTest, TheLanguageOfALocale) {
-    EXPECT_EQ(LaunchSettings::LanguageOfLocale("ja_JP.UTF-8"), "ja-jp");
-    EXPECT_EQ(LaunchSettings::LanguageOfLocale("zh_TW"), "zh-tw");
-    EXPECT_EQ(LaunchSettings::LanguageOfLocale("de_DE@euro"), "de-de");
-    EXPECT_EQ(LaunchSettings::LanguageOfLocale("C.UTF-8"), std::nullopt);
-    EXPECT_EQ(LaunchSettings::LanguageOfLocale("POSIX"), std::nullopt);
-    EXPECT_EQ(LaunchSettings::LanguageOfLocale(""), std::nullopt);
-}
-
 // The program itself: a bad command line exits with status 2 and the usage.
-TEST(CommandLineTest, TheProgramExitsWithTwoOnABadCommandLine) {
+TEST(LaunchSettingsTest, TheProgramExitsWithTwoOnABadCommandLine) {
     const char* dir = std::getenv("TD_TEST_BINARY_DIR");
     if (dir == nullptr) GTEST_SKIP() << "run through ctest to find the program";
     const std::string command =
