@@ -227,6 +227,8 @@ TEST(AnalyticsValueTest, TextIsTheOrdinaryForm) {
     EXPECT_EQ(AnalyticsValue(-7L).Text(), "-7");
     EXPECT_EQ(AnalyticsValue(1.5).Text(), "1.5");
     EXPECT_EQ(AnalyticsValue(3.0).Text(), "3");
+    EXPECT_EQ(AnalyticsValue(0.1).Text(), "0.1");
+    EXPECT_EQ(AnalyticsValue(1.0f / 3).Text(), "0.3333333432674408");
     EXPECT_EQ(AnalyticsValue("coin").Text(), "coin");
     EXPECT_EQ(AnalyticsEventKey::LevelStartWithStageIndex(5), "level_start_5");
     EXPECT_EQ(AnalyticsParamValue::RawardTypeName(AnalyticsParamValue::RawardType::Present_Box),
