@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/device/Application.h"
+#include "engine/device/Screen.h"
 #include "sdk/AdMediationSdk.h"
 
 namespace PaxLib {
@@ -19,10 +20,13 @@ void AdManager::OnCreate() {
     engine::SceneObject* root = &Owner();
     while (root->Parent() != nullptr) root = root->Parent();
     root->DontDestroyOnLoad();
+    sdk::AdSdk().SetListener(this);
 }
 
 void AdManager::OnDestroy() {
-    if (!refused_ && _mInstance.Get() == this) _mInstance.Reset();
+    if (refused_ || _mInstance.Get() != this) return;
+    _mInstance.Reset();
+    if (sdk::AdSdk().Listener() == this) sdk::AdSdk().SetListener(nullptr);
 }
 
 void AdManager::ShowBanner() {
@@ -33,6 +37,12 @@ void AdManager::ShowBanner() {
 void AdManager::HideBanner() {
     if (engine::Application::IsDevelopmentBuild()) return;
     sdk::AdSdk().HideBanner();
+}
+
+bool AdManager::NeedRectangle() {
+    const int w = engine::Screen::Width();
+    const int h = engine::Screen::Height();
+    return !((w == 640 && h == 960) || (w == 960 && h == 640));
 }
 
 }  // namespace PaxLib
