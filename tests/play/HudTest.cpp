@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "content/PlayHud.h"
 #include "engine/canvas/Image.h"
 #include "play/GuideController.h"
 #include "play/PlayHeaderController.h"
@@ -119,6 +120,26 @@ TEST_F(HudTest, ASilentGuideStaysInvisibleButItsTimedShowStillCallsBack) {
     host.RunSeconds(1.1);
     EXPECT_EQ(calls, 1);
     EXPECT_FLOAT_EQ(Alpha(guide), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HudTest, ThePlayHudBuildsEveryPartAndTheTrapPanelCloses) {
+    content::HudParts hud;
+    content::BuildPlayHud(e, canvas->Owner(), hud);
+    ASSERT_TRUE(hud.header && hud.footer && hud.progress && hud.guideVertical &&
+                hud.guideHorizontal && hud.orderBubble && hud.reactionText && hud.playUiContainer &&
+                hud.breakButton && hud.trapModal);
+    hud.progress->Setup(3);
+    hud.header->SetStageNo(12);
+    hud.trapModal->Show(PaxLib::AdManager::kRectangleLocation::Trap2);
+    host.RunFrame();
+    EXPECT_FALSE(hud.reactionText->Owner().ActiveSelf());  // hidden until shown
+    Tap(CentreOf(Child(hud.trapModal->Owner(), "BtnClose")));
+    EXPECT_FALSE(hud.trapModal->Owner().ActiveSelf());
+    EXPECT_EQ(hud.header->_mTextStageNo->Text(), "LEVEL 12");
 }
 
 }  // namespace
