@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/LaunchSettings.h"
 #include "content/LockBench.h"
+#include "content/StartupScenes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/device/Application.h"
@@ -21,6 +23,7 @@
 #endif
 #include "engine/host/common/Locale.h"
 #include "engine/host/gl/HostTestScene.h"
+#include "engine/net/HttpRequest.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/Prefs.h"
 #include "engine/storage/Resources.h"
@@ -45,28 +48,36 @@ std::string SystemLanguageFromEnvironment() {
     return "en";
 }
 
-// Registers the scenes that can be asked for by name and loads the one asked for; false when
-// there is no scene of that name.
-bool LoadAskedScene(engine::Engine& engine, const CommandLine& cl) {
-    if (cl.scene.empty()) return true;
+// Registers the game's scenes and loads the first one: the root scene, or the one asked for;
+// false when no scene has the name asked for.
+bool StartGame(engine::Engine& e, const CommandLine& cl) {
+    content::RegisterStartupScenes(e);
+    // Placeholder until the play scene is built: the splash loads it by this name.
+    e.RegisterScene("PlayShopScene",
+                    [](engine::Engine&) { engine::LogLine() << "play scene not built yet"; });
     content::LockBenchOptions bench;
     if (cl.pins) bench.pins = *cl.pins;
     if (cl.keyParts) bench.keyParts = *cl.keyParts;
-    content::RegisterLockBenchScene(engine, bench);
-    if (!engine.HasScene(cl.scene)) {
+    content::RegisterLockBenchScene(e, bench);
+    if (!cl.scene.empty() && !e.HasScene(cl.scene)) {
         std::fprintf(stderr, "tumblerden: no scene named %s\n%s\n", cl.scene.c_str(),
                      CommandLine::Usage());
         return false;
     }
-    engine.LoadSceneImmediate(cl.scene);
+    e.LoadSceneImmediate(cl.scene.empty() ? content::kRootSceneName : cl.scene);
     return true;
 }
 
 int RunHeadless(const CommandLine& cl) {
     engine::HeadlessHost host;
-    if (!LoadAskedScene(host.GetEngine(), cl)) return 2;
+    if (!StartGame(host.GetEngine(), cl)) return 2;
     const int frames = cl.frames >= 0 ? cl.frames : 600;
-    host.RunFrames(frames);
+    for (int i = 0; i < frames; ++i) {
+        // While a transfer is in flight each frame waits up to a frame's time for the network,
+        // so that the virtual clock's time-outs mean what they say against a real server.
+        engine::HttpRequest::WaitForActivity(16);
+        host.RunFrame();
+    }
     std::printf("headless: ran %d frames (%.2f s of game time)\n", frames,
                 host.GetEngine().Time().time);
     return 0;
@@ -110,7 +121,7 @@ int RunWindow(const CommandLine& cl) {
         case engine::DesktopHost::OpenResult::Ok:
             break;
     }
-    if (!LoadAskedScene(host.GetEngine(), cl)) return 2;
+    if (!StartGame(host.GetEngine(), cl)) return 2;
     // Until scenes are drawn from their renderers, the window shows the hosts' test picture.
     engine::gl::HostTestScene scene(host.GetEngine(), host.Renderer(), TD_SOURCE_RESOURCES);
     host.SetRenderCallback([&scene](engine::Engine& e, engine::gl::GlRenderer& r, int w, int h) {
@@ -157,6 +168,7 @@ int main(int argc, char** argv) {
     engine::FileSystem::SetPersistentDataPath(dataDir);
     engine::Prefs prefs(dataDir);
     engine::Prefs::SetGlobal(&prefs);
+    LaunchSettings::Apply(*cl, dataDir);
     const int status = cl->headless ? RunHeadless(*cl) : RunWindow(*cl);
     engine::Prefs::SetGlobal(nullptr);
     return status;
