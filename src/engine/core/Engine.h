@@ -15,6 +15,7 @@
 //
 // Within a phase, components run in creation order.
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -191,7 +192,8 @@ private:
     bool needsCompaction_ = false;
 
     std::vector<RoutineEntry> routines_;
-    std::map<FramePhase, std::vector<PhaseHook>> hooks_;
+    // A deque, so that a hook adding hooks to its own phase does not move the running one.
+    std::map<FramePhase, std::deque<PhaseHook>> hooks_;
     ListenerId lastHookId_ = 0;
 
     std::map<std::string, SceneBuilder, std::less<>> scenes_;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/device/Screen.h"
+#include "engine/render/RenderScene.h"
 
 namespace engine {
 
@@ -89,6 +90,27 @@ Ray Camera::ScreenPointToRay(Vec2 screen) const {
     }
     const Vec3 p = ViewportToWorldPoint({v.x, v.y, 1});
     return {GetNode().Position(), (p - GetNode().Position()).Normalized()};
+}
+
+bool Camera::CanRender() const {
+    const float x0 = std::fmax(rect.x, 0.0f), x1 = std::fmin(rect.x + rect.width, 1.0f);
+    const float y0 = std::fmax(rect.y, 0.0f), y1 = std::fmin(rect.y + rect.height, 1.0f);
+    if (!(x1 > x0 && y1 > y0)) return false;
+    if (!(farClipPlane > nearClipPlane)) return false;
+    if (orthographic) return orthographicSize > 0;
+    return nearClipPlane > 0 && fieldOfView > 0 && fieldOfView < 180;
+}
+
+bool Camera::CanSee(const Bounds& worldBounds, int layer) const {
+    return IsLayerVisible(layer) && CanRender() && WorldFrustum().Intersects(worldBounds);
+}
+
+void Camera::OnEnable() {
+    GetEngine().GetService<RenderScene>().Add(*this);
+}
+
+void Camera::OnDisable() {
+    GetEngine().GetService<RenderScene>().Remove(*this);
 }
 
 Camera* Camera::Main() {

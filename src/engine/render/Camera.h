@@ -10,6 +10,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Geometry.h"
 #include "engine/math/Mat4.h"
+#include "engine/render/Frustum.h"
 
 namespace engine {
 
@@ -57,8 +58,22 @@ public:
         return layer >= 0 && layer < 32 && (cullingMask & (1u << layer)) != 0;
     }
 
+    // Whether the settings describe a view at all: a viewport that overlaps its target, a
+    // positive orthographic size or a field of view between 0 and 180 degrees, and a near plane
+    // in front of the far one. A closed viewport (width or height 0) draws nothing.
+    bool CanRender() const;
+    // The view volume in world space.
+    Frustum WorldFrustum() const { return Frustum::FromMatrix(ViewProjection()); }
+    // Whether this camera draws a box on `layer`: it can render, the layer is in the culling
+    // mask and the box meets the view volume.
+    bool CanSee(const Bounds& worldBounds, int layer) const;
+
     // The first enabled camera on an active object tagged "MainCamera", or nullptr.
     static Camera* Main();
+
+protected:
+    void OnEnable() final;
+    void OnDisable() final;
 
 private:
     float aspectOverride_ = 0;

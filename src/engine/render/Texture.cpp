@@ -25,10 +25,38 @@ std::shared_ptr<Texture> Texture::Solid(int width, int height, Color color, std:
     return t;
 }
 
+Texture Texture::Blank(int width, int height, TextureFormat format) {
+    Texture t;
+    t.width = std::max(width, 0);
+    t.height = std::max(height, 0);
+    t.format = format;
+    t.rgba.assign(static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4, 0);
+    if (format == TextureFormat::RGB24)
+        for (size_t i = 3; i < t.rgba.size(); i += 4) t.rgba[i] = 255;
+    return t;
+}
+
+bool Texture::IsValid() const {
+    return width > 0 && height > 0 &&
+           rgba.size() == static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+}
+
+void Texture::SetPixel(int x, int y, Color color) {
+    if (x < 0 || y < 0 || x >= width || y >= height) return;
+    const size_t i =
+        (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+    if (i + 3 >= rgba.size()) return;
+    rgba[i] = ToByte(color.r);
+    rgba[i + 1] = ToByte(color.g);
+    rgba[i + 2] = ToByte(color.b);
+    rgba[i + 3] = format == TextureFormat::RGB24 ? 255 : ToByte(color.a);
+}
+
 Color Texture::PixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return Color::Clear();
     const size_t i =
         (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+    if (i + 3 >= rgba.size()) return Color::Clear();
     return Color::Rgb8(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]);
 }
 

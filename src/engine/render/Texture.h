@@ -13,15 +13,26 @@
 
 namespace engine {
 
+// Whether a texture's alpha channel is part of the picture. Pixels are stored as RGBA8 either way;
+// an RGB24 texture keeps its alpha bytes at 255 and is encoded without them.
+enum class TextureFormat { RGBA32, RGB24 };
+
 struct Texture {
     std::string name;
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;  // width * height * 4 bytes, rows from the top
+    TextureFormat format = TextureFormat::RGBA32;
 
     static std::shared_ptr<Texture> Solid(int width, int height, Color color,
                                           std::string name = "solid");
+    // A texture of the given size, every pixel transparent black.
+    static Texture Blank(int width, int height, TextureFormat format = TextureFormat::RGBA32);
     Color PixelAt(int x, int y) const;
+    // Outside the texture: nothing happens.
+    void SetPixel(int x, int y, Color color);
+    // True when the pixel buffer holds exactly width * height RGBA pixels of a non-empty image.
+    bool IsValid() const;
 };
 
 struct Sprite {
