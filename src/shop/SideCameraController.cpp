@@ -77,20 +77,21 @@ void SideCameraController::Shake() {
     ResetShake();
     auto& tweens = engine::TweenSystem::Of(*this);
     engine::Node& node = GetNode();
-    _mShake = tweens.NewSequence()
-                  .Append(tweens.MoveX(node, _mOriginalPosition.x + kShakeOffset, kShakeStepSeconds))
-                  .Append(tweens.MoveX(node, _mOriginalPosition.x, kShakeStepSeconds));
+    _mShake =
+        tweens.NewSequence()
+            .Append(tweens.MoveX(node, _mOriginalPosition.x + kShakeOffset, kShakeStepSeconds))
+            .Append(tweens.MoveX(node, _mOriginalPosition.x, kShakeStepSeconds));
 }
 
 void SideCameraController::ShakeMiddle() {
     ResetShake();
     auto& tweens = engine::TweenSystem::Of(*this);
     engine::Node& node = GetNode();
-    _mShake =
-        tweens.NewSequence()
-            .Append(tweens.MoveX(node, _mOriginalPosition.x + kShakeMiddleOffset, kShakeStepSeconds))
-            .Append(tweens.MoveX(node, _mOriginalPosition.x, kShakeStepSeconds))
-            .SetLoops(kShakeMiddleLoops);
+    _mShake = tweens.NewSequence()
+                  .Append(tweens.MoveX(node, _mOriginalPosition.x + kShakeMiddleOffset,
+                                       kShakeStepSeconds))
+                  .Append(tweens.MoveX(node, _mOriginalPosition.x, kShakeStepSeconds))
+                  .SetLoops(kShakeMiddleLoops);
 }
 
 void SideCameraController::ShakeHeavy() {

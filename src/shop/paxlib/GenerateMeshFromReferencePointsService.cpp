@@ -23,9 +23,9 @@ Section SectionAt(Vec3 p, float halfWidth, float height) {
 }
 
 // The triangles of one box, as offsets from its first vertex.
-constexpr std::array<uint32_t, 36> kBoxTriangles = {
-    0,  2,  1,  0,  3,  2,  5,  4,  7,  5,  7,  6,  8,  10, 9,  8,  11, 10,
-    12, 14, 13, 12, 15, 14, 16, 18, 17, 16, 19, 18, 20, 22, 21, 20, 23, 22};
+constexpr std::array<uint32_t, 36> kBoxTriangles = {0,  2,  1,  0,  3,  2,  5,  4,  7,  5,  7,  6,
+                                                    8,  10, 9,  8,  11, 10, 12, 14, 13, 12, 15, 14,
+                                                    16, 18, 17, 16, 19, 18, 20, 22, 21, 20, 23, 22};
 
 // Offsets, from the first vertex of the later point, of the wall triangles between two points
 // of the continuous solid (a is that point's last vertex: a - 7 .. a - 4 are the point before).
@@ -64,18 +64,18 @@ std::shared_ptr<engine::Mesh> GenerateMeshFromReferencePointsService::Generate(
         const uint32_t first = static_cast<uint32_t>(vertices.size());
         // Each face lists its corners with a flag for the left side (u = 0).
         const std::array<std::pair<Vec3, bool>, 24> corners = {{
-            {P.bottomLeft, true},  {P.bottomRight, false}, {P.topRight, false},
-            {P.topLeft, true},  // back
-            {C.topLeft, true},     {C.topRight, false},    {C.bottomRight, false},
-            {C.bottomLeft, true},  // front
-            {C.topLeft, true},     {P.topLeft, true},      {P.topRight, false},
-            {C.topRight, false},  // top
-            {C.bottomRight, false}, {P.bottomRight, false}, {P.bottomLeft, true},
-            {C.bottomLeft, true},  // bottom
-            {C.topRight, false},   {P.topRight, false},    {P.bottomRight, false},
-            {C.bottomRight, false},  // right
-            {P.bottomLeft, true},  {P.topLeft, true},      {C.topLeft, true},
-            {C.bottomLeft, true},  // left
+            {P.bottomLeft, true},   {P.bottomRight, false},
+            {P.topRight, false},    {P.topLeft, true},  // back
+            {C.topLeft, true},      {C.topRight, false},
+            {C.bottomRight, false}, {C.bottomLeft, true},  // front
+            {C.topLeft, true},      {P.topLeft, true},
+            {P.topRight, false},    {C.topRight, false},  // top
+            {C.bottomRight, false}, {P.bottomRight, false},
+            {P.bottomLeft, true},   {C.bottomLeft, true},  // bottom
+            {C.topRight, false},    {P.topRight, false},
+            {P.bottomRight, false}, {C.bottomRight, false},  // right
+            {P.bottomLeft, true},   {P.topLeft, true},
+            {C.topLeft, true},      {C.bottomLeft, true},  // left
         }};
         const float v = 1.0f - static_cast<float>(i) / last;
         for (const auto& [corner, left] : corners) {
@@ -119,7 +119,8 @@ std::shared_ptr<engine::Mesh> GenerateMeshFromReferencePointsService::GenerateTo
             triangles.insert(triangles.end(), {0, 1, 3, 0, 3, 2});
         } else {
             const int a = static_cast<int>(4 * i + 3);
-            for (int offset : kWallTriangles) triangles.push_back(static_cast<uint32_t>(a + offset));
+            for (int offset : kWallTriangles)
+                triangles.push_back(static_cast<uint32_t>(a + offset));
         }
         if (i == n - 1) {
             const auto a = static_cast<uint32_t>(4 * i + 3);

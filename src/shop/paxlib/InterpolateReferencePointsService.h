@@ -22,11 +22,9 @@ public:
     static engine::Vec3 CatmullRom(float t, engine::Vec3 p0, engine::Vec3 p1, engine::Vec3 p2,
                                    engine::Vec3 p3);
     // The first segment, from p0 to p1, with no point before p0.
-    static engine::Vec3 CatmullRomFirst(float t, engine::Vec3 p0, engine::Vec3 p1,
-                                        engine::Vec3 p2);
+    static engine::Vec3 CatmullRomFirst(float t, engine::Vec3 p0, engine::Vec3 p1, engine::Vec3 p2);
     // The last segment, from p1 to p2, with no point after p2.
-    static engine::Vec3 CatmullRomLast(float t, engine::Vec3 p0, engine::Vec3 p1,
-                                       engine::Vec3 p2);
+    static engine::Vec3 CatmullRomLast(float t, engine::Vec3 p0, engine::Vec3 p1, engine::Vec3 p2);
 };
 
 }  // namespace PaxLib
