@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "engine/canvas/CanvasSystem.h"
 #include "engine/canvas/RectTransform.h"
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/device/Screen.h"
 
@@ -24,30 +26,72 @@ float Canvas::ScaleFactor() const {
 }
 
 Camera* Canvas::EventCamera() const {
-    return renderMode == RenderMode::ScreenSpaceOverlay ? nullptr : worldCamera.Get();
+    switch (renderMode) {
+        case RenderMode::ScreenSpaceOverlay:
+            return nullptr;
+        case RenderMode::ScreenSpaceCamera:
+            return worldCamera.Get();
+        case RenderMode::WorldSpace:
+            return worldCamera ? worldCamera.Get() : Camera::Main();
+    }
+    return nullptr;
+}
+
+float Canvas::ReferencePixelsPerUnit() const {
+    const auto* scaler = GetComponent<CanvasScaler>();
+    return scaler != nullptr ? scaler->referencePixelsPerUnit : 100.0f;
+}
+
+bool Canvas::IsRootCanvas() const {
+    for (const SceneObject* o = Owner().Parent(); o != nullptr; o = o->Parent())
+        for (const Canvas* c : o->GetComponents<Canvas>())
+            if (c->Enabled()) return false;
+    return true;
+}
+
+Canvas* Canvas::RootCanvas() {
+    Canvas* root = this;
+    for (const SceneObject* o = Owner().Parent(); o != nullptr; o = o->Parent())
+        for (Canvas* c : o->GetComponents<Canvas>())
+            if (c->Enabled()) root = c;
+    return root;
 }
 
 void Canvas::OnCreate() {
     UpdateLayout();
 }
 
+void Canvas::OnEnable() {
+    GetEngine().GetService<CanvasSystem>().Register(*this);
+}
+
+void Canvas::OnDisable() {
+    GetEngine().GetService<CanvasSystem>().Unregister(*this);
+}
+
 void Canvas::UpdateLayout() {
-    if (renderMode == RenderMode::WorldSpace) return;
+    // A nested canvas is laid out by its parent rect like any other element.
+    if (renderMode == RenderMode::WorldSpace || !IsRootCanvas()) return;
     RectTransform& rt = EnsureRectTransform(Owner());
     const float w = static_cast<float>(Screen::Width());
     const float h = static_cast<float>(Screen::Height());
     const float f = ScaleFactor();
-    if (rt.Size() != Vec2{w / f, h / f} || rt.Pivot() != Vec2{0.5f, 0.5f}) {
+    // A rect that is not yet a root would be placed by a parent rect above the canvas.
+    if (!rt.IsRoot() || rt.Size() != Vec2{w / f, h / f} || rt.Pivot() != Vec2{0.5f, 0.5f}) {
         rt.SetPivot({0.5f, 0.5f});
         rt.SetRootSize({w / f, h / f});
     }
     Node& n = GetNode();
+    // This runs every frame: an unchanged placement must not dirty the whole UI tree.
+    auto place = [&n](Vec3 position, Quat rotation, float scale) {
+        if (n.Position() != position) n.SetPosition(position);
+        if (!(n.Rotation() == rotation)) n.SetRotation(rotation);
+        if (n.LocalScale() != Vec3{scale, scale, scale}) n.SetLocalScale({scale, scale, scale});
+    };
     Camera* cam = EventCamera();
     if (cam == nullptr) {
         // Overlay: canvas world space is screen pixels.
-        n.SetPosition({w * 0.5f, h * 0.5f, 0});
-        n.SetRotation(Quat::Identity());
-        n.SetLocalScale({f, f, f});
+        place({w * 0.5f, h * 0.5f, 0}, Quat::Identity(), f);
         return;
     }
     // In front of the camera, sized so that the canvas exactly fills its view.
@@ -57,9 +101,7 @@ void Canvas::UpdateLayout() {
                                   ? cam->orthographicSize * 2
                                   : 2 * d * std::tan(cam->fieldOfView * kDeg2Rad * 0.5f);
     const float s = worldHeight / h * f;
-    n.SetPosition(cn.Position() + cn.Forward() * d);
-    n.SetRotation(cn.Rotation());
-    n.SetLocalScale({s, s, s});
+    place(cn.Position() + cn.Forward() * d, cn.Rotation(), s);
 }
 
 Vec2 Canvas::WorldToScreen(Vec3 world) const {

@@ -129,8 +129,11 @@ void Engine::RunPhase(FramePhase phase, float dt) {
     auto it = hooks_.find(phase);
     if (it == hooks_.end()) return;
     auto& list = it->second;
-    for (size_t i = 0; i < list.size(); ++i)
-        if (list[i].hook) list[i].hook(dt);
+    for (size_t i = 0; i < list.size(); ++i) {
+        // Called through a copy: a hook may add hooks (moving the list) or remove itself.
+        const std::function<void(float)> hook = list[i].hook;
+        if (hook) hook(dt);
+    }
     std::erase_if(list, [](const PhaseHook& h) { return !h.hook; });
 }
 

@@ -84,4 +84,72 @@ TEST_F(RectTransformTest, OverlayCanvasCoversTheScreenInCanvasUnits) {
     EXPECT_NEAR(corners[2].y, 1920, 1e-3);
 }
 
+TEST_F(RectTransformTest, ACanvasBelowAnotherRectStillCoversTheScreen) {
+    // The parent's rect would place a plain child; a canvas places itself over the screen,
+    // even when its rect already had the screen's size.
+    auto& holder = e.CreateObject("holder");
+    holder.AddComponent<RectTransform>().SetSizeDelta({300, 300});
+    auto& o = e.CreateObject("Canvas", &holder);
+    auto& rt = o.AddComponent<RectTransform>();
+    rt.SetSizeDelta({1080, 1920});
+    rt.SetAnchoredPosition({100, 100});
+    o.AddComponent<engine::Canvas>();
+    rt.ApplyLayout();
+    EXPECT_TRUE(rt.IsRoot());
+    const auto corners = rt.WorldCorners();
+    EXPECT_NEAR(corners[0].x, 0, 1e-3);
+    EXPECT_NEAR(corners[0].y, 0, 1e-3);
+    EXPECT_NEAR(corners[2].x, 1080, 1e-3);
+}
+
+TEST_F(RectTransformTest, MovingTheNodeMovesTheAnchoredPosition) {
+    auto& root = e.CreateObject("root");
+    auto& rootRect = root.AddComponent<RectTransform>();
+    rootRect.SetRootSize({1000, 1000});
+    auto& child = e.CreateObject("child", &root);
+    auto& r = child.AddComponent<RectTransform>();
+    r.SetAnchors({0, 1}, {0, 1});  // hangs from the top left corner (-500, 500)
+    r.SetAnchoredPosition({100, -100});
+
+    // A tween or a world placement moves the node; the rect follows instead of snapping back.
+    child.GetNode().SetLocalPosition({-300, 300, 0});
+    EXPECT_EQ(r.AnchoredPosition(), (Vec2{200, -200}));
+    rootRect.ApplyLayout();
+    EXPECT_EQ(child.GetNode().LocalPosition().XY(), (Vec2{-300, 300}));
+    // The move is kept relative to the anchor when the parent changes size.
+    rootRect.SetRootSize({2000, 1000});
+    EXPECT_EQ(child.GetNode().LocalPosition().XY(), (Vec2{-800, 300}));
+    // Edges set after a move start from the moved rect.
+    child.GetNode().SetLocalPosition({-700, 300, 0});
+    r.SetOffsetMax(r.OffsetMax() + Vec2{10, 0});
+    EXPECT_EQ(r.Size(), (Vec2{110, 100}));
+    EXPECT_NEAR(r.OffsetMin().x, 250, 1e-4);
+}
+
+TEST_F(RectTransformTest, ReparentingKeepsTheWorldPlaceOrTheAnchoredPlace) {
+    auto& root = e.CreateObject("root");
+    root.AddComponent<RectTransform>().SetRootSize({1000, 1000});
+    auto& a = e.CreateObject("a", &root);
+    auto& aRect = a.AddComponent<RectTransform>();
+    aRect.SetSizeDelta({400, 400});
+    aRect.SetAnchoredPosition({-200, 0});
+    auto& b = e.CreateObject("b", &root);
+    auto& bRect = b.AddComponent<RectTransform>();
+    bRect.SetSizeDelta({400, 400});
+    bRect.SetAnchoredPosition({200, 0});
+    auto& item = e.CreateObject("item", &a);
+    auto& itemRect = item.AddComponent<RectTransform>();
+    itemRect.SetAnchoredPosition({50, 0});  // world x -150
+
+    item.SetParent(&b, true);
+    itemRect.ApplyLayout();
+    EXPECT_NEAR(item.GetNode().Position().x, -150, 1e-4);
+    EXPECT_NEAR(itemRect.AnchoredPosition().x, -350, 1e-4);
+
+    item.SetParent(&a, false);
+    itemRect.ApplyLayout();
+    EXPECT_NEAR(itemRect.AnchoredPosition().x, -350, 1e-4);
+    EXPECT_NEAR(item.GetNode().Position().x, -550, 1e-4);
+}
+
 }  // namespace

@@ -354,4 +354,23 @@ TEST_F(EngineTest, ApplicationPauseReachesActiveComponents) {
     EXPECT_EQ(p.seen, (std::vector<bool>{true, false}));
 }
 
+TEST_F(EngineTest, APhaseHookMayAddHooksAndRemoveItselfWhileItRuns) {
+    // A service created inside a hook adds its own hooks to the running phase (growing the
+    // list), and a one-shot hook removes itself.
+    std::vector<std::string> calls;
+    engine::ListenerId once = 0;
+    once = e.AddPhaseHook(engine::FramePhase::LateUpdate, [&](float) {
+        calls.push_back("once");
+        for (int i = 0; i < 16; ++i)
+            e.AddPhaseHook(engine::FramePhase::LateUpdate, [&calls, i](float) {
+                if (i == 0) calls.push_back("added");
+            });
+        e.RemovePhaseHook(engine::FramePhase::LateUpdate, once);
+        calls.push_back("after removing itself");
+    });
+    host.RunFrame();
+    host.RunFrame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"once", "after removing itself", "added", "added"}));
+}
+
 }  // namespace

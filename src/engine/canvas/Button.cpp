@@ -1,0 +1,9 @@
+#include "engine/canvas/Button.h"
+
+namespace engine {
+
+void Button::OnPointerClick(PointerEventData&) {
+    if (IsActiveAndEnabled() && IsInteractable()) onClick.Invoke();
+}
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#include "engine/canvas/CanvasGroup.h"
+
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+CanvasGroup::Effect CanvasGroup::EffectOn(const SceneObject& object) {
+    Effect e;
+    for (const SceneObject* o = &object; o != nullptr; o = o->Parent()) {
+        bool stop = false;
+        for (const CanvasGroup* g : o->GetComponents<CanvasGroup>()) {
+            if (!g->Enabled()) continue;
+            e.alpha *= g->alpha;
+            e.interactable = e.interactable && g->interactable;
+            e.blocksRaycasts = e.blocksRaycasts && g->blocksRaycasts;
+            stop = stop || g->ignoreParentGroups;
+        }
+        if (stop) break;
+    }
+    return e;
+}
+
+}  // namespace engine

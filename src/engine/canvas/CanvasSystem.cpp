@@ -1,0 +1,476 @@
+#include "engine/canvas/CanvasSystem.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/CanvasGroup.h"
+#include "engine/canvas/LayoutGroup.h"
+#include "engine/canvas/RectMask.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/render/Camera.h"
+
+namespace engine {
+namespace {
+
+// Whether a component takes pointer events of `type`.
+bool Takes(Component& c, PointerEventType type) {
+    if (!c.IsActiveAndEnabled()) return false;
+    bool implements = false;
+    switch (type) {
+        case PointerEventType::PointerEnter:
+            implements = dynamic_cast<PointerEnterHandler*>(&c) != nullptr;
+            break;
+        case PointerEventType::PointerExit:
+            implements = dynamic_cast<PointerExitHandler*>(&c) != nullptr;
+            break;
+        case PointerEventType::PointerDown:
+            implements = dynamic_cast<PointerDownHandler*>(&c) != nullptr;
+            break;
+        case PointerEventType::PointerUp:
+            implements = dynamic_cast<PointerUpHandler*>(&c) != nullptr;
+            break;
+        case PointerEventType::PointerClick:
+            implements = dynamic_cast<PointerClickHandler*>(&c) != nullptr;
+            break;
+        case PointerEventType::InitializePotentialDrag:
+            implements = dynamic_cast<InitializePotentialDragHandler*>(&c) != nullptr;
+            break;
+        case PointerEventType::BeginDrag:
+            implements = dynamic_cast<BeginDragHandler*>(&c) != nullptr;
+            break;
+        case PointerEventType::Drag:
+            implements = dynamic_cast<DragHandler*>(&c) != nullptr;
+            break;
+        case PointerEventType::EndDrag:
+            implements = dynamic_cast<EndDragHandler*>(&c) != nullptr;
+            break;
+    }
+    if (!implements) return false;
+    if (auto* filter = dynamic_cast<PointerEventFilter*>(&c))
+        return filter->TakesPointerEvent(type);
+    return true;
+}
+
+void Call(Component& c, PointerEventType type, PointerEventData& e) {
+    switch (type) {
+        case PointerEventType::PointerEnter:
+            dynamic_cast<PointerEnterHandler&>(c).OnPointerEnter(e);
+            break;
+        case PointerEventType::PointerExit:
+            dynamic_cast<PointerExitHandler&>(c).OnPointerExit(e);
+            break;
+        case PointerEventType::PointerDown:
+            dynamic_cast<PointerDownHandler&>(c).OnPointerDown(e);
+            break;
+        case PointerEventType::PointerUp:
+            dynamic_cast<PointerUpHandler&>(c).OnPointerUp(e);
+            break;
+        case PointerEventType::PointerClick:
+            dynamic_cast<PointerClickHandler&>(c).OnPointerClick(e);
+            break;
+        case PointerEventType::InitializePotentialDrag:
+            dynamic_cast<InitializePotentialDragHandler&>(c).OnInitializePotentialDrag(e);
+            break;
+        case PointerEventType::BeginDrag:
+            dynamic_cast<BeginDragHandler&>(c).OnBeginDrag(e);
+            break;
+        case PointerEventType::Drag:
+            dynamic_cast<DragHandler&>(c).OnDrag(e);
+            break;
+        case PointerEventType::EndDrag:
+            dynamic_cast<EndDragHandler&>(c).OnEndDrag(e);
+            break;
+    }
+}
+
+bool HasTaker(const SceneObject& o, PointerEventType type) {
+    for (const auto& c : o.Components())
+        if (c->IsAlive() && Takes(*c, type)) return true;
+    return false;
+}
+
+// Sends the event to every component of `object` that takes it; true when one did.
+bool Execute(SceneObject* object, PointerEventType type, PointerEventData& e) {
+    if (object == nullptr || !object->IsAlive()) return false;
+    // Handlers may add or destroy components, or deactivate the object.
+    std::vector<Handle<Component>> takers;
+    for (const auto& c : object->Components())
+        if (c->IsAlive() && Takes(*c, type)) takers.emplace_back(c.get());
+    for (auto& h : takers)
+        if (Component* c = h.Get(); c != nullptr && c->IsActiveAndEnabled()) Call(*c, type, e);
+    return !takers.empty();
+}
+
+// The nearest object from `object` upwards that takes the event.
+SceneObject* FindHandler(SceneObject* object, PointerEventType type) {
+    for (SceneObject* o = object; o != nullptr; o = o->Parent())
+        if (HasTaker(*o, type)) return o;
+    return nullptr;
+}
+
+SceneObject* ExecuteHierarchy(SceneObject* object, PointerEventType type, PointerEventData& e) {
+    SceneObject* handler = FindHandler(object, type);
+    if (handler != nullptr) Execute(handler, type, e);
+    return handler;
+}
+
+// Drawing order key of a root canvas.
+std::tuple<int, float, int, uint64_t> OrderKey(const Canvas& c, uint64_t enableOrder) {
+    const Camera* cam = c.EventCamera();
+    const bool overlay = c.renderMode == Canvas::RenderMode::ScreenSpaceOverlay || cam == nullptr;
+    return {overlay ? 1 : 0, overlay ? 0.0f : cam->depth, c.sortingOrder, enableOrder};
+}
+
+}  // namespace
+
+CanvasSystem::CanvasSystem(Engine& engine) : engine_(engine) {
+    engine_.GetInput().SetUiQuery([this](Vec2 p) { return IsPointerOverUi(p); });
+    beginHook_ = engine_.AddPhaseHook(FramePhase::BeginFrame, [this](float) {
+        LayoutAll();
+        ProcessPointer();
+    });
+    lateHook_ = engine_.AddPhaseHook(FramePhase::LateUpdate, [this](float) { LayoutAll(); });
+}
+
+CanvasSystem::~CanvasSystem() {
+    engine_.GetInput().SetUiQuery(nullptr);
+    engine_.RemovePhaseHook(FramePhase::BeginFrame, beginHook_);
+    engine_.RemovePhaseHook(FramePhase::LateUpdate, lateHook_);
+}
+
+// --- Canvases -----------------------------------------------------------------------------------
+
+void CanvasSystem::Register(Canvas& canvas) {
+    canvas.enableOrder_ = nextEnableOrder_++;
+    for (const auto& h : canvases_)
+        if (h.Get() == &canvas) return;
+    canvases_.emplace_back(&canvas);
+}
+
+void CanvasSystem::Unregister(Canvas& canvas) {
+    std::erase_if(canvases_, [&](const Handle<Canvas>& h) { return !h || h.Get() == &canvas; });
+}
+
+std::vector<Canvas*> CanvasSystem::Canvases() const {
+    std::vector<Canvas*> out;
+    for (const auto& h : canvases_) {
+        Canvas* c = h.Get();
+        if (c != nullptr && c->IsActiveAndEnabled() && c->IsRootCanvas()) out.push_back(c);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        return OrderKey(*a, a->enableOrder_) < OrderKey(*b, b->enableOrder_);
+    });
+    return out;
+}
+
+void CanvasSystem::LayoutAll() {
+    for (Canvas* c : Canvases()) {
+        c->UpdateLayout();
+        RunLayout(c->Owner());
+    }
+}
+
+// --- Tree walk ----------------------------------------------------------------------------------
+
+void CanvasSystem::Collect(Canvas& canvas, Walk& walk) const {
+    CollectFrom(canvas.Owner(), -1, 1.0f, true, true, walk);
+}
+
+void CanvasSystem::CollectFrom(SceneObject& object, int mask, float alpha, bool blocks, bool isRoot,
+                               Walk& walk) const {
+    if (!object.IsAlive() || !object.ActiveInHierarchy()) return;
+    if (!isRoot)
+        for (const Canvas* c : object.GetComponents<Canvas>())
+            if (!c->Enabled()) return;  // a disabled nested canvas hides its tree
+    const auto groups = object.GetComponents<CanvasGroup>();
+    for (const CanvasGroup* g : groups)
+        if (g->Enabled() && g->ignoreParentGroups) {
+            alpha = 1;
+            blocks = true;
+        }
+    for (const CanvasGroup* g : groups)
+        if (g->Enabled()) {
+            alpha *= g->alpha;
+            blocks = blocks && g->blocksRaycasts;
+        }
+    for (const RectMask* m : object.GetComponents<RectMask>())
+        if (m->Enabled())
+            if (const auto* rt = object.GetComponent<RectTransform>()) {
+                walk.masks.push_back({rt, mask});
+                mask = static_cast<int>(walk.masks.size()) - 1;
+                break;
+            }
+    for (Graphic* g : object.GetComponents<Graphic>())
+        if (g->Enabled()) walk.entries.push_back({g, mask, alpha, blocks});
+    for (Node* child : object.GetNode().Children())
+        CollectFrom(child->Owner(), mask, alpha, blocks, false, walk);
+}
+
+// --- Hit tests ----------------------------------------------------------------------------------
+
+std::vector<UiHit> CanvasSystem::RaycastAll(Vec2 screen) const {
+    return Hits(screen, false);
+}
+
+std::vector<UiHit> CanvasSystem::Hits(Vec2 screen, bool firstOnly) const {
+    std::vector<UiHit> hits;
+    const std::vector<Canvas*> canvases = Canvases();
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        Canvas& canvas = **it;
+        Camera* cam = canvas.EventCamera();
+        if (cam != nullptr && !cam->targetTexture && !cam->PixelRect().Contains(screen)) continue;
+        Walk walk;
+        Collect(canvas, walk);
+        for (auto e = walk.entries.rbegin(); e != walk.entries.rend(); ++e) {
+            Graphic& g = *e->graphic;
+            if (!g.raycastTarget || !e->blocksRaycasts || !g.IsActiveAndEnabled()) continue;
+            const RectTransform* rt = g.GetRectTransform();
+            Vec2 local;
+            if (rt == nullptr || !rt->ScreenPointToLocalPoint(screen, cam, local) ||
+                !rt->LocalRect().Contains(local))
+                continue;
+            bool masked = false;
+            for (int m = e->mask; m >= 0 && !masked; m = walk.masks[static_cast<size_t>(m)].parent)
+                masked = !walk.masks[static_cast<size_t>(m)].rect->ContainsScreenPoint(screen, cam);
+            if (masked || !g.IsRaycastLocationValid(local)) continue;
+            hits.push_back({Handle<Graphic>(&g), Handle<SceneObject>(&g.Owner()),
+                            Handle<Canvas>(&canvas), Handle<Camera>(cam), screen});
+            if (firstOnly) return hits;
+        }
+    }
+    return hits;
+}
+
+std::optional<UiHit> CanvasSystem::Raycast(Vec2 screen) const {
+    std::vector<UiHit> hits = Hits(screen, true);
+    if (hits.empty()) return std::nullopt;
+    return hits.front();
+}
+
+bool CanvasSystem::IsPointerOverUi(Vec2 screen) const {
+    return Raycast(screen).has_value();
+}
+
+// --- Pointer ------------------------------------------------------------------------------------
+
+void CanvasSystem::ProcessPointer() {
+    const Input& in = engine_.GetInput();
+    if (pressed_) {
+        if (pointer_.pointerId >= 0) {
+            const Touch* touch = nullptr;
+            for (int i = 0; i < in.TouchCount() && touch == nullptr; ++i)
+                if (in.GetTouch(i).fingerId == pointer_.pointerId) touch = &in.GetTouch(i);
+            if (touch == nullptr) {
+                // The finger vanished without an end: no click.
+                Release(pointer_.position, true);
+            } else if (touch->phase == TouchPhase::Ended) {
+                Release(touch->position, false);
+            } else if (touch->phase == TouchPhase::Canceled) {
+                Release(touch->position, true);
+            } else {
+                Move(touch->position, true);
+            }
+        } else if (in.GetMouseButtonUp() || !in.GetMouseButton()) {
+            Release(in.MousePosition(), false);
+        } else {
+            Move(in.MousePosition(), true);
+        }
+        if (pressed_) return;
+    }
+    // A new press: the first touch that began this frame (the same finger may lift and land
+    // again between two frames), or the mouse while no finger is down.
+    for (int i = 0; i < in.TouchCount(); ++i)
+        if (in.GetTouch(i).phase == TouchPhase::Began) {
+            Press(in.GetTouch(i).fingerId, in.GetTouch(i).position);
+            return;
+        }
+    if (in.TouchCount() == 0 && in.GetMouseButtonDown()) Press(-1, in.MousePosition());
+}
+
+void CanvasSystem::UpdateHit(Vec2 position) {
+    pointer_.delta = position - pointer_.position;
+    pointer_.position = position;
+    const std::optional<UiHit> hit = Raycast(position);
+    pointer_.currentHit = hit.value_or(UiHit{});
+    pointer_.currentHit.screenPosition = position;
+}
+
+void CanvasSystem::Press(int pointerId, Vec2 position) {
+    pointer_ = PointerEventData{};
+    pointer_.pointerId = pointerId;
+    pointer_.position = position;
+    pointer_.pressPosition = position;
+    UpdateHit(position);
+    pointer_.pressHit = pointer_.currentHit;
+    pressed_ = true;
+    SceneObject* over = pointer_.currentHit.object.Get();
+    HandleEnterExit(over);
+
+    pointer_.eligibleForClick = true;
+    pointer_.useDragThreshold = true;
+    SceneObject* pressedObject = ExecuteHierarchy(over, PointerEventType::PointerDown, pointer_);
+    // An element that only takes clicks still counts as pressed.
+    if (pressedObject == nullptr) pressedObject = FindHandler(over, PointerEventType::PointerClick);
+    pointer_.pointerPress = pressedObject;
+    pointer_.rawPointerPress = over;
+    pointer_.pointerDrag = FindHandler(over, PointerEventType::Drag);
+    if (SceneObject* drag = pointer_.pointerDrag.Get())
+        Execute(drag, PointerEventType::InitializePotentialDrag, pointer_);
+}
+
+void CanvasSystem::Move(Vec2 position, bool drag) {
+    UpdateHit(position);
+    HandleEnterExit(pointer_.currentHit.object.Get());
+    if (!drag || pointer_.delta == Vec2{}) return;
+    SceneObject* dragObject = pointer_.pointerDrag.Get();
+    if (dragObject == nullptr) return;
+    if (!pointer_.dragging) {
+        const Vec2 moved = position - pointer_.pressPosition;
+        if (pointer_.useDragThreshold && moved.Length() < dragThreshold) return;
+        Execute(dragObject, PointerEventType::BeginDrag, pointer_);
+        pointer_.dragging = true;
+    }
+    // A drag takes over from the press: the pressed element is released without a click.
+    if (pointer_.pointerPress.Get() != dragObject) {
+        Execute(pointer_.pointerPress.Get(), PointerEventType::PointerUp, pointer_);
+        pointer_.eligibleForClick = false;
+        pointer_.pointerPress.Reset();
+        pointer_.rawPointerPress.Reset();
+    }
+    if (SceneObject* d = pointer_.pointerDrag.Get()) Execute(d, PointerEventType::Drag, pointer_);
+}
+
+void CanvasSystem::Release(Vec2 position, bool canceled) {
+    UpdateHit(position);
+    if (canceled) pointer_.eligibleForClick = false;
+    SceneObject* pressedObject = pointer_.pointerPress.Get();
+    Execute(pressedObject, PointerEventType::PointerUp, pointer_);
+    SceneObject* clickHandler =
+        FindHandler(pointer_.currentHit.object.Get(), PointerEventType::PointerClick);
+    if (pressedObject != nullptr && pressedObject == clickHandler && pointer_.eligibleForClick &&
+        pressedObject->IsAlive())
+        Execute(pressedObject, PointerEventType::PointerClick, pointer_);
+    pointer_.eligibleForClick = false;
+    pointer_.pointerPress.Reset();
+    pointer_.rawPointerPress.Reset();
+    if (pointer_.dragging)
+        if (SceneObject* d = pointer_.pointerDrag.Get())
+            Execute(d, PointerEventType::EndDrag, pointer_);
+    pointer_.dragging = false;
+    pointer_.pointerDrag.Reset();
+    // A lifted finger leaves whatever it was over.
+    HandleEnterExit(nullptr);
+    pressed_ = false;
+}
+
+void CanvasSystem::HandleEnterExit(SceneObject* newEnter) {
+    SceneObject* oldEnter = pointer_.pointerEnter.Get();
+    if (newEnter == oldEnter && newEnter != nullptr) return;
+    // The deepest object that both chains share keeps the pointer: it gets neither event.
+    SceneObject* common = nullptr;
+    if (newEnter != nullptr)
+        for (const auto& h : hovered_)
+            if (SceneObject* o = h.Get();
+                o != nullptr && newEnter->GetNode().IsChildOf(o->GetNode())) {
+                common = o;
+                break;
+            }
+    // Exits, innermost first, up to the shared part.
+    std::vector<Handle<SceneObject>> kept;
+    bool reachedCommon = false;
+    for (const auto& h : hovered_) {
+        SceneObject* o = h.Get();
+        if (o == common && common != nullptr) reachedCommon = true;
+        if (reachedCommon) {
+            kept.push_back(h);
+            continue;
+        }
+        if (o != nullptr) Execute(o, PointerEventType::PointerExit, pointer_);
+    }
+    pointer_.pointerEnter = newEnter;
+    // Enters, from the outermost new object down to the innermost.
+    std::vector<SceneObject*> entered;
+    for (SceneObject* o = newEnter; o != nullptr && o != common; o = o->Parent())
+        entered.push_back(o);
+    hovered_.clear();
+    for (SceneObject* o : entered) hovered_.emplace_back(o);
+    for (auto& h : kept) hovered_.push_back(h);
+    for (auto it = entered.rbegin(); it != entered.rend(); ++it)
+        if ((*it)->IsAlive()) Execute(*it, PointerEventType::PointerEnter, pointer_);
+}
+
+// --- Drawing ------------------------------------------------------------------------------------
+
+UiDrawList CanvasSystem::BuildDrawList(Canvas& canvas) const {
+    UiDrawList list;
+    list.canvas = &canvas;
+    Camera* cam = canvas.EventCamera();
+    list.camera = cam;
+    const Node& canvasNode = canvas.GetNode();
+    list.canvasToWorld = canvasNode.LocalToWorld();
+    const Mat4 worldToCanvas = canvasNode.WorldToLocal();
+
+    Walk walk;
+    Collect(canvas, walk);
+    UiMesh mesh;
+    for (const Entry& e : walk.entries) {
+        Graphic& g = *e.graphic;
+        if (!g.IsActiveAndEnabled()) continue;
+        g.BuildMesh(mesh);
+        if (mesh.Indices().empty()) continue;
+        const Mat4 localToCanvas = worldToCanvas * g.GetNode().LocalToWorld();
+
+        bool clipped = false;
+        Rect clip;
+        for (int m = e.mask; m >= 0; m = walk.masks[static_cast<size_t>(m)].parent) {
+            const RectTransform& mrt = *walk.masks[static_cast<size_t>(m)].rect;
+            const Mat4 maskToCanvas = worldToCanvas * mrt.GetNode().LocalToWorld();
+            const Rect r = mrt.LocalRect();
+            Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+            for (Vec2 p : {Vec2{r.x, r.y}, Vec2{r.x, r.YMax()}, Vec2{r.XMax(), r.y},
+                           Vec2{r.XMax(), r.YMax()}}) {
+                const Vec3 q = maskToCanvas.MultiplyPoint3x4(Vec3(p));
+                lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
+                hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
+            }
+            if (clipped) {
+                lo = {std::max(lo.x, clip.x), std::max(lo.y, clip.y)};
+                hi = {std::min(hi.x, clip.XMax()), std::min(hi.y, clip.YMax())};
+            }
+            clip = {lo.x, lo.y, std::max(0.0f, hi.x - lo.x), std::max(0.0f, hi.y - lo.y)};
+            clipped = true;
+        }
+        if (clipped && (clip.width <= 0 || clip.height <= 0)) continue;
+
+        const Color mul = g.tint * Color(1, 1, 1, e.alpha);
+        const auto& verts = mesh.Vertices();
+        const auto& idx = mesh.Indices();
+        for (const UiMesh::Batch& b : mesh.Batches()) {
+            if (b.indexCount == 0) continue;
+            UiDrawItem item;
+            item.graphic = &g;
+            item.localToCanvas = localToCanvas;
+            item.texture = b.texture;
+            item.font = b.font;
+            item.clipped = clipped;
+            item.clipRect = clip;
+            // Only the vertices this batch uses, renumbered.
+            std::vector<int64_t> remap(verts.size(), -1);
+            for (size_t i = b.firstIndex; i < b.firstIndex + b.indexCount; ++i) {
+                const uint32_t v = idx[i];
+                if (remap[v] < 0) {
+                    remap[v] = static_cast<int64_t>(item.vertices.size());
+                    UiVertex out = verts[v];
+                    out.color = out.color * mul;
+                    item.vertices.push_back(out);
+                }
+                item.indices.push_back(static_cast<uint32_t>(remap[v]));
+            }
+            list.items.push_back(std::move(item));
+        }
+    }
+    return list;
+}
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+#pragma once
+// A TrueType font, read through stb_truetype: line metrics, advances, kerning and glyph boxes at
+// any size, and a glyph atlas for drawing. Sizes are em sizes in the caller's units (a label's
+// font size in canvas units).
+//
+// The atlas holds each glyph once, as a signed distance field rendered at kAtlasEmPixels per em,
+// so one atlas serves every size and scale: a texel's value is kSdfOnEdge on the outline, rising
+// inwards by kSdfPixelDistScale per atlas pixel. Glyphs are added when first asked for; the
+// atlas grows in height and its version changes whenever its pixels do, so a drawing host knows
+// when to upload it again.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math/Geometry.h"
+
+namespace engine {
+
+class Font {
+public:
+    static constexpr float kAtlasEmPixels = 48;
+    static constexpr int kSdfPadding = 5;
+    static constexpr uint8_t kSdfOnEdge = 128;
+    static constexpr float kSdfPixelDistScale = 128.0f / kSdfPadding;
+    static constexpr int kAtlasWidth = 1024;
+    static constexpr int kAtlasMaxHeight = 4096;
+
+    // A glyph's place in the atlas. `box` is its quad relative to the pen on the baseline, in
+    // ems, y up; `pixels` its rectangle in the atlas (x right, y down from the top row).
+    struct AtlasGlyph {
+        bool present = false;  // false for glyphs without outline (spaces) or a full atlas
+        Rect box;
+        Rect pixels;
+    };
+
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    // nullptr when the bytes are not a font stb_truetype can read.
+    static std::shared_ptr<Font> LoadFromBytes(std::vector<uint8_t> bytes, std::string name);
+    static std::shared_ptr<Font> LoadFromFile(const std::string& path);
+
+    // The UI's fonts: DejaVu Sans and DejaVu Sans Bold from the build's font folder, loaded on
+    // first use, unless a host installed others. Bold falls back to the regular font.
+    static std::shared_ptr<const Font> Default();
+    static std::shared_ptr<const Font> DefaultBold();
+    static void SetDefaults(std::shared_ptr<const Font> regular, std::shared_ptr<const Font> bold);
+    static std::string DefaultFontDirectory();
+
+    const std::string& Name() const { return name_; }
+
+    // --- Metrics at an em size --------------------------------------------------------------
+    float Ascent(float size) const { return ascent_ * size; }
+    float Descent(float size) const { return descent_ * size; }  // negative: below the baseline
+    float LineGap(float size) const { return lineGap_ * size; }
+    float LineHeight(float size) const { return (ascent_ - descent_ + lineGap_) * size; }
+    bool HasGlyph(char32_t codepoint) const;
+    float Advance(char32_t codepoint, float size) const;
+    // The adjustment of the advance between two neighbouring characters (negative: closer).
+    float Kerning(char32_t left, char32_t right, float size) const;
+    // The outline's bounding box relative to the pen on the baseline, y up; empty for spaces.
+    Rect GlyphBox(char32_t codepoint, float size) const;
+
+    // --- Atlas ------------------------------------------------------------------------------
+    // The glyph's atlas entry, rasterized on first use.
+    const AtlasGlyph& Glyph(char32_t codepoint) const;
+    // Normalized uvs of an atlas rectangle, origin at the bottom left; valid until the atlas
+    // grows (compare AtlasVersion), so take them after every glyph of a mesh is in place.
+    Rect AtlasUv(const Rect& pixels) const;
+    int AtlasHeight() const { return atlasHeight_; }
+    // One byte per texel, kAtlasWidth × AtlasHeight(), rows from the top.
+    const std::vector<uint8_t>& AtlasPixels() const { return atlas_; }
+    uint64_t AtlasVersion() const { return atlasVersion_; }
+
+private:
+    struct Info;
+    struct GlyphInfo {
+        int index = 0;
+        float advance = 0;  // ems
+        Rect box;           // ems, y up
+    };
+    Font() = default;
+    const GlyphInfo& Lookup(char32_t codepoint) const;
+    bool Place(int w, int h, int& x, int& y) const;
+
+    std::string name_;
+    std::vector<uint8_t> bytes_;
+    std::unique_ptr<Info> info_;
+    float emScale_ = 0;  // font units to ems
+    float ascent_ = 0, descent_ = 0, lineGap_ = 0;
+    mutable std::unordered_map<char32_t, GlyphInfo> glyphs_;
+    mutable std::unordered_map<char32_t, AtlasGlyph> atlasGlyphs_;
+    mutable std::vector<uint8_t> atlas_;
+    mutable int atlasHeight_ = 0;
+    mutable int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
+    mutable uint64_t atlasVersion_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+// The inline sprites of rich text: one texture and the rectangles of its glyphs, addressed by
+// index (or name) from <sprite index=N> tags. A sprite is drawn as tall as `scale` ems of the
+// label's font size, keeping its aspect, with its bottom `baseline` ems from the text baseline.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Geometry.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+struct SpriteSheet {
+    struct Glyph {
+        std::string name;
+        Rect rect;  // texture pixels, origin at the bottom left
+    };
+
+    std::string name;
+    std::shared_ptr<const Texture> texture;
+    std::vector<Glyph> glyphs;
+    float scale = 1.0f;
+    float baseline = -0.1f;
+    float spacing = 0.05f;  // ems of space after a sprite
+
+    // A sheet that cuts `texture` into columns × rows equal cells, numbered row by row from the
+    // top left (as sprite sheets are usually drawn).
+    static std::shared_ptr<SpriteSheet> Grid(std::shared_ptr<const Texture> texture, int columns,
+                                             int rows, std::string name = "sprites");
+    // The index of the glyph with this name, or -1.
+    int IndexOf(std::string_view glyphName) const;
+    const Glyph* At(int index) const {
+        return index >= 0 && static_cast<size_t>(index) < glyphs.size()
+                   ? &glyphs[static_cast<size_t>(index)]
+                   : nullptr;
+    }
+};
+
+}  // namespace engine
