@@ -11,7 +11,9 @@ void CustomerController::OnCreate() {
     RegisterFrameEvent(kWillTakeEvent, [this] { WillTake_FrameEvent(); });
 }
 
-void CustomerController::OnStart() { Dress(); }
+void CustomerController::OnStart() {
+    Dress();
+}
 
 void CustomerController::Dress() {
     engine::Renderer* body = _mBodyRenderer.Get();

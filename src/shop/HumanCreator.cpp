@@ -6,7 +6,9 @@
 #include "engine/core/Log.h"
 #include "util/ListExtensions.h"
 
-std::string HumanCreator::SexName(kSex sex) { return sex == kSex::Man ? "man" : "woman"; }
+std::string HumanCreator::SexName(kSex sex) {
+    return sex == kSex::Man ? "man" : "woman";
+}
 
 std::vector<std::string> HumanCreator::TemplatePaths(kSex sex) const {
     const std::string prefix = std::string(kFolder) + SexName(sex);

@@ -7,8 +7,8 @@ void OwnerController::OnCreate() {
 }
 
 void OwnerController::OnStart() {
-    for (kSkinType type : {kSkinType::Tops, kSkinType::Caps, kSkinType::Beards,
-                           kSkinType::Hair_Color})
+    for (kSkinType type :
+         {kSkinType::Tops, kSkinType::Caps, kSkinType::Beards, kSkinType::Hair_Color})
         if (std::optional<SkinData> skin = SkinDataReader::GetSelectedData(type)) SetSkin(*skin);
 }
 
@@ -55,9 +55,13 @@ void OwnerController::Fire(const char* trigger) {
     if (engine::Animator* animator = GetAnimator()) animator->SetTrigger(trigger);
 }
 
-void OwnerController::IdleAnimation() { Fire(kTriggerIdle); }
+void OwnerController::IdleAnimation() {
+    Fire(kTriggerIdle);
+}
 
-void OwnerController::UnlockedAnimation() { Fire(kTriggerUnlocked); }
+void OwnerController::UnlockedAnimation() {
+    Fire(kTriggerUnlocked);
+}
 
 void OwnerController::UnlockAnimation(std::function<void()> callback) {
     _mDidUnlockingCallback = std::move(callback);

@@ -108,8 +108,7 @@ void ShopController::LeaveCustomer(const std::string& thanksText, std::function<
     engine::Handle<engine::SceneObject> carried = box;
     if (box != nullptr) {
         const float to = box->GetNode().Position().x + kBoxLeaveDistance;
-        slide.Append(
-            tweens.MoveX(box->GetNode(), to, kLeaveSeconds).SetEase(engine::Ease::Linear));
+        slide.Append(tweens.MoveX(box->GetNode(), to, kLeaveSeconds).SetEase(engine::Ease::Linear));
     } else {
         slide.AppendInterval(kLeaveSeconds);
     }
