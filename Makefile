@@ -1,10 +1,15 @@
 # Thin wrapper over the CMake presets. `make play` and `make test` work on a fresh machine.
 JOBS ?= $(shell nproc)
+NODE_MODULES := $(CURDIR)/tools/node/node_modules
+WEB_BUILD := build/web
 
-.PHONY: deps play test bench build-release build-asan format clean
+.PHONY: deps web-deps play web serve-web test test-web bench build-release build-asan format clean
 
 deps:
 	@tools/install-deps.sh
+
+web-deps: deps
+	@tools/install-web-deps.sh
 
 build-release: deps
 	@cmake --preset release >/dev/null
@@ -14,12 +19,29 @@ build-asan: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 
+# The desktop window; without a display the program says how else to run it.
 play: build-release
-	@echo "No window host yet: running the headless host for 600 frames."
-	build/release/tumblerden --headless --frames 600
+	build/release/tumblerden
 
-test: build-asan
+# The web build: page, script, wasm and data in build/web/out. Emscripten's JS optimizer finds
+# acorn through NODE_PATH.
+web: web-deps
+	@NODE_PATH=$(NODE_MODULES) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja \
+		-DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
+	@NODE_PATH=$(NODE_MODULES) cmake --build $(WEB_BUILD) -j $(JOBS)
+	@tools/web-sizes.sh $(WEB_BUILD)/out
+
+serve-web:
+	@tools/serve-web.py $(WEB_BUILD)/out 8080
+
+# Unit tests and the desktop screenshot (under a virtual display) with the sanitizers, then the
+# web page in Chromium.
+test: build-asan web
 	ctest --preset asan -V
+	@NODE_PATH=$(NODE_MODULES) node web/tests/page.test.mjs $(WEB_BUILD)/out build/screenshots
+
+test-web: web
+	@NODE_PATH=$(NODE_MODULES) node web/tests/page.test.mjs $(WEB_BUILD)/out build/screenshots
 
 bench: build-release
 	build/release/tumblerden_bench

@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
+
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -15,24 +17,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/SpriteRenderer.h"
-
-namespace {
-std::atomic<uint64_t> gAllocations{0};
-}  // namespace
-
-// Counts every allocation of the benchmark program; the count is read around the measured loop.
-// Kept out of line so the compiler does not pair an inlined free() with a new-expression.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -88,7 +72,7 @@ void Collect(benchmark::State& state, bool moving) {
     auto& scene = world.e.GetService<engine::RenderScene>();
     scene.Collect();
     float t = 0;
-    const uint64_t before = gAllocations.load();
+    const uint64_t before = bench::AllocationCount();
     for (auto _ : state) {
         if (moving) {
             t += 0.05f;
@@ -98,7 +82,7 @@ void Collect(benchmark::State& state, bool moving) {
         scene.Collect();
         benchmark::DoNotOptimize(scene.Views().data());
     }
-    const uint64_t allocations = gAllocations.load() - before;
+    const uint64_t allocations = bench::AllocationCount() - before;
     size_t drawn = 0;
     for (const auto& v : scene.Views()) drawn += v.items.size();
     state.counters["allocs_per_frame"] =

@@ -1,19 +1,28 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, testing and playing need. Quiet and quick when
-# everything is present: the package lists are refreshed only when something is missing.
+# Installs every Debian package that building, testing and playing need: the compilers and test
+# libraries, the desktop host's window, GPU and sound libraries, the virtual X server for
+# screenshots, Emscripten for the web build and Chromium for its browser test. Quiet and quick
+# when everything is present: the package lists are refreshed only when something is missing.
+# The npm modules of the web build come from tools/install-web-deps.sh.
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config python3
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libstb-dev
-  fonts-dejavu-core
+  libglfw3-dev libgl-dev libgles-dev libegl-dev libopenal-dev
+  xvfb xauth
+  emscripten
+  chromium fonts-dejavu-core
 )
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# Node.js and npm may come from Debian or from another Node.js distribution; either will do.
+command -v node >/dev/null 2>&1 || missing+=(nodejs)
+command -v npm >/dev/null 2>&1 || missing+=(npm)
 
 if [ ${#missing[@]} -gt 0 ]; then
   echo "install-deps: installing ${missing[*]}"

@@ -15,8 +15,8 @@ bool ParseNumber(const std::string& text, T& out) {
 }  // namespace
 
 const char* CommandLine::Usage() {
-    return "usage: tumblerden [--headless] [--frames N] [--seed N] [--data-dir DIR] "
-           "[--development] [--scene NAME]";
+    return "usage: tumblerden [--headless | --window] [--frames N] [--screenshot FILE.png] "
+           "[--seed N] [--data-dir DIR] [--development] [--scene NAME]";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args,
@@ -35,6 +35,14 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         std::string v;
         if (a == "--headless") {
             cl.headless = true;
+        } else if (a == "--window") {
+            cl.window = true;
+        } else if (a == "--screenshot") {
+            if (!value(cl.screenshot)) return std::nullopt;
+            if (cl.screenshot.empty()) {
+                error = "--screenshot takes a file name";
+                return std::nullopt;
+            }
         } else if (a == "--development") {
             cl.development = true;
         } else if (a == "--frames") {
@@ -63,6 +71,22 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             error = "unknown argument " + a;
             return std::nullopt;
         }
+    }
+    if (cl.headless && cl.window) {
+        error = "--headless and --window exclude each other";
+        return std::nullopt;
+    }
+    if (!cl.screenshot.empty()) {
+        if (cl.headless) {
+            error = "--screenshot needs a window, not --headless";
+            return std::nullopt;
+        }
+        if (cl.frames == 0) {
+            error = "--screenshot needs at least one frame";
+            return std::nullopt;
+        }
+        if (cl.frames < 0) cl.frames = 60;
+        cl.window = true;
     }
     return cl;
 }

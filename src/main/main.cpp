@@ -1,21 +1,32 @@
-// The tumblerden program: the headless host for now; the window and the web page come as hosts.
+// The tumblerden program. Three hosts share one engine: the desktop window (the default where
+// there is a display), the web page (the same program built with Emscripten) and the headless
+// host (--headless) for the bot, CI and quick checks.
 
 #include <cstdio>
-#include <cctype>
 #include <cstdlib>
-#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/device/Application.h"
+#if defined(TD_HOST_WEB)
+#include "engine/host/web/WebHost.h"
+#else
+#include "engine/host/desktop/DesktopHost.h"
 #include "engine/host/headless/HeadlessHost.h"
+#endif
+#include "engine/host/common/Locale.h"
+#include "engine/host/gl/HostTestScene.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/Prefs.h"
+#include "engine/storage/Resources.h"
 
 namespace {
 
+#if !defined(TD_HOST_WEB)
 // Where the player's data lives when no --data-dir is given: the XDG data folder.
 std::string DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0')
@@ -25,21 +36,69 @@ std::string DefaultDataDir() {
     return "tumblerden-data";
 }
 
-// The system language as a two-letter code, from the locale environment ("ja_JP.UTF-8" → "ja").
+// The system language from the locale environment, as the desktop reports it.
 std::string SystemLanguageFromEnvironment() {
-    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* v = std::getenv(var);
-        if (v == nullptr || std::strlen(v) < 2 || std::strcmp(v, "C") == 0 ||
-            std::strncmp(v, "POSIX", 5) == 0)
-            continue;
-        std::string code(v, 2);
-        for (char& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (std::isalpha(static_cast<unsigned char>(code[0])) &&
-            std::isalpha(static_cast<unsigned char>(code[1])))
-            return code;
-    }
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* v = std::getenv(var); v != nullptr && *v != '\0')
+            return engine::LanguageFromLocale(v);
     return "en";
 }
+
+int RunHeadless(const CommandLine& cl) {
+    engine::HeadlessHost host;
+    const int frames = cl.frames >= 0 ? cl.frames : 600;
+    host.RunFrames(frames);
+    std::printf("headless: ran %d frames (%.2f s of game time)\n", frames,
+                host.GetEngine().Time().time);
+    return 0;
+}
+#endif
+
+#if defined(TD_HOST_WEB)
+// Counts page starts in the persistent data folder, so the browser test can see that the folder
+// survives a reload. Goes with the host test picture.
+void CountPageStart() {
+    const std::string path = std::string(engine::kWebDataFolder) + "/page-starts.txt";
+    int count = 0;
+    if (std::FILE* f = std::fopen(path.c_str(), "r")) {
+        if (std::fscanf(f, "%d", &count) != 1) count = 0;
+        std::fclose(f);
+    }
+    if (std::FILE* f = std::fopen(path.c_str(), "w")) {
+        std::fprintf(f, "%d\n", count + 1);
+        std::fclose(f);
+        engine::PersistentStorageFlushed();
+    }
+}
+#else
+int RunWindow(const CommandLine& cl) {
+    engine::DesktopHost host;
+    engine::DesktopHost::Options options;
+    options.frames = cl.frames;
+    options.screenshotPath = cl.screenshot;
+    // Screenshot runs are checks, usually on a virtual display with no one listening.
+    options.sound = cl.screenshot.empty();
+    std::string error;
+    switch (host.Open(options, &error)) {
+        case engine::DesktopHost::OpenResult::NoDisplay:
+            std::fprintf(stderr,
+                         "tumblerden: no display to open a window on; play in a browser with "
+                         "`make web` or run without a window with `tumblerden --headless`\n");
+            return 1;
+        case engine::DesktopHost::OpenResult::Failed:
+            std::fprintf(stderr, "tumblerden: %s\n", error.c_str());
+            return 1;
+        case engine::DesktopHost::OpenResult::Ok:
+            break;
+    }
+    // Until scenes are drawn from their renderers, the window shows the hosts' test picture.
+    engine::gl::HostTestScene scene(host.GetEngine(), host.Renderer(), TD_SOURCE_RESOURCES);
+    host.SetRenderCallback([&scene](engine::Engine& e, engine::gl::GlRenderer& r, int w, int h) {
+        scene.Frame(e, r, w, h);
+    });
+    return host.Run();
+}
+#endif
 
 }  // namespace
 
@@ -51,9 +110,25 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (cl->development) engine::Application::SetDevelopmentBuildOverride(true);
-    engine::Application::SetSystemLanguage(SystemLanguageFromEnvironment());
     if (cl->seed) engine::Random::InitState(*cl->seed);
+    if (engine::Application::IsDevelopmentBuild()) engine::Log::SetEnabled(true);
 
+#if defined(TD_HOST_WEB)
+    return engine::RunWebHost([](engine::Engine& engine, engine::gl::GlRenderer& renderer) {
+        // The data folder is loaded from the browser's storage by now; every write goes back.
+        engine::Resources::SetRoot("/resources");
+        engine::FileSystem::SetPersistentDataPath(engine::kWebDataFolder);
+        engine::FileSystem::SetWriteListener(
+            [](const std::filesystem::path&) { engine::PersistentStorageFlushed(); });
+        static engine::Prefs prefs(engine::kWebDataFolder);
+        engine::Prefs::SetGlobal(&prefs);
+        CountPageStart();
+        auto scene = std::make_shared<engine::gl::HostTestScene>(engine, renderer, "/resources");
+        return engine::WebHost::RenderCallback([scene](engine::Engine& e, engine::gl::GlRenderer& r,
+                                                       int w, int h) { scene->Frame(e, r, w, h); });
+    });
+#else
+    engine::Application::SetSystemLanguage(SystemLanguageFromEnvironment());
     const std::string dataDir = cl->dataDir.empty() ? DefaultDataDir() : cl->dataDir;
     if (!engine::FileSystem::CreateDirectory(dataDir)) {
         std::fprintf(stderr, "tumblerden: cannot create the data folder %s\n", dataDir.c_str());
@@ -62,12 +137,8 @@ int main(int argc, char** argv) {
     engine::FileSystem::SetPersistentDataPath(dataDir);
     engine::Prefs prefs(dataDir);
     engine::Prefs::SetGlobal(&prefs);
-
-    engine::HeadlessHost host;
-    const int frames = cl->frames >= 0 ? cl->frames : 600;
-    host.RunFrames(frames);
-    std::printf("headless: ran %d frames (%.2f s of game time)\n", frames,
-                host.GetEngine().Time().time);
+    const int status = cl->headless ? RunHeadless(*cl) : RunWindow(*cl);
     engine::Prefs::SetGlobal(nullptr);
-    return 0;
+    return status;
+#endif
 }

@@ -13,6 +13,7 @@
 #include <variant>
 
 #include "engine/core/Log.h"
+#include "engine/storage/Resources.h"
 #include "progress/UserDataHelper.h"
 
 using nlohmann::json;
@@ -42,7 +43,9 @@ std::optional<std::string> CatalogueText() {
     const auto& source = Source();
     if (const auto* text = std::get_if<std::string>(&source)) return *text;
     if (const auto* path = std::get_if<std::filesystem::path>(&source)) return ReadFile(*path);
-    return ReadFile(SkinDataReader::DefaultCataloguePath());
+    auto text = engine::Resources::LoadText("skin_data");
+    if (!text) engine::LogLine() << "skin_data: the resource is missing; no skins are listed";
+    return text;
 }
 
 // ---- JSON ----
@@ -349,7 +352,7 @@ bool SkinDataReader::CanBuy(int coin, bool includeNoIcon) {
 // ---- catalogue source ----
 
 std::filesystem::path SkinDataReader::DefaultCataloguePath() {
-    return std::filesystem::path(TD_SOURCE_RESOURCES) / "skin_data.json";
+    return engine::Resources::Root() / "skin_data.json";
 }
 
 void SkinDataReader::UseCatalogueFile(std::filesystem::path path) {

@@ -122,19 +122,16 @@ void Engine::RemovePhaseHook(FramePhase phase, ListenerId id) {
     auto it = hooks_.find(phase);
     if (it == hooks_.end()) return;
     for (auto& h : it->second)
-        if (h.id == id) h.hook = nullptr;
+        if (h.id == id) h.removed = true;
 }
 
 void Engine::RunPhase(FramePhase phase, float dt) {
     auto it = hooks_.find(phase);
     if (it == hooks_.end()) return;
     auto& list = it->second;
-    for (size_t i = 0; i < list.size(); ++i) {
-        // Called through a copy: a hook may add hooks (moving the list) or remove itself.
-        const std::function<void(float)> hook = list[i].hook;
-        if (hook) hook(dt);
-    }
-    std::erase_if(list, [](const PhaseHook& h) { return !h.hook; });
+    for (auto h = list.begin(); h != list.end(); ++h)
+        if (!h->removed && h->hook) h->hook(dt);
+    std::erase_if(list, [](const PhaseHook& h) { return h.removed; });
 }
 
 void Engine::SetApplicationPaused(bool paused) {

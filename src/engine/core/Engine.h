@@ -15,8 +15,8 @@
 //
 // Within a phase, components run in creation order.
 
-#include <deque>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <string>
@@ -161,6 +161,7 @@ private:
     struct PhaseHook {
         ListenerId id;
         std::function<void(float)> hook;
+        bool removed = false;  // erased after the phase has run, never while a hook runs
     };
 
     void RegisterComponent(Component& c);
@@ -192,8 +193,8 @@ private:
     bool needsCompaction_ = false;
 
     std::vector<RoutineEntry> routines_;
-    // A deque, so that a hook adding hooks to its own phase does not move the running one.
-    std::map<FramePhase, std::deque<PhaseHook>> hooks_;
+    // A list: hooks may add hooks while they run, which must not move the running one.
+    std::map<FramePhase, std::list<PhaseHook>> hooks_;
     ListenerId lastHookId_ = 0;
 
     std::map<std::string, SceneBuilder, std::less<>> scenes_;

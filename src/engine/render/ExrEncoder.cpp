@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/core/BitCast.h"
 #include "engine/render/ImageCodec.h"
 
 namespace engine {
@@ -21,7 +22,7 @@ constexpr uint8_t kIncreasingY = 0;
 
 // Half precision with rounding to nearest even; values beyond the range become infinity.
 uint16_t ToHalf(float value) {
-    const uint32_t x = std::bit_cast<uint32_t>(value);
+    const uint32_t x = engine::BitCast<uint32_t>(value);
     const uint32_t sign = (x >> 16) & 0x8000u;
     uint32_t mantissa = x & 0x7FFFFFu;
     const int32_t exponent = static_cast<int32_t>((x >> 23) & 0xFFu);
@@ -52,7 +53,7 @@ public:
     void I32(int32_t v) { Little(static_cast<uint32_t>(v), 4); }
     void U32(uint32_t v) { Little(v, 4); }
     void U64(uint64_t v) { Little(v, 8); }
-    void F32(float v) { U32(std::bit_cast<uint32_t>(v)); }
+    void F32(float v) { U32(engine::BitCast<uint32_t>(v)); }
     void Text(std::string_view s) {
         bytes.insert(bytes.end(), s.begin(), s.end());
         U8(0);

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/core/BitCast.h"
+
 namespace engine {
 namespace {
 const std::vector<uint32_t> kNoTriangles;
@@ -24,7 +26,7 @@ Vec3 FaceNormal(Vec3 a, Vec3 b, Vec3 c) {
 // Positions compared by their bits (with -0 taken as 0), a total order even for odd values.
 using PositionKey = std::array<uint32_t, 3>;
 PositionKey KeyOf(Vec3 p) {
-    auto bits = [](float f) { return f == 0.0f ? 0u : std::bit_cast<uint32_t>(f); };
+    auto bits = [](float f) { return f == 0.0f ? 0u : engine::BitCast<uint32_t>(f); };
     return {bits(p.x), bits(p.y), bits(p.z)};
 }
 }  // namespace

@@ -373,4 +373,29 @@ TEST_F(EngineTest, APhaseHookMayAddHooksAndRemoveItselfWhileItRuns) {
     EXPECT_EQ(calls, (std::vector<std::string>{"once", "after removing itself", "added", "added"}));
 }
 
+TEST_F(EngineTest, PhaseHooksMayAddAndRemoveHooksWhileTheyRun) {
+    // Small captures live inside the std::function itself: a hook that moved while running
+    // would read them from freed memory (the sanitizer build catches that).
+    int grown = 0, once = 0, added = 0;
+    engine::ListenerId self = 0;
+    e.AddPhaseHook(engine::FramePhase::LateUpdate, [this, &grown, &added](float) {
+        if (grown == 0)
+            for (int i = 0; i < 16; ++i)
+                e.AddPhaseHook(engine::FramePhase::LateUpdate, [&added](float) { ++added; });
+        ++grown;
+    });
+    self = e.AddPhaseHook(engine::FramePhase::LateUpdate, [this, &once, &self](float) {
+        e.RemovePhaseHook(engine::FramePhase::LateUpdate, self);
+        ++once;
+    });
+    host.RunFrame();
+    EXPECT_EQ(grown, 1);
+    EXPECT_EQ(once, 1);
+    EXPECT_EQ(added, 16);  // hooks added during a phase run in that same pass
+    host.RunFrame();
+    EXPECT_EQ(grown, 2);
+    EXPECT_EQ(once, 1);
+    EXPECT_EQ(added, 32);
+}
+
 }  // namespace

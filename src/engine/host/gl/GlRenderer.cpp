@@ -1,0 +1,569 @@
+#include "engine/host/gl/GlRenderer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/host/gl/GlApi.h"
+
+namespace engine::gl {
+namespace {
+
+// Offsets into GpuVertex, passed to GL as byte offsets into the bound buffer.
+const void* Offset(size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
+
+void SetMeshAttributes() {
+    const auto stride = static_cast<GLsizei>(sizeof(GpuVertex));
+    glEnableVertexAttribArray(kAttrPosition);
+    glVertexAttribPointer(kAttrPosition, 3, GL_FLOAT, GL_FALSE, stride, Offset(0));
+    glEnableVertexAttribArray(kAttrNormal);
+    glVertexAttribPointer(kAttrNormal, 3, GL_FLOAT, GL_FALSE, stride, Offset(12));
+    glEnableVertexAttribArray(kAttrUv);
+    glVertexAttribPointer(kAttrUv, 2, GL_FLOAT, GL_FALSE, stride, Offset(24));
+    glEnableVertexAttribArray(kAttrColor);
+    glVertexAttribPointer(kAttrColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, Offset(32));
+}
+
+// The quad vertices of one batch start `firstVertex` into the buffer; pointing the attributes
+// there lets every batch share one index buffer without base-vertex draws (absent in GLES 3.0).
+void SetQuadAttributes(size_t firstVertex) {
+    const auto stride = static_cast<GLsizei>(sizeof(QuadVertex));
+    const size_t base = firstVertex * sizeof(QuadVertex);
+    glEnableVertexAttribArray(kAttrPosition);
+    glVertexAttribPointer(kAttrPosition, 3, GL_FLOAT, GL_FALSE, stride, Offset(base));
+    glEnableVertexAttribArray(kAttrUv);
+    glVertexAttribPointer(kAttrUv, 2, GL_FLOAT, GL_FALSE, stride, Offset(base + 12));
+    glEnableVertexAttribArray(kAttrColor);
+    glVertexAttribPointer(kAttrColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, Offset(base + 20));
+}
+
+bool CompileShader(unsigned shader, const std::string& source, std::string* error) {
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok) return true;
+    char log[2048] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    if (error) *error = std::string("shader compile failed: ") + log;
+    return false;
+}
+
+void Uniform(int location, Color c) {
+    const float v[4] = {c.r, c.g, c.b, c.a};
+    glUniform4fv(location, 1, v);
+}
+void Uniform3(int location, Color c) {
+    const float v[3] = {c.r, c.g, c.b};
+    glUniform3fv(location, 1, v);
+}
+void Uniform3(int location, Vec3 v) {
+    const float a[3] = {v.x, v.y, v.z};
+    glUniform3fv(location, 1, a);
+}
+
+}  // namespace
+
+int GlRenderer::Program::Uniform(const char* name) {
+    auto it = uniforms.find(name);
+    if (it != uniforms.end()) return it->second;
+    const int location = glGetUniformLocation(id, name);
+    uniforms.emplace(name, location);
+    return location;
+}
+
+GlRenderer::GlRenderer(GlDialect dialect) : dialect_(dialect) {}
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(GlDialect dialect, std::string* error) {
+    std::unique_ptr<GlRenderer> r(new GlRenderer(dialect));
+    if (!r->Init(error)) return nullptr;
+    return r;
+}
+
+bool GlRenderer::BuildProgram(Program& program, const std::string& vs, const std::string& fs,
+                              std::string* error) {
+    const unsigned v = glCreateShader(GL_VERTEX_SHADER);
+    const unsigned f = glCreateShader(GL_FRAGMENT_SHADER);
+    const bool compiled = CompileShader(v, vs, error) && CompileShader(f, fs, error);
+    if (!compiled) {
+        glDeleteShader(v);
+        glDeleteShader(f);
+        return false;
+    }
+    program.id = glCreateProgram();
+    glAttachShader(program.id, v);
+    glAttachShader(program.id, f);
+    glBindAttribLocation(program.id, kAttrPosition, "aPosition");
+    glBindAttribLocation(program.id, kAttrNormal, "aNormal");
+    glBindAttribLocation(program.id, kAttrUv, "aUv");
+    glBindAttribLocation(program.id, kAttrColor, "aColor");
+    glLinkProgram(program.id);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(program.id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(program.id, sizeof log, nullptr, log);
+        if (error) *error = std::string("shader link failed: ") + log;
+        return false;
+    }
+    glUseProgram(program.id);
+    glUniform1i(program.Uniform("uTexture"), 0);
+    return true;
+}
+
+bool GlRenderer::Init(std::string* error) {
+    if (!BuildProgram(mesh_, MeshShaderSource(dialect_, ShaderStage::Vertex),
+                      MeshShaderSource(dialect_, ShaderStage::Fragment), error))
+        return false;
+    if (!BuildProgram(sprite_, SpriteShaderSource(dialect_, ShaderStage::Vertex),
+                      SpriteShaderSource(dialect_, ShaderStage::Fragment), error))
+        return false;
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &whiteTexture_);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    glGenVertexArrays(1, &quadVao_);
+    glBindVertexArray(quadVao_);
+    glGenBuffers(1, &quadVbo_);
+    glGenBuffers(1, &quadIbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
+    const std::vector<uint16_t> indices = QuadBatch::MakeIndices();
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 2),
+                 indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+
+    if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
+        if (error) *error = "OpenGL error " + std::to_string(e) + " while setting up";
+        return false;
+    }
+    return true;
+}
+
+GlRenderer::~GlRenderer() {
+    for (auto& [id, m] : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [id, t] : textures_) DestroyTexture(t);
+    DestroyTexture(backbuffer_);
+    glDeleteVertexArrays(1, &quadVao_);
+    glDeleteBuffers(1, &quadVbo_);
+    glDeleteBuffers(1, &quadIbo_);
+    glDeleteTextures(1, &whiteTexture_);
+    glDeleteProgram(mesh_.id);
+    glDeleteProgram(sprite_.id);
+}
+
+std::string GlRenderer::DriverDescription() const {
+    auto str = [](GLenum name) {
+        const auto* s = reinterpret_cast<const char*>(glGetString(name));
+        return std::string(s ? s : "?");
+    };
+    return str(GL_VERSION) + " | " + str(GL_RENDERER);
+}
+
+// --- Resources --------------------------------------------------------------------------------
+
+bool GlRenderer::HasMesh(MeshId id, uint64_t revision) const {
+    auto it = meshes_.find(id);
+    return it != meshes_.end() && it->second.revision == revision;
+}
+
+void GlRenderer::UploadMesh(MeshId id, const MeshData& data, uint64_t revision) {
+    GpuMesh& m = meshes_[id];
+    if (m.vao == 0) {
+        glGenVertexArrays(1, &m.vao);
+        glGenBuffers(1, &m.vbo);
+        glGenBuffers(1, &m.ibo);
+    }
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(GpuVertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    SetMeshAttributes();
+    glBindVertexArray(0);
+    m.indexCount = static_cast<int>(data.indices.size());
+    m.revision = revision;
+    ++current_.meshUploads;
+}
+
+void GlRenderer::ReleaseMesh(MeshId id) {
+    auto it = meshes_.find(id);
+    if (it == meshes_.end()) return;
+    glDeleteVertexArrays(1, &it->second.vao);
+    glDeleteBuffers(1, &it->second.vbo);
+    glDeleteBuffers(1, &it->second.ibo);
+    meshes_.erase(it);
+}
+
+bool GlRenderer::HasTexture(TextureId id, uint64_t revision) const {
+    auto it = textures_.find(id);
+    return it != textures_.end() && it->second.revision == revision;
+}
+
+void GlRenderer::UploadTexture(TextureId id, int width, int height, const uint8_t* rgba,
+                               uint64_t revision, const TextureOptions& options) {
+    if (id == 0 || id == kScaledDrawing || width <= 0 || height <= 0 || rgba == nullptr) return;
+    GpuTexture& t = textures_[id];
+    if (t.framebuffer != 0) DestroyTexture(t);
+    if (t.texture == 0) glGenTextures(1, &t.texture);
+    // GL's first row is the bottom one (v = 0).
+    const size_t row = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> flipped(row * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&flipped[row * static_cast<size_t>(height - 1 - y)],
+                    rgba + row * static_cast<size_t>(y), row);
+    glBindTexture(GL_TEXTURE_2D, t.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 flipped.data());
+    const GLint mag = options.linear ? GL_LINEAR : GL_NEAREST;
+    GLint min = mag;
+    if (options.mipmaps) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        min = options.linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
+    }
+    const GLint wrap = options.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    t.width = width;
+    t.height = height;
+    t.revision = revision;
+    ++current_.textureUploads;
+}
+
+void GlRenderer::DestroyTexture(GpuTexture& t) {
+    if (t.framebuffer) glDeleteFramebuffers(1, &t.framebuffer);
+    if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+    if (t.texture) glDeleteTextures(1, &t.texture);
+    t = GpuTexture{};
+}
+
+void GlRenderer::ReleaseTexture(TextureId id) {
+    auto it = textures_.find(id);
+    if (it == textures_.end()) return;
+    DestroyTexture(it->second);
+    textures_.erase(it);
+}
+
+namespace {
+
+bool MakeTarget(unsigned& texture, unsigned& framebuffer, unsigned& depth, int w, int h) {
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return complete;
+}
+
+}  // namespace
+
+void GlRenderer::CreateRenderTarget(TextureId id, int width, int height) {
+    if (id == 0 || id == kScaledDrawing) return;
+    width = std::max(1, width);
+    height = std::max(1, height);
+    GpuTexture& t = textures_[id];
+    if (t.framebuffer != 0 && t.width == width && t.height == height) return;
+    DestroyTexture(t);
+    MakeTarget(t.texture, t.framebuffer, t.depth, width, height);
+    t.width = width;
+    t.height = height;
+}
+
+bool GlRenderer::IsRenderTarget(TextureId id) const {
+    auto it = textures_.find(id);
+    return it != textures_.end() && it->second.framebuffer != 0;
+}
+
+// --- Frame -------------------------------------------------------------------------------------
+
+void GlRenderer::SetSurface(int framebufferWidth, int framebufferHeight, int drawingWidth,
+                            int drawingHeight) {
+    fbWidth_ = std::max(1, framebufferWidth);
+    fbHeight_ = std::max(1, framebufferHeight);
+    drawWidth_ = std::clamp(drawingWidth, 1, fbWidth_);
+    drawHeight_ = std::clamp(drawingHeight, 1, fbHeight_);
+}
+
+void GlRenderer::EnsureBackbuffer() {
+    const bool scaled = drawWidth_ != fbWidth_ || drawHeight_ != fbHeight_;
+    if (!scaled) {
+        if (backbuffer_.framebuffer) DestroyTexture(backbuffer_);
+        return;
+    }
+    if (backbuffer_.framebuffer && backbuffer_.width == drawWidth_ &&
+        backbuffer_.height == drawHeight_)
+        return;
+    DestroyTexture(backbuffer_);
+    MakeTarget(backbuffer_.texture, backbuffer_.framebuffer, backbuffer_.depth, drawWidth_,
+               drawHeight_);
+    backbuffer_.width = drawWidth_;
+    backbuffer_.height = drawHeight_;
+}
+
+void GlRenderer::BindTarget(TextureId target) {
+    if (target != 0) {
+        auto it = textures_.find(target);
+        if (it != textures_.end() && it->second.framebuffer != 0) {
+            glBindFramebuffer(GL_FRAMEBUFFER, it->second.framebuffer);
+            return;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, backbuffer_.framebuffer);
+}
+
+void GlRenderer::BeginFrame(Color clearColor) {
+    current_ = FrameStats{};
+    drawList_.Clear();
+    quads_.Clear();
+    passOpen_ = false;
+    inFrame_ = true;
+    EnsureBackbuffer();
+    BindTarget(0);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, drawWidth_, drawHeight_);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlRenderer::SetCamera(const CameraPass& pass) {
+    FlushPass();
+    pass_ = pass;
+    passOpen_ = true;
+    ++current_.passes;
+
+    BindTarget(pass.target);
+    const int x = static_cast<int>(pass.viewport.x), y = static_cast<int>(pass.viewport.y);
+    const int w = std::max(0, static_cast<int>(pass.viewport.width));
+    const int h = std::max(0, static_cast<int>(pass.viewport.height));
+    glViewport(x, y, w, h);
+    if (pass.clear != ClearMode::Nothing) {
+        // A camera clears only its own viewport, as a viewport rectangle promises.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x, y, w, h);
+        glDepthMask(GL_TRUE);
+        GLbitfield bits = GL_DEPTH_BUFFER_BIT;
+        if (pass.clear == ClearMode::ColorAndDepth) {
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b,
+                         pass.clearColor.a);
+            bits |= GL_COLOR_BUFFER_BIT;
+        }
+        glClear(bits);
+        glDisable(GL_SCISSOR_TEST);
+    }
+}
+
+void GlRenderer::SetCamera(const Mat4& viewProjection, Rect viewportPixels) {
+    CameraPass pass;
+    pass.viewProjection = viewProjection;
+    pass.viewport = viewportPixels;
+    pass.clear = ClearMode::Depth;
+    pass.orthographic = true;
+    SetCamera(pass);
+}
+
+void GlRenderer::DrawMesh(MeshId mesh, const Mat4& model, const MaterialParams& material) {
+    if (!passOpen_) return;
+    drawList_.Add(mesh, model, material);
+}
+
+void GlRenderer::DrawQuad(const Quad& quad, TextureId texture) {
+    if (!passOpen_) return;
+    quads_.Add(quad, texture);
+}
+
+void GlRenderer::DrawQuads(std::span<const Quad> quads, TextureId texture) {
+    if (!passOpen_) return;
+    quads_.Add(quads, texture);
+}
+
+void GlRenderer::BindTexture(TextureId id) {
+    glActiveTexture(GL_TEXTURE0);
+    if (id == kScaledDrawing) {
+        glBindTexture(GL_TEXTURE_2D, backbuffer_.texture);
+        return;
+    }
+    auto it = textures_.find(id);
+    glBindTexture(GL_TEXTURE_2D, it != textures_.end() && it->second.texture != 0
+                                     ? it->second.texture
+                                     : whiteTexture_);
+}
+
+void GlRenderer::FlushPass() {
+    if (!passOpen_) return;
+    DrawMeshes();
+    DrawQuadBatches();
+    drawList_.Clear();
+    quads_.Clear();
+    passOpen_ = false;
+}
+
+void GlRenderer::DrawMeshes() {
+    if (drawList_.Empty()) return;
+    glUseProgram(mesh_.id);
+    glUniformMatrix4fv(mesh_.Uniform("uViewProjection"), 1, GL_FALSE, pass_.viewProjection.Data());
+    Uniform3(mesh_.Uniform("uLightDirection"), light_.direction.Normalized());
+    Uniform3(mesh_.Uniform("uLightColor"), light_.color);
+    Uniform3(mesh_.Uniform("uAmbient"), light_.ambient);
+    glUniform1f(mesh_.Uniform("uWrap"), light_.wrap);
+    Uniform(mesh_.Uniform("uRim"), light_.rimColor.WithAlpha(light_.rimStrength));
+    glUniform1f(mesh_.Uniform("uRimPower"), light_.rimPower);
+    Uniform3(mesh_.Uniform("uCameraPosition"), pass_.cameraPosition);
+    Uniform3(mesh_.Uniform("uCameraForward"), pass_.cameraForward.Normalized());
+    glUniform1f(mesh_.Uniform("uOrthographic"), pass_.orthographic ? 1.0f : 0.0f);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glCullFace(GL_BACK);
+    bool blending = false;
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+
+    for (uint32_t index : drawList_.Order(pass_.viewProjection)) {
+        const MeshDraw& d = drawList_.At(index);
+        auto it = meshes_.find(d.mesh);
+        if (it == meshes_.end() || it->second.indexCount == 0) {
+            ++current_.missingMeshes;
+            continue;
+        }
+        const MaterialParams& m = d.material;
+        if (m.transparent != blending) {
+            blending = m.transparent;
+            if (blending) {
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                    GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+            } else {
+                glDisable(GL_BLEND);
+                glDepthMask(GL_TRUE);
+            }
+        }
+        if (m.doubleSided)
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
+
+        const Mat4 normal = d.model.Inverse().Transposed();
+        const float n3[9] = {normal.m[0][0], normal.m[0][1], normal.m[0][2],
+                             normal.m[1][0], normal.m[1][1], normal.m[1][2],
+                             normal.m[2][0], normal.m[2][1], normal.m[2][2]};
+        glUniformMatrix4fv(mesh_.Uniform("uModel"), 1, GL_FALSE, d.model.Data());
+        glUniformMatrix3fv(mesh_.Uniform("uNormalMatrix"), 1, GL_FALSE, n3);
+        Uniform(mesh_.Uniform("uColor"), m.color);
+        glUniform1f(mesh_.Uniform("uLit"), m.lit ? 1.0f : 0.0f);
+        Uniform3(mesh_.Uniform("uEmission"), m.emission ? m.emissionColor : Color::Black());
+        BindTexture(m.texture);
+        glBindVertexArray(it->second.vao);
+        glDrawElements(GL_TRIANGLES, it->second.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++current_.drawCalls;
+        ++current_.meshes;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawQuadBatches() {
+    if (quads_.Empty()) return;
+    glUseProgram(sprite_.id);
+    glUniformMatrix4fv(sprite_.Uniform("uViewProjection"), 1, GL_FALSE,
+                       pass_.viewProjection.Data());
+    if (pass_.quadsDepthTest) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+    glBindVertexArray(quadVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    const auto& vertices = quads_.Vertices();
+    const size_t bytes = vertices.size() * sizeof(QuadVertex);
+    // Orphaning the buffer each pass lets the driver keep drawing from the previous contents.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(std::max(bytes, quadVboBytes_)), nullptr,
+                 GL_STREAM_DRAW);
+    quadVboBytes_ = std::max(bytes, quadVboBytes_);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
+    for (const QuadBatch::Batch& b : quads_.Batches()) {
+        BindTexture(b.texture);
+        SetQuadAttributes(static_cast<size_t>(b.firstQuad) * 4);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_SHORT,
+                       nullptr);
+        ++current_.drawCalls;
+        ++current_.quadBatches;
+    }
+    current_.quads += static_cast<int>(quads_.QuadCount());
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::EndFrame() {
+    if (!inFrame_) return;
+    FlushPass();
+    if (backbuffer_.framebuffer != 0) {
+        // The lowered resolution is scaled up with a textured quad rather than a framebuffer
+        // blit, which GLES forbids into a multisampled window.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, fbWidth_, fbHeight_);
+        pass_ = CameraPass{};  // identity projection: the quad's corners are in clip space
+        quads_.Add(Quad::FromRect({-1, -1, 2, 2}, Color::White()), kScaledDrawing);
+        DrawQuadBatches();
+        quads_.Clear();
+    }
+    inFrame_ = false;
+    last_ = current_;
+    current_ = FrameStats{};
+}
+
+std::vector<uint8_t> GlRenderer::ReadFramebuffer(int& width, int& height) const {
+    width = fbWidth_;
+    height = fbHeight_;
+    const size_t row = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> bottomUp(row * static_cast<size_t>(height));
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    std::vector<uint8_t> topDown(bottomUp.size());
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&topDown[row * static_cast<size_t>(y)],
+                    &bottomUp[row * static_cast<size_t>(height - 1 - y)], row);
+    return topDown;
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,97 @@
+#pragma once
+// The records the GPU layer draws from: mesh data in the vertex layout the shaders read,
+// material parameters, the light, camera passes and 2D quads. Meshes and textures are uploaded
+// once under a stable id chosen by the caller (a mesh's or texture's instance id), so whatever
+// walks the scene can cache GPU buffers and re-upload only when a revision number changes.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Geometry.h"
+#include "engine/math/Mat4.h"
+#include "engine/math/Vec.h"
+
+namespace engine::gl {
+
+using MeshId = uint64_t;
+using TextureId = uint64_t;  // 0 draws with plain white; ~0 is reserved
+
+struct GpuVertex {
+    Vec3 position;
+    Vec3 normal;
+    Vec2 uv;
+    uint8_t color[4] = {255, 255, 255, 255};
+};
+static_assert(sizeof(GpuVertex) == 36);
+
+struct MeshData {
+    std::vector<GpuVertex> vertices;
+    std::vector<uint32_t> indices;  // triangles, counter-clockwise from the front
+
+    Bounds ComputeBounds() const;
+};
+
+struct MaterialParams {
+    Color color = Color::White();
+    TextureId texture = 0;
+    bool lit = true;
+    bool emission = false;  // the emission keyword: adds emissionColor
+    Color emissionColor = Color::Black();
+    // Blended with straight alpha; drawn after the opaque meshes, farthest first, without
+    // writing depth.
+    bool transparent = false;
+    bool doubleSided = false;
+};
+
+struct LightParams {
+    Vec3 direction{-0.35f, -0.8f, 0.45f};  // the way the light travels
+    Color color{1.0f, 0.96f, 0.9f, 1};
+    Color ambient{0.38f, 0.4f, 0.46f, 1};
+    // Lambert wrapped by this much (0 = plain Lambert, 1 = half-Lambert): faces turned away keep
+    // some shape instead of going flat, which suits low-poly models.
+    float wrap = 0.6f;
+    Color rimColor{1.0f, 1.0f, 1.0f, 1};
+    float rimStrength = 0.25f;
+    float rimPower = 3.0f;
+};
+
+enum class ClearMode { Nothing, Depth, ColorAndDepth };
+
+// One camera's pass: where it draws (the screen or a render target), the pixel viewport, what
+// it clears first, and its view.
+struct CameraPass {
+    Mat4 viewProjection;
+    Vec3 cameraPosition;
+    Vec3 cameraForward{0, 0, 1};
+    bool orthographic = false;
+    Rect viewport;         // pixels of the target, origin at the bottom left
+    TextureId target = 0;  // 0: the screen; otherwise a render target's id
+    ClearMode clear = ClearMode::ColorAndDepth;
+    Color clearColor = Color::Black();
+    // Quads normally draw over the pass in painter's order (UI); world-space sprites test depth.
+    bool quadsDepthTest = false;
+};
+
+// A quad for sprites and UI: four corners (bottom left, bottom right, top right, top left) in
+// the pass's space, a texture rectangle in 0..1 with the origin at the bottom left, and a tint.
+struct Quad {
+    Vec3 corners[4];
+    Rect uv{0, 0, 1, 1};
+    Color color = Color::White();
+
+    static Quad FromRect(Rect rect, Color color, Rect uv = {0, 0, 1, 1}, float z = 0);
+};
+
+struct FrameStats {
+    int drawCalls = 0;
+    int passes = 0;
+    int meshes = 0;
+    int missingMeshes = 0;
+    int quads = 0;
+    int quadBatches = 0;
+    int meshUploads = 0;
+    int textureUploads = 0;
+};
+
+}  // namespace engine::gl

@@ -1,0 +1,36 @@
+#pragma once
+// The web host: the engine in a browser page, built with Emscripten. WebGL 2 through the GPU
+// layer, the browser's animation frames as the frame loop, touch and mouse from the page as one
+// finger, the canvas sized from its CSS size times the device pixel ratio, Web Audio through
+// OpenAL (unlocked by the first touch or click), and the persistent data folder /data kept in
+// the browser's IndexedDB.
+//
+// Start-up: main() calls RunWebHost, which mounts /data and waits for its stored contents; then
+// it creates the context and the engine, calls `setup` once to get the frame's drawing, tells the
+// page (Module.onEngineReady) and hands the loop to the browser.
+
+#include <functional>
+
+#include "engine/core/Engine.h"
+#include "engine/host/gl/GlRenderer.h"
+
+namespace engine {
+
+class WebHost {
+public:
+    using RenderCallback = std::function<void(Engine&, gl::GlRenderer&, int width, int height)>;
+    using Setup = std::function<RenderCallback(Engine&, gl::GlRenderer&)>;
+};
+
+// The persistent data folder on the web.
+inline constexpr const char* kWebDataFolder = "/data";
+
+// Never returns to the browser's caller with a value that matters: the page keeps running.
+int RunWebHost(WebHost::Setup setup);
+
+// Writes the data folder through to the browser's storage. The stored settings call it after
+// every flush (through the file system's write listener); calls while a sync is running are
+// folded into one more sync when it ends, so the last write always reaches storage.
+void PersistentStorageFlushed();
+
+}  // namespace engine

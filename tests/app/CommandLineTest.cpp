@@ -1,0 +1,83 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::optional<CommandLine> Parse(std::vector<std::string> args, std::string* error = nullptr) {
+    std::string e;
+    auto cl = CommandLine::Parse(args, e);
+    if (error) *error = e;
+    return cl;
+}
+
+TEST(CommandLine, NoArgumentsLeavesTheHostToTheDisplay) {
+    auto cl = Parse({});
+    ASSERT_TRUE(cl);
+    EXPECT_FALSE(cl->headless);
+    EXPECT_FALSE(cl->window);
+    EXPECT_EQ(cl->frames, -1);
+    EXPECT_TRUE(cl->screenshot.empty());
+}
+
+TEST(CommandLine, WindowAndScreenshotOptions) {
+    struct Case {
+        std::vector<std::string> args;
+        bool window;
+        int frames;
+        std::string screenshot;
+    };
+    const Case cases[] = {
+        {{"--window"}, true, -1, ""},
+        {{"--window", "--frames", "10"}, true, 10, ""},
+        {{"--screenshot", "a.png", "--frames", "3"}, true, 3, "a.png"},
+        {{"--frames", "7", "--screenshot", "b.png"}, true, 7, "b.png"},
+        {{"--screenshot", "c.png"}, true, 60, "c.png"},  // one second by default
+    };
+    for (const Case& c : cases) {
+        auto cl = Parse(c.args);
+        ASSERT_TRUE(cl) << c.args[0];
+        EXPECT_EQ(cl->window, c.window);
+        EXPECT_EQ(cl->frames, c.frames);
+        EXPECT_EQ(cl->screenshot, c.screenshot);
+        EXPECT_FALSE(cl->headless);
+    }
+}
+
+TEST(CommandLine, RejectsContradictionsWithAReason) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{"--headless", "--window"}, "exclude each other"},
+        {{"--screenshot", "x.png", "--headless"}, "needs a window"},
+        {{"--screenshot", "x.png", "--frames", "0"}, "at least one frame"},
+        {{"--screenshot"}, "needs a value"},
+        {{"--screenshot", ""}, "file name"},
+        {{"--frames", "-3"}, "whole number"},
+        {{"--fullscreen"}, "unknown argument"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Parse(c.args, &error)) << c.args[0];
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+}
+
+TEST(CommandLine, KeepsTheExistingOptions) {
+    auto cl = Parse({"--headless", "--frames", "5", "--seed", "42", "--data-dir", "/tmp/d",
+                     "--development", "--scene", "PlayShopScene"});
+    ASSERT_TRUE(cl);
+    EXPECT_TRUE(cl->headless);
+    EXPECT_EQ(cl->frames, 5);
+    EXPECT_EQ(cl->seed, 42u);
+    EXPECT_EQ(cl->dataDir, "/tmp/d");
+    EXPECT_TRUE(cl->development);
+    EXPECT_EQ(cl->scene, "PlayShopScene");
+}
+
+}  // namespace

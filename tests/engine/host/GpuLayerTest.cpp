@@ -1,0 +1,163 @@
+// The CPU side of the GPU layer: batching, draw order, shader text and primitive meshes. No GL
+// context exists in the tests, and none of this needs one.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "engine/host/gl/DrawList.h"
+#include "engine/host/gl/PrimitiveMeshes.h"
+#include "engine/host/gl/QuadBatch.h"
+#include "engine/host/gl/ShaderSource.h"
+#include "engine/math/Quat.h"
+
+namespace {
+
+using namespace engine;
+using namespace engine::gl;
+
+Quad Unit() {
+    return Quad::FromRect({0, 0, 1, 1}, Color::White());
+}
+
+TEST(QuadBatch, OneBatchPerRunOfTheSameTexture) {
+    struct Case {
+        std::vector<TextureId> textures;  // the texture of each quad, in drawing order
+        size_t batches;
+    };
+    const Case cases[] = {
+        {{}, 0},
+        {{0, 0, 0, 0}, 1},
+        {{1, 2, 3}, 3},
+        {{1, 1, 2, 2, 1}, 3},  // painter's order kept: the last quad is its own batch
+        {{5, 0, 5, 0}, 4},
+    };
+    for (const Case& c : cases) {
+        QuadBatch b;
+        for (TextureId t : c.textures) b.Add(Unit(), t);
+        EXPECT_EQ(b.Batches().size(), c.batches);
+        uint32_t next = 0;
+        for (const auto& batch : b.Batches()) {
+            EXPECT_EQ(batch.firstQuad, next);
+            EXPECT_EQ(batch.texture, c.textures[next]);
+            next += batch.quadCount;
+        }
+        EXPECT_EQ(next, c.textures.size());
+    }
+}
+
+TEST(QuadBatch, AFullBatchStartsAnother) {
+    QuadBatch b;
+    for (uint32_t i = 0; i < QuadBatch::kMaxQuadsPerBatch + 3; ++i) b.Add(Unit(), 1);
+    ASSERT_EQ(b.Batches().size(), 2u);
+    EXPECT_EQ(b.Batches()[0].quadCount, QuadBatch::kMaxQuadsPerBatch);
+    EXPECT_EQ(b.Batches()[1].quadCount, 3u);
+    const auto indices = QuadBatch::MakeIndices();
+    EXPECT_EQ(indices.size(), QuadBatch::kMaxQuadsPerBatch * 6);
+    EXPECT_EQ(indices.back(), QuadBatch::kMaxQuadsPerBatch * 4 - 4);  // last quad's corner 0
+}
+
+TEST(QuadBatch, VerticesCarryCornersUvsAndTint) {
+    QuadBatch b;
+    b.Add(Quad::FromRect({10, 20, 30, 40}, Color(1, 0.5f, 0, 0.25f), {0.5f, 0, 0.5f, 1}, 2), 9);
+    const auto& v = b.Vertices();
+    ASSERT_EQ(v.size(), 4u);
+    EXPECT_FLOAT_EQ(v[0].x, 10);
+    EXPECT_FLOAT_EQ(v[0].y, 20);
+    EXPECT_FLOAT_EQ(v[2].x, 40);
+    EXPECT_FLOAT_EQ(v[2].y, 60);
+    EXPECT_FLOAT_EQ(v[2].z, 2);
+    EXPECT_FLOAT_EQ(v[0].u, 0.5f);
+    EXPECT_FLOAT_EQ(v[1].u, 1.0f);
+    EXPECT_FLOAT_EQ(v[3].v, 1.0f);
+    EXPECT_EQ(v[1].r, 255);
+    EXPECT_EQ(v[1].g, 128);
+    EXPECT_EQ(v[1].b, 0);
+    EXPECT_EQ(v[1].a, 64);
+}
+
+TEST(DrawList, OpaqueInOrderThenTransparentFarthestFirst) {
+    // A camera at the origin looking along +Z.
+    const Mat4 viewProjection =
+        Mat4::Perspective(60, 1, 0.1f, 100) * Mat4::LookTo({0, 0, 0}, Quat::Identity());
+    MaterialParams opaque, glass;
+    glass.transparent = true;
+    DrawList list;
+    list.Add(1, Mat4::Translate({0, 0, 5}), glass);    // 0: near glass
+    list.Add(2, Mat4::Translate({0, 0, 50}), opaque);  // 1
+    list.Add(3, Mat4::Translate({0, 0, 20}), glass);   // 2: far glass
+    list.Add(4, Mat4::Translate({0, 0, 2}), opaque);   // 3
+    list.Add(5, Mat4::Translate({1, 0, 20}), glass);   // 4: as far as 2, submitted later
+    EXPECT_EQ(list.Order(viewProjection), (std::vector<uint32_t>{1, 3, 2, 4, 0}));
+
+    // Orthographic cameras sort the same way.
+    const Mat4 ortho =
+        Mat4::Orthographic(-5, 5, -5, 5, 0.1f, 100) * Mat4::LookTo({0, 0, 0}, Quat::Identity());
+    EXPECT_EQ(list.Order(ortho), (std::vector<uint32_t>{1, 3, 2, 4, 0}));
+}
+
+TEST(ShaderSource, DialectsDifferOnlyInTheirHeader) {
+    for (auto stage : {ShaderStage::Vertex, ShaderStage::Fragment}) {
+        const std::string desktop = MeshShaderSource(GlDialect::Desktop330, stage);
+        const std::string web = MeshShaderSource(GlDialect::Es300, stage);
+        EXPECT_EQ(desktop.rfind("#version 330 core\n", 0), 0u);
+        EXPECT_EQ(web.rfind("#version 300 es\n", 0), 0u);
+        EXPECT_NE(web.find("precision"), std::string::npos);
+        EXPECT_EQ(desktop.substr(DialectHeader(GlDialect::Desktop330, stage).size()),
+                  web.substr(DialectHeader(GlDialect::Es300, stage).size()));
+    }
+    // The lit shader has what low-poly models need to read well.
+    const std::string fs = MeshShaderSource(GlDialect::Es300, ShaderStage::Fragment);
+    for (const char* u : {"uWrap", "uRim", "uEmission", "uAmbient", "uLightDirection"})
+        EXPECT_NE(fs.find(u), std::string::npos) << u;
+}
+
+// Each triangle of a closed mesh faces away from its centre: its winding, seen from outside,
+// agrees with the outward normal. In the engine's left-handed space that is (b - a) × (c - a)
+// pointing inwards.
+void ExpectOutwardWinding(const MeshData& m) {
+    const Vec3 centre = m.ComputeBounds().center;
+    ASSERT_EQ(m.indices.size() % 3, 0u);
+    for (size_t i = 0; i < m.indices.size(); i += 3) {
+        const Vec3 a = m.vertices[m.indices[i]].position;
+        const Vec3 b = m.vertices[m.indices[i + 1]].position;
+        const Vec3 c = m.vertices[m.indices[i + 2]].position;
+        const Vec3 cross = Vec3::Cross(b - a, c - a);
+        const Vec3 outward = (a + b + c) / 3 - centre;
+        EXPECT_LT(Vec3::Dot(cross, outward), 0) << "triangle " << i / 3;
+        EXPECT_GT(Vec3::Dot(m.vertices[m.indices[i]].normal, outward), 0) << "normal " << i / 3;
+    }
+}
+
+TEST(PrimitiveMeshes, BoxAndCylinderAreClosedAndFaceOutwards) {
+    const MeshData box = MakeBox({2, 4, 6});
+    EXPECT_EQ(box.vertices.size(), 24u);
+    EXPECT_EQ(box.indices.size(), 36u);
+    EXPECT_EQ(box.ComputeBounds().extents, (Vec3{1, 2, 3}));
+    ExpectOutwardWinding(box);
+
+    const MeshData cyl = MakeCylinder(0.5f, 2, 12);
+    EXPECT_EQ(cyl.indices.size(), 12u * 6 + 2 * 12 * 3);
+    EXPECT_NEAR(cyl.ComputeBounds().extents.x, 0.5f, 1e-6);
+    EXPECT_NEAR(cyl.ComputeBounds().extents.y, 1.0f, 1e-6);
+    ExpectOutwardWinding(cyl);
+    for (uint32_t index : cyl.indices) EXPECT_LT(index, cyl.vertices.size());
+}
+
+TEST(PrimitiveMeshes, QuadFacesTheDefaultCamera) {
+    const MeshData q = MakeQuad({2, 1}, Color::Red());
+    ASSERT_EQ(q.indices.size(), 6u);
+    const Vec3 a = q.vertices[q.indices[0]].position, b = q.vertices[q.indices[1]].position,
+               c = q.vertices[q.indices[2]].position;
+    // Seen from -Z (the default camera's side) it winds the way the box's -Z face does.
+    EXPECT_GT(Vec3::Cross(b - a, c - a).z, 0);
+    EXPECT_EQ(q.vertices[0].normal, (Vec3{0, 0, -1}));
+    EXPECT_EQ(q.vertices[0].color[0], 255);
+    EXPECT_EQ(q.vertices[0].color[1], 0);
+    // Texture u grows to the right as that camera sees it (+X).
+    EXPECT_LT(q.vertices[0].position.x, q.vertices[1].position.x);
+    EXPECT_LT(q.vertices[0].uv.x, q.vertices[1].uv.x);
+}
+
+}  // namespace

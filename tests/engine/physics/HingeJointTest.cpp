@@ -1,0 +1,134 @@
+#include "engine/physics/HingeJoint.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/host/headless/HeadlessHost.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace {
+
+using engine::HingeJoint;
+using engine::PhysicsWorld;
+using engine::Rigidbody;
+using engine::SceneObject;
+using engine::SphereCollider;
+using engine::Vec3;
+
+constexpr float kStep = 0.02f;
+
+class HingeJointTest : public ::testing::Test {
+protected:
+    // A small ball at `at` on a hinge about z whose anchor is `anchor` in the ball's space.
+    SceneObject& Bob(Vec3 at, Vec3 anchor, Rigidbody* connected = nullptr) {
+        SceneObject& o = e.CreateObject("bob");
+        o.GetNode().SetPosition(at);
+        o.AddComponent<SphereCollider>(Vec3{}, 0.1f);
+        o.AddComponent<Rigidbody>();
+        HingeJoint& j = o.AddComponent<HingeJoint>();
+        j.SetAnchor(anchor);
+        j.SetAxis({0, 0, 1});
+        j.SetConnectedBody(connected);
+        return o;
+    }
+
+    engine::HeadlessHost host;
+    engine::Engine& e = host.GetEngine();
+    PhysicsWorld& world = e.GetService<PhysicsWorld>();
+};
+
+TEST_F(HingeJointTest, PendulumSwingsAboutItsAxisAndKeepsItsLength) {
+    // Released level with its pivot at the world origin, one unit away.
+    SceneObject& bob = Bob({1, 0, 0}, {-1, 0, 0});
+    float lowest = 0, leftmost = 1, worstLength = 0, worstZ = 0, highestLeft = -1;
+    for (int i = 0; i < 150; ++i) {
+        world.Step(kStep);
+        const Vec3 p = bob.GetNode().Position();
+        lowest = std::min(lowest, p.y);
+        leftmost = std::min(leftmost, p.x);
+        if (p.x < 0) highestLeft = std::max(highestLeft, p.y);
+        worstLength = std::max(worstLength, std::fabs(p.Length() - 1));
+        worstZ = std::max(worstZ, std::fabs(p.z));
+    }
+    EXPECT_LT(worstLength, 0.02f);
+    EXPECT_LT(worstZ, 1e-3f);
+    EXPECT_LT(lowest, -0.98f);
+    // It swings up the other side nearly as high as it started, and no higher.
+    EXPECT_LT(leftmost, -0.9f);
+    EXPECT_LT(highestLeft, 0.05f);
+    // It only turns about z.
+    const Vec3 forward = bob.GetNode().Forward();
+    EXPECT_NEAR(forward.z, 1, 1e-3f);
+}
+
+TEST_F(HingeJointTest, LimitsStopTheTurn) {
+    SceneObject& bob = Bob({1, 0, 0}, {-1, 0, 0});
+    HingeJoint& j = *bob.GetComponent<HingeJoint>();
+    j.SetUseLimits(true);
+    j.SetLimits({-30, 30});
+    float lowest = 0, smallestAngle = 0;
+    for (int i = 0; i < 150; ++i) {
+        world.Step(kStep);
+        lowest = std::min(lowest, bob.GetNode().Position().y);
+        smallestAngle = std::min(smallestAngle, j.Angle());
+    }
+    // Falling turns it clockwise about +z: the angle goes negative and stops at -30 degrees.
+    EXPECT_GT(lowest, -std::sin(30 * engine::kDeg2Rad) - 0.03f);
+    EXPECT_NEAR(smallestAngle, -30, 2.0f);
+    EXPECT_NEAR(bob.GetNode().Position().y, -0.5f, 0.03f);
+}
+
+TEST_F(HingeJointTest, ConnectedBodiesHangTogether) {
+    // Two links: the upper one hinged to the world, the lower one to the upper.
+    SceneObject& upper = Bob({1, 0, 0}, {-1, 0, 0});
+    SceneObject& lower = Bob({2, 0, 0}, {-1, 0, 0}, upper.GetComponent<Rigidbody>());
+    float worst = 0;
+    for (int i = 0; i < 200; ++i) {
+        world.Step(kStep);
+        const float gap = Vec3::Distance(upper.GetNode().Position(), lower.GetNode().Position());
+        worst = std::max(worst, std::fabs(gap - 1));
+    }
+    EXPECT_LT(worst, 0.03f);
+    EXPECT_NEAR(upper.GetNode().Position().Length(), 1, 0.03f);
+    // Both have swung down.
+    EXPECT_LT(lower.GetNode().Position().y, -0.5f);
+}
+
+TEST_F(HingeJointTest, CopyConnectsToTheCopiedBody) {
+    SceneObject& root = e.CreateObject("chain");
+    SceneObject& link = e.CreateObject("link", &root);
+    link.GetNode().SetPosition({1, 0, 0});
+    link.AddComponent<SphereCollider>(Vec3{}, 0.1f);
+    Rigidbody& linkBody = link.AddComponent<Rigidbody>();
+    SceneObject& head = e.CreateObject("head", &root);
+    head.GetNode().SetPosition({2, 0, 0});
+    head.AddComponent<SphereCollider>(Vec3{}, 0.1f);
+    head.AddComponent<Rigidbody>();
+    head.AddComponent<HingeJoint>().SetConnectedBody(&linkBody);
+
+    SceneObject& copy = e.Instantiate(root);
+    HingeJoint* copiedJoint = copy.GetNode().Find("head")->Owner().GetComponent<HingeJoint>();
+    Rigidbody* copiedLink = copy.GetNode().Find("link")->Owner().GetComponent<Rigidbody>();
+    ASSERT_NE(copiedJoint, nullptr);
+    EXPECT_EQ(copiedJoint->ConnectedBody(), copiedLink);
+    EXPECT_NE(copiedLink, &linkBody);
+}
+
+TEST_F(HingeJointTest, LosingTheConnectedBodyHoldsToTheWorldWhereItIs) {
+    SceneObject& upper = Bob({1, 0, 0}, {-1, 0, 0});
+    SceneObject& lower = Bob({2, 0, 0}, {-1, 0, 0}, upper.GetComponent<Rigidbody>());
+    for (int i = 0; i < 20; ++i) world.Step(kStep);
+    e.Destroy(upper);
+    host.RunFrame();
+    EXPECT_EQ(lower.GetComponent<HingeJoint>()->ConnectedBody(), nullptr);
+    const Vec3 pivot = lower.GetNode().TransformPoint({-1, 0, 0});
+    for (int i = 0; i < 100; ++i) world.Step(kStep);
+    EXPECT_NEAR(Vec3::Distance(lower.GetNode().Position(), pivot), 1, 0.03f);
+}
+
+}  // namespace

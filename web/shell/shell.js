@@ -1,0 +1,54 @@
+// The page's side of the web host: the module settings Emscripten's script reads, the loading
+// bar, and the page-level guards that keep a touch game from scrolling, zooming or selecting.
+'use strict';
+
+(function () {
+  var status = document.getElementById('status');
+  var fill = document.getElementById('fill');
+  var canvas = document.getElementById('canvas');
+
+  function show(text, fraction) {
+    status.textContent = text;
+    if (fraction !== undefined) fill.style.width = Math.round(fraction * 100) + '%';
+  }
+
+  window.Module = {
+    canvas: canvas,
+    // Emscripten reports the data download as "Downloading data... (loaded/total)".
+    setStatus: function (text) {
+      if (!text) return;
+      var m = text.match(/\(([\d.]+)\/(\d+)\)/);
+      if (m) show('Loading…', Number(m[1]) / Number(m[2]));
+      else show(text.replace(/\.\.\.$/, '…'));
+    },
+    monitorRunDependencies: function (left) {
+      if (left === 0) show('Starting…', 1);
+    },
+    onEngineReady: function () {
+      document.body.classList.add('ready');
+      document.body.dataset.ready = '1';
+    },
+    // Each time the data folder has been written through to the browser's storage.
+    onStorageSynced: function () {
+      document.body.dataset.synced = String(Number(document.body.dataset.synced || 0) + 1);
+    },
+    onEngineFailed: function (why) {
+      show('Cannot start: ' + why);
+      document.body.dataset.failed = why;
+    },
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.warn(text); },
+  };
+
+  window.addEventListener('error', function (e) {
+    show('Cannot start: ' + (e.message || 'script error'));
+  });
+
+  // No page scrolling, pinch zoom, double-tap zoom or long-press menu anywhere on the page.
+  var stop = function (e) { e.preventDefault(); };
+  ['touchmove', 'gesturestart', 'gesturechange', 'dblclick', 'contextmenu'].forEach(function (t) {
+    document.addEventListener(t, stop, { passive: false });
+  });
+  document.addEventListener('wheel', function (e) { if (e.ctrlKey) e.preventDefault(); },
+                            { passive: false });
+})();

@@ -1,0 +1,189 @@
+// Browser test of the web build: serves the build folder on 127.0.0.1 (a free port), opens it
+// in the machine's Chromium as a phone (touch, device pixel ratio 2), waits for loading to end,
+// checks the canvas size and that the picture is not blank, drags a finger across it, checks the
+// engine saw the touches, and reloads to see that the data folder survived.
+// Usage: node web/tests/page.test.mjs <build/web/out> <screenshot folder>
+
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { createRequire } from 'node:module';
+
+const require = createRequire(import.meta.url);
+const { chromium } = require('playwright-core');
+
+const root = path.resolve(process.argv[2] || 'build/web/out');
+const shots = path.resolve(process.argv[3] || 'build/screenshots');
+fs.mkdirSync(shots, { recursive: true });
+
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                '.data': 'application/octet-stream' };
+
+function serve() {
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    const file = path.join(root, name === '/' ? 'index.html' : name);
+    if (!file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// Decodes an 8-bit RGB or RGBA PNG (what Chromium writes) into RGBA rows.
+function decodePng(buf) {
+  let pos = 8, width = 0, height = 0, channels = 4;
+  const idat = [];
+  while (pos < buf.length) {
+    const len = buf.readUInt32BE(pos);
+    const type = buf.toString('ascii', pos + 4, pos + 8);
+    const body = buf.subarray(pos + 8, pos + 8 + len);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      if (body[8] !== 8) throw new Error('PNG bit depth ' + body[8]);
+      channels = { 2: 3, 6: 4 }[body[9]];
+      if (!channels) throw new Error('PNG colour type ' + body[9]);
+    } else if (type === 'IDAT') {
+      idat.push(body);
+    }
+    pos += 12 + len;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * channels;
+  const out = Buffer.alloc(width * height * 4);
+  let prev = Buffer.alloc(stride);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+    for (let i = 0; i < stride; ++i) {
+      const a = i >= channels ? line[i - channels] : 0, b = prev[i];
+      const c = i >= channels ? prev[i - channels] : 0;
+      let p = 0;
+      if (filter === 1) p = a;
+      else if (filter === 2) p = b;
+      else if (filter === 3) p = (a + b) >> 1;
+      else if (filter === 4) {
+        const pa = Math.abs(b - c), pb = Math.abs(a - c), pc = Math.abs(a + b - 2 * c);
+        p = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      line[i] = (line[i] + p) & 255;
+    }
+    for (let x = 0; x < width; ++x) {
+      for (let k = 0; k < 3; ++k) out[(y * width + x) * 4 + k] = line[x * channels + k];
+      out[(y * width + x) * 4 + 3] = channels === 4 ? line[x * channels + 3] : 255;
+    }
+    prev = line;
+  }
+  return { width, height, pixels: out };
+}
+
+function distinctColours(png) {
+  const seen = new Set();
+  for (let i = 0; i < png.pixels.length; i += 4)
+    seen.add((png.pixels[i] << 16) | (png.pixels[i + 1] << 8) | png.pixels[i + 2]);
+  return seen.size;
+}
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try {
+      return execFileSync('which', [name], { encoding: 'utf8' }).trim();
+    } catch { /* next */ }
+  }
+  throw new Error('no Chromium on PATH (tools/install-deps.sh installs it)');
+}
+
+let passed = 0, failed = 0;
+function check(name, ok, detail = '') {
+  if (ok) ++passed; else ++failed;
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ' — ' + detail : ''}`);
+}
+
+const server = await serve();
+const url = `http://127.0.0.1:${server.address().port}/`;
+const browser = await chromium.launch({
+  executablePath: findChromium(),
+  args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
+         '--no-first-run', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+});
+try {
+  const context = await browser.newContext({
+    viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
+    locale: 'de-DE',
+  });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  const stats = async () => page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._td_host_stats())));
+
+  await page.goto(url);
+  await page.waitForSelector('body[data-ready="1"]', { timeout: 60000 });
+  check('page loaded and the engine started', true);
+  check('loading bar hidden', !(await page.isVisible('#loading')));
+  check('no script errors', errors.length === 0, errors.join('; '));
+
+  const s0 = await stats();
+  const css = await page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return { w: r.width, h: r.height, dpr: devicePixelRatio };
+  });
+  check('canvas drawn at CSS size × device pixel ratio',
+        s0.framebufferWidth === Math.round(css.w * css.dpr) &&
+        s0.framebufferHeight === Math.round(css.h * css.dpr),
+        `${s0.framebufferWidth}×${s0.framebufferHeight} for ${css.w}×${css.h} @${css.dpr}`);
+  check('system language from the browser', s0.language === 'de', s0.language);
+  check('draw calls counted', s0.drawCalls > 0 && s0.quadBatches > 0, `${s0.drawCalls} draw calls`);
+
+  const first = decodePng(await page.screenshot({ path: path.join(shots, 'web.png') }));
+  const colours = distinctColours(first);
+  check('canvas is not blank', colours > 100, `${colours} distinct colours`);
+
+  // A finger drag across the canvas, delivered as real touch events.
+  const cdp = await context.newCDPSession(page);
+  const touch = (type, x, y) => cdp.send('Input.dispatchTouchEvent', {
+    type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }],
+  });
+  await touch('touchStart', 100, 500);
+  for (let i = 1; i <= 10; ++i) {
+    await touch('touchMove', 100 + i * 20, 500);
+    await page.waitForTimeout(20);
+  }
+  await page.screenshot({ path: path.join(shots, 'web-drag.png') });
+  await touch('touchEnd', 300, 500);
+  await page.waitForTimeout(100);
+  const s1 = await stats();
+  check('touches reached the page', s1.touchEvents >= 12, `${s1.touchEvents} touch events`);
+  check('the engine saw finger 0 for several frames', s1.touchFrames >= 2,
+        `${s1.touchFrames} frames, ${s1.fingerEvents} finger events`);
+  check('sound unlocked by the first touch', s1.audioUnlocked === true && s1.audio === 'openal',
+        `${s1.audio}, unlocked ${s1.audioUnlocked}`);
+  check('the music loop still plays', s1.voices >= 1, `${s1.voices} voices`);
+  const unlocked = await page.evaluate(() =>
+    Object.values(AL.contexts || {}).map((c) => c && c.audioCtx && c.audioCtx.state));
+  check('Web Audio context running', unlocked.includes('running'), unlocked.join(','));
+  check('page did not scroll', (await page.evaluate(() => window.scrollY)) === 0);
+
+  // The data folder persists: the page counts its starts there and syncs after writing.
+  await page.waitForSelector('body[data-synced]', { timeout: 10000 });
+  const startsBefore = await page.evaluate(() => Module.FS.readFile('/data/page-starts.txt', { encoding: 'utf8' }));
+  await page.reload();
+  await page.waitForSelector('body[data-ready="1"]', { timeout: 60000 });
+  const startsAfter = await page.evaluate(() => Module.FS.readFile('/data/page-starts.txt', { encoding: 'utf8' }));
+  check('data folder survives a reload', Number(startsAfter) === Number(startsBefore) + 1,
+        `${startsBefore.trim()} then ${startsAfter.trim()}`);
+  check('no script errors after reload', errors.length === 0, errors.join('; '));
+} catch (e) {
+  check('browser test ran to the end', false, String(e && e.stack || e));
+} finally {
+  await browser.close();
+  server.close();
+}
+console.log(`web: ${passed} passed, ${failed} failed`);
+process.exit(failed === 0 ? 0 : 1);
