@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/anim/ParticleSystem.h"
 #include "engine/core/Random.h"
 #include "engine/host/headless/HeadlessHost.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -14,6 +15,8 @@
 #include "shop/WakuController.h"
 #include "shop/paxlib/EditorMarkController.h"
 #include "shop/paxlib/GravityController.h"
+#include "shop/paxlib/ParticleManager.h"
+#include "shop/paxlib/ParticleSuicideController.h"
 #include "shop/paxlib/RotationController.h"
 
 namespace {
@@ -124,6 +127,74 @@ TEST_F(ScenePropsTest, RandomColourAndSkinDressEveryRendererAlike) {
     controller.Materials = {engine::Material::Create("only")};
     skins.SetActive(true);
     EXPECT_EQ(c.SharedMaterial(), controller.Materials[0]);
+}
+
+}  // namespace
+
+namespace {
+
+class ParticleEffectsTest : public ::testing::Test {
+protected:
+    engine::HeadlessHost host;
+    engine::Engine& e = host.GetEngine();
+
+    static void Effect(engine::SceneObject& o, float duration, bool playOnCreate) {
+        auto& system = o.AddComponent<engine::ParticleSystem>();
+        system.main.duration = duration;
+        system.main.looping = false;
+        system.main.playOnCreate = playOnCreate;
+    }
+};
+
+TEST_F(ParticleEffectsTest, ASelfPlayingEffectGoesTwiceItsDurationAfterItStarts) {
+    auto& o = e.CreateObject("sparks");
+    o.SetActive(false);
+    Effect(o, 1.5f, true);
+    o.AddComponent<PaxLib::ParticleSuicideController>();
+    o.SetActive(true);
+    engine::Handle<engine::SceneObject> sparks = &o;
+    host.RunSeconds(2.95);
+    EXPECT_TRUE(sparks);
+    host.RunSeconds(0.1);
+    EXPECT_FALSE(sparks);
+}
+
+TEST_F(ParticleEffectsTest, AnEffectThatWaitsGoesOnlyAfterPlay) {
+    auto& o = e.CreateObject("puff");
+    o.SetActive(false);
+    Effect(o, 0.5f, false);
+    auto& suicide = o.AddComponent<PaxLib::ParticleSuicideController>();
+    o.SetActive(true);
+    engine::Handle<engine::SceneObject> puff = &o;
+    host.RunSeconds(3);
+    EXPECT_TRUE(puff);
+    suicide.Play();
+    host.RunSeconds(1.05);
+    EXPECT_FALSE(puff);
+}
+
+TEST_F(ParticleEffectsTest, ShowPlacesACopyAndTimesItsEnd) {
+    e.RegisterTemplate("Effects/coins", [](engine::SceneObject& root) { Effect(root, 0.5f, true); });
+    auto& parent = e.CreateObject("parent");
+    parent.GetNode().SetPosition({10, 0, 0});
+
+    engine::ParticleSystem* kept =
+        PaxLib::ParticleManager::Show("Effects/coins", {1, 2, 3}, &parent, true, false);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->Owner().Parent(), &parent);
+    EXPECT_EQ(kept->Owner().GetNode().Position(), (Vec3{1, 2, 3}));
+
+    engine::ParticleSystem* reset =
+        PaxLib::ParticleManager::Show("Effects/coins", {1, 2, 3}, &parent, false, true);
+    ASSERT_NE(reset, nullptr);
+    EXPECT_EQ(reset->Owner().GetNode().Position(), (Vec3{10, 0, 0}));
+    engine::Handle<engine::SceneObject> timed = &reset->Owner();
+    engine::Handle<engine::SceneObject> stays = &kept->Owner();
+    host.RunSeconds(0.55);
+    EXPECT_FALSE(timed);
+    EXPECT_TRUE(stays);
+
+    EXPECT_EQ(PaxLib::ParticleManager::Show("Effects/none", {}, nullptr, true, true), nullptr);
 }
 
 }  // namespace
