@@ -54,11 +54,12 @@ constexpr float kSideViewHalfHeight = 0.8f;
 
 // --- The main camera's places (CameraPositionController entries, kCameraPostion order) ---------
 // Play: close on the counter, the owner and the box in the upper part of the screen, the lower
-// part left to the side view. Title: a wider look at the whole shop from the street.
+// part left to the side view. Title: a wider look from the street, down onto the floor, that
+// takes in the sign, the pegboard, both shelves, the owner and the counter.
 constexpr Vec3 kPlayCameraPosition{0.05f, 2.75f, -3.3f};
 constexpr Vec3 kPlayCameraEuler{25, 0, 0};
-constexpr Vec3 kTitleCameraPosition{0.4f, 3.2f, -6.8f};
-constexpr Vec3 kTitleCameraEuler{13, -2, 0};
+constexpr Vec3 kTitleCameraPosition{0.2f, 4.3f, -7.6f};
+constexpr Vec3 kTitleCameraEuler{19, 0, 0};
 constexpr float kMainFieldOfView = 44;
 
 }  // namespace content::shop_layout

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "content/ShopBench.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/device/Application.h"
@@ -44,8 +45,21 @@ std::string SystemLanguageFromEnvironment() {
     return "en";
 }
 
+// Registers the workbench scenes and loads the one --scene names; false when there is none.
+bool LoadRequestedScene(engine::Engine& engine, const CommandLine& cl) {
+    content::RegisterShopBenchScene(engine);
+    if (cl.scene.empty()) return true;
+    if (!engine.HasScene(cl.scene)) {
+        std::fprintf(stderr, "tumblerden: no scene named %s\n", cl.scene.c_str());
+        return false;
+    }
+    engine.LoadSceneImmediate(cl.scene);
+    return true;
+}
+
 int RunHeadless(const CommandLine& cl) {
     engine::HeadlessHost host;
+    if (!LoadRequestedScene(host.GetEngine(), cl)) return 2;
     const int frames = cl.frames >= 0 ? cl.frames : 600;
     host.RunFrames(frames);
     std::printf("headless: ran %d frames (%.2f s of game time)\n", frames,
@@ -91,6 +105,7 @@ int RunWindow(const CommandLine& cl) {
         case engine::DesktopHost::OpenResult::Ok:
             break;
     }
+    if (!LoadRequestedScene(host.GetEngine(), cl)) return 2;
     // Until scenes are drawn from their renderers, the window shows the hosts' test picture.
     engine::gl::HostTestScene scene(host.GetEngine(), host.Renderer(), TD_SOURCE_RESOURCES);
     host.SetRenderCallback([&scene](engine::Engine& e, engine::gl::GlRenderer& r, int w, int h) {

@@ -174,7 +174,8 @@ TEST_F(ParticleEffectsTest, AnEffectThatWaitsGoesOnlyAfterPlay) {
 }
 
 TEST_F(ParticleEffectsTest, ShowPlacesACopyAndTimesItsEnd) {
-    e.RegisterTemplate("Effects/coins", [](engine::SceneObject& root) { Effect(root, 0.5f, true); });
+    e.RegisterTemplate("Effects/coins",
+                       [](engine::SceneObject& root) { Effect(root, 0.5f, true); });
     auto& parent = e.CreateObject("parent");
     parent.GetNode().SetPosition({10, 0, 0});
 
