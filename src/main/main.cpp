@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/LaunchSettings.h"
 #include "content/ShopBench.h"
+#include "content/StartupScenes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/device/Application.h"
@@ -21,6 +23,7 @@
 #endif
 #include "engine/host/common/Locale.h"
 #include "engine/host/gl/HostTestScene.h"
+#include "engine/net/HttpRequest.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/Prefs.h"
 #include "engine/storage/Resources.h"
@@ -45,23 +48,26 @@ std::string SystemLanguageFromEnvironment() {
     return "en";
 }
 
-// Registers the workbench scenes and loads the one --scene names; false when there is none.
-bool LoadRequestedScene(engine::Engine& engine, const CommandLine& cl) {
-    content::RegisterShopBenchScene(engine);
-    if (cl.scene.empty()) return true;
-    if (!engine.HasScene(cl.scene)) {
-        std::fprintf(stderr, "tumblerden: no scene named %s\n", cl.scene.c_str());
-        return false;
-    }
-    engine.LoadSceneImmediate(cl.scene);
-    return true;
+// Registers the game's scenes and loads the first one: the root scene, or the one asked for.
+void StartGame(engine::Engine& e, const CommandLine& cl) {
+    content::RegisterStartupScenes(e);
+    content::RegisterShopBenchScene(e);
+    // Placeholder until the play scene is built: the splash loads it by this name.
+    e.RegisterScene("PlayShopScene",
+                    [](engine::Engine&) { engine::LogLine() << "play scene not built yet"; });
+    e.LoadSceneImmediate(cl.scene.empty() ? content::kRootSceneName : cl.scene);
 }
 
 int RunHeadless(const CommandLine& cl) {
     engine::HeadlessHost host;
-    if (!LoadRequestedScene(host.GetEngine(), cl)) return 2;
+    StartGame(host.GetEngine(), cl);
     const int frames = cl.frames >= 0 ? cl.frames : 600;
-    host.RunFrames(frames);
+    for (int i = 0; i < frames; ++i) {
+        // While a transfer is in flight each frame waits up to a frame's time for the network,
+        // so that the virtual clock's time-outs mean what they say against a real server.
+        engine::HttpRequest::WaitForActivity(16);
+        host.RunFrame();
+    }
     std::printf("headless: ran %d frames (%.2f s of game time)\n", frames,
                 host.GetEngine().Time().time);
     return 0;
@@ -105,7 +111,7 @@ int RunWindow(const CommandLine& cl) {
         case engine::DesktopHost::OpenResult::Ok:
             break;
     }
-    if (!LoadRequestedScene(host.GetEngine(), cl)) return 2;
+    StartGame(host.GetEngine(), cl);
     // Until scenes are drawn from their renderers, the window shows the hosts' test picture.
     engine::gl::HostTestScene scene(host.GetEngine(), host.Renderer(), TD_SOURCE_RESOURCES);
     host.SetRenderCallback([&scene](engine::Engine& e, engine::gl::GlRenderer& r, int w, int h) {
@@ -152,6 +158,7 @@ int main(int argc, char** argv) {
     engine::FileSystem::SetPersistentDataPath(dataDir);
     engine::Prefs prefs(dataDir);
     engine::Prefs::SetGlobal(&prefs);
+    LaunchSettings::Apply(*cl, dataDir);
     const int status = cl->headless ? RunHeadless(*cl) : RunWindow(*cl);
     engine::Prefs::SetGlobal(nullptr);
     return status;
