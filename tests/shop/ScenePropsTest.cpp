@@ -5,6 +5,7 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Random.h"
 #include "engine/host/headless/HeadlessHost.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshBuilder.h"
@@ -15,6 +16,7 @@
 #include "shop/WakuController.h"
 #include "shop/paxlib/EditorMarkController.h"
 #include "shop/paxlib/GravityController.h"
+#include "shop/paxlib/NotifyCollisionEventController.h"
 #include "shop/paxlib/ParticleManager.h"
 #include "shop/paxlib/ParticleSuicideController.h"
 #include "shop/paxlib/RotationController.h"
@@ -196,6 +198,44 @@ TEST_F(ParticleEffectsTest, ShowPlacesACopyAndTimesItsEnd) {
     EXPECT_TRUE(stays);
 
     EXPECT_EQ(PaxLib::ParticleManager::Show("Effects/none", {}, nullptr, true, true), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScenePropsTest, CollisionsAndTriggersReachTheBoundHandlers) {
+    e.GetService<engine::PhysicsWorld>().SetGravity({0, -10, 0});
+    auto& floor = e.CreateObject("floor");
+    floor.AddComponent<engine::BoxCollider>(Vec3{}, Vec3{10, 1, 10});
+    auto& notify = floor.AddComponent<PaxLib::NotifyCollisionEventController>();
+    int collisions = 0, triggers = 0, notes = 0;
+    engine::Collider* hitBy = nullptr;
+    notify._mCollisionEventListeners.Add([&](const engine::Collision& c) {
+        ++collisions;
+        hitBy = c.collider;
+    });
+    notify._mTriggerEventListeners.Add([&](engine::Collider&) { ++triggers; });
+    notify._mNotifyEventListeners.Add([&] { ++notes; });
+
+    auto& gate = e.CreateObject("gate");
+    gate.GetNode().SetPosition({0, 2, 0});
+    gate.AddComponent<engine::BoxCollider>(Vec3{}, Vec3{2, 0.2f, 2}).SetTrigger(true);
+    auto& gateNotify = gate.AddComponent<PaxLib::NotifyCollisionEventController>();
+    gateNotify._mTriggerEventListeners.Add([&](engine::Collider&) { ++triggers; });
+
+    auto& ball = e.CreateObject("ball");
+    ball.GetNode().SetPosition({0, 4, 0});
+    auto& ballCollider = ball.AddComponent<engine::SphereCollider>(Vec3{}, 0.3f);
+    ball.AddComponent<engine::Rigidbody>();
+
+    host.RunSeconds(2);
+    EXPECT_EQ(triggers, 1);  // the ball fell through the gate once
+    EXPECT_EQ(collisions, 1);
+    EXPECT_EQ(hitBy, &ballCollider);
+    EXPECT_EQ(notes, 0);
+    notify.Notify();
+    EXPECT_EQ(notes, 1);
 }
 
 }  // namespace
