@@ -15,7 +15,9 @@ public:
 
     void Show() { Owner().SetActive(true); }
     void Hide() { Owner().SetActive(false); }
-    void SetText(std::string text);
+    void SetText(std::string text) {
+        if (_mText) _mText->SetText(std::move(text));
+    }
 
     void VisitHandles(engine::HandleVisitor& v) override { v(_mText); }
 };

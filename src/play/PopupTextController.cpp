@@ -1,5 +1,0 @@
-#include "play/PopupTextController.h"
-
-void PopupTextController::SetText(std::string text) {
-    if (engine::Label* label = _mText.Get()) label->SetText(std::move(text));
-}
