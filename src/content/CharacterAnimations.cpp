@@ -81,7 +81,7 @@ std::shared_ptr<AnimationClip> Take() {
     auto clip = std::make_shared<AnimationClip>("Take", WrapMode::Once);
     Body(*clip,
          {{0, {0, 0, 0}}, {0.3f, {8, 22, 0}}, {0.45f, {8, 22, 0}}, {kTakeSeconds, {0, 0, 0}}});
-    const auto reach = ArmKeys({{0, 0}, {0.3f, -72}, {0.45f, -72}, {kTakeSeconds, 0}});
+    const auto reach = ArmKeys({{0, 0}, {0.3f, -88}, {0.45f, -88}, {kTakeSeconds, 0}});
     clip->AnimateLocalEulerAngles(kArmL, reach, engine::Interpolation::Smooth)
         .AnimateLocalEulerAngles(kArmR, reach, engine::Interpolation::Smooth)
         .AddEvent(kTakeReleaseSeconds, "WillTake_FrameEvent");
@@ -91,7 +91,7 @@ std::shared_ptr<AnimationClip> Take() {
 std::shared_ptr<AnimationClip> Unlocking() {
     auto clip = std::make_shared<AnimationClip>("Unlocking", WrapMode::Once);
     Body(*clip, {{0, {0, 0, 0}}, {0.45f, {10, 0, 0}}, {kUnlockingSeconds, {10, 0, 0}}});
-    const auto reach = ArmKeys({{0, -10}, {0.45f, -70}, {kUnlockingSeconds, -70}});
+    const auto reach = ArmKeys({{0, -10}, {0.45f, -82}, {kUnlockingSeconds, -82}});
     clip->AnimateLocalEulerAngles(kArmL, reach, engine::Interpolation::Smooth)
         .AnimateLocalEulerAngles(kArmR, reach, engine::Interpolation::Smooth)
         .AddEvent(kUnlockingInHandSeconds, "DidUnlocking_FrameEvent");
@@ -102,10 +102,10 @@ std::shared_ptr<AnimationClip> Working() {
     auto clip = std::make_shared<AnimationClip>("Working", WrapMode::Loop);
     Body(*clip, {{0, {10, 0, 0}}, {0.4f, {10, 2, 0}}, {0.8f, {10, 0, 0}}});
     clip->AnimateLocalEulerAngles(
-            kArmL, ArmKeys({{0, -70}, {0.2f, -76}, {0.4f, -70}, {0.6f, -64}, {0.8f, -70}}),
+            kArmL, ArmKeys({{0, -82}, {0.2f, -88}, {0.4f, -82}, {0.6f, -76}, {0.8f, -82}}),
             engine::Interpolation::Smooth)
         .AnimateLocalEulerAngles(
-            kArmR, ArmKeys({{0, -70}, {0.2f, -64}, {0.4f, -70}, {0.6f, -76}, {0.8f, -70}}),
+            kArmR, ArmKeys({{0, -82}, {0.2f, -76}, {0.4f, -82}, {0.6f, -88}, {0.8f, -82}}),
             engine::Interpolation::Smooth);
     return clip;
 }
@@ -115,10 +115,10 @@ std::shared_ptr<AnimationClip> Unlocked() {
     Body(*clip, {{0, {10, 0, 0}}, {0.3f, {-4, 0, 0}}, {kUnlockedSeconds, {0, 0, 0}}},
          {{0, {0, 0, 0}}, {0.25f, {0, 0.1f, 0}}, {0.5f, {0, 0, 0}}, {kUnlockedSeconds, {0, 0, 0}}});
     clip->AnimateLocalEulerAngles(
-            kArmL, ArmKeys({{0, -70}, {0.3f, -165}, {0.6f, -165}, {kUnlockedSeconds, -10}}, -18),
+            kArmL, ArmKeys({{0, -82}, {0.3f, -165}, {0.6f, -165}, {kUnlockedSeconds, -10}}, -18),
             engine::Interpolation::Smooth)
         .AnimateLocalEulerAngles(
-            kArmR, ArmKeys({{0, -70}, {0.3f, -165}, {0.6f, -165}, {kUnlockedSeconds, -10}}, 18),
+            kArmR, ArmKeys({{0, -82}, {0.3f, -165}, {0.6f, -165}, {kUnlockedSeconds, -10}}, 18),
             engine::Interpolation::Smooth);
     return clip;
 }
