@@ -27,7 +27,7 @@ PopupTextController& AddWorldBubble(engine::Engine& e, engine::SceneObject& pare
     engine::SceneObject& back = e.CreateObject("Back", &bubble);
     back.AddComponent<engine::RectTransform>().Stretch();
     auto& image = back.AddComponent<engine::Image>();
-    image.sprite = BubbleSprite();
+    image.sprite = shop_art::BubbleSprite();
     image.raycastTarget = false;
 
     engine::SceneObject& text = e.CreateObject("Text", &bubble);
@@ -37,7 +37,7 @@ PopupTextController& AddWorldBubble(engine::Engine& e, engine::SceneObject& pare
     textRect.SetOffsetMin({16, 60});
     textRect.SetOffsetMax({-16, -12});
     auto& label = text.AddComponent<engine::Label>();
-    label.spriteSheet = EmojiSheet();
+    label.spriteSheet = shop_art::EmojiSheet();
     label.fontSize = 120;
     label.alignment = engine::TextAlignment::MiddleCenter;
     label.wordWrap = false;

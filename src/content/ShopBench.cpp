@@ -8,6 +8,7 @@
 #include "content/Shop.h"
 #include "content/ShopAppearances.h"
 #include "content/ShopPalette.h"
+#include "progress/AppData.h"
 #include "progress/SkinDataReader.h"
 #include "util/ListExtensions.h"
 
@@ -80,8 +81,10 @@ private:
             parts.sideCameraController->Hide(false);
             parts.owner->UnlockedAnimation();
             co_await engine::WaitSeconds{0.6f};
-            parts.shop->LeaveCustomer(
-                "<sprite index=" + std::to_string(visit % 4 == 3 ? 12 : visit % 4) + ">", [] {});
+            // The customer's reaction, as the play flow draws it.
+            const int face =
+                AppData::GoodEmoji[static_cast<size_t>(visit) % AppData::GoodEmoji.size()];
+            parts.shop->LeaveCustomer("<sprite index=" + std::to_string(face) + ">", [] {});
             co_await engine::WaitSeconds{kBetweenCustomers};
             const int next = (visit + 1) % kShopAppearanceCount + 1;
             if (auto skin = SkinDataReader::GetData(kSkinType::Shop_Appearance, next))

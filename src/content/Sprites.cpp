@@ -6,7 +6,7 @@
 
 #include "content/ShopPalette.h"
 
-namespace content {
+namespace content::shop_art {
 
 using engine::Color;
 using engine::Vec2;
@@ -178,13 +178,13 @@ void DrawFace(Painter& p, int index, Vec2 o) {
     auto frown = [&] { p.Arc(c + Vec2{0, r * 0.72f}, r * 0.38f, 215, 325, r * 0.08f, kFeature); };
 
     switch (index) {
-        case 0:  // grin
-            dotEyes();
-            grin();
-            break;
-        case 1:  // smile
+        case 0:  // smile
             dotEyes();
             smile(0.5f);
+            break;
+        case 1:  // grin
+            dotEyes();
+            grin();
             break;
         case 2:  // heart eyes
             p.Heart(eyeL, r * 0.17f, kHeart);
@@ -196,36 +196,40 @@ void DrawFace(Painter& p, int index, Vec2 o) {
             p.Star(eyeR, r * 0.24f, kStarEye);
             grin();
             break;
-        case 4:  // neutral
-            dotEyes();
-            p.Line(c + Vec2{-r * 0.3f, r * 0.42f}, c + Vec2{r * 0.3f, r * 0.42f}, r * 0.08f,
-                   kFeature);
+        case 4:  // wink
+            p.Ellipse(eyeL, eyeSize, kFeature);
+            p.Arc(eyeR, r * 0.14f, 200, 340, r * 0.07f, kFeature);
+            smile(0.5f);
             break;
-        case 5:  // tears of joy
+        case 5:  // laughing, with tears of joy
             happyEyes();
             grin();
             p.Drop(c + Vec2{-r * 0.78f, r * 0.05f}, r * 0.14f, kTear);
             p.Drop(c + Vec2{r * 0.78f, r * 0.05f}, r * 0.14f, kTear);
             break;
-        case 6:  // surprised
-            dotEyes();
-            p.Ellipse(c + Vec2{0, r * 0.45f}, {r * 0.16f, r * 0.22f}, kFeature);
-            break;
-        case 7:  // wink
-            p.Ellipse(eyeL, eyeSize, kFeature);
-            p.Arc(eyeR, r * 0.14f, 200, 340, r * 0.07f, kFeature);
-            smile(0.5f);
-            break;
-        case 8:  // kiss
+        case 6:  // blushing
             happyEyes();
-            p.Arc(c + Vec2{r * 0.02f, r * 0.35f}, r * 0.1f, 270, 450, r * 0.07f, kFeature);
-            p.Arc(c + Vec2{r * 0.02f, r * 0.55f}, r * 0.1f, 270, 450, r * 0.07f, kFeature);
-            p.Heart(c + Vec2{r * 0.62f, r * 0.45f}, r * 0.16f, kHeart);
+            smile(0.45f);
+            p.Ellipse(c + Vec2{-r * 0.58f, r * 0.22f}, {r * 0.16f, r * 0.1f}, kBlush);
+            p.Ellipse(c + Vec2{r * 0.58f, r * 0.22f}, {r * 0.16f, r * 0.1f}, kBlush);
             break;
-        case 9:  // sweat
+        case 7:  // neutral
             dotEyes();
-            p.Arc(c + Vec2{0, r * 0.62f}, r * 0.3f, 220, 320, r * 0.08f, kFeature);
-            p.Drop(c + Vec2{r * 0.62f, -r * 0.42f}, r * 0.15f, kTear);
+            p.Line(c + Vec2{-r * 0.3f, r * 0.42f}, c + Vec2{r * 0.3f, r * 0.42f}, r * 0.08f,
+                   kFeature);
+            break;
+        case 8:  // sunglasses
+            p.RoundRect(c + Vec2{-r * 0.72f, -r * 0.38f}, c + Vec2{-r * 0.06f, r * 0.02f},
+                        r * 0.12f, kFeature);
+            p.RoundRect(c + Vec2{r * 0.06f, -r * 0.38f}, c + Vec2{r * 0.72f, r * 0.02f}, r * 0.12f,
+                        kFeature);
+            p.Line(c + Vec2{-r * 0.8f, -r * 0.3f}, c + Vec2{r * 0.8f, -r * 0.3f}, r * 0.06f,
+                   kFeature);
+            smile(0.45f);
+            break;
+        case 9:  // sad
+            dotEyes();
+            frown();
             break;
         case 10:  // angry
             p.Line(eyeL + Vec2{-r * 0.2f, -r * 0.28f}, eyeL + Vec2{r * 0.16f, -r * 0.12f},
@@ -235,30 +239,25 @@ void DrawFace(Painter& p, int index, Vec2 o) {
             dotEyes();
             frown();
             break;
-        case 11:  // cool
-            p.RoundRect(c + Vec2{-r * 0.72f, -r * 0.38f}, c + Vec2{-r * 0.06f, r * 0.02f},
-                        r * 0.12f, kFeature);
-            p.RoundRect(c + Vec2{r * 0.06f, -r * 0.38f}, c + Vec2{r * 0.72f, r * 0.02f}, r * 0.12f,
-                        kFeature);
-            p.Line(c + Vec2{-r * 0.8f, -r * 0.3f}, c + Vec2{r * 0.8f, -r * 0.3f}, r * 0.06f,
-                   kFeature);
-            smile(0.45f);
+        case 11:  // kiss
+            happyEyes();
+            p.Arc(c + Vec2{r * 0.02f, r * 0.35f}, r * 0.1f, 270, 450, r * 0.07f, kFeature);
+            p.Arc(c + Vec2{r * 0.02f, r * 0.55f}, r * 0.1f, 270, 450, r * 0.07f, kFeature);
+            p.Heart(c + Vec2{r * 0.62f, r * 0.45f}, r * 0.16f, kHeart);
             break;
-        case 12:  // blush
+        case 12:  // yum: a happy face with its tongue out
             happyEyes();
             smile(0.45f);
-            p.Ellipse(c + Vec2{-r * 0.58f, r * 0.22f}, {r * 0.16f, r * 0.1f}, kBlush);
-            p.Ellipse(c + Vec2{r * 0.58f, r * 0.22f}, {r * 0.16f, r * 0.1f}, kBlush);
+            p.HalfDisc(c + Vec2{r * 0.12f, r * 0.5f}, r * 0.17f, kHeart);
             break;
-        case 13:  // relieved: eyes half closed, a small smile
-            p.Arc(eyeL + Vec2{0, -r * 0.08f}, r * 0.14f, 20, 160, r * 0.07f, kFeature);
-            p.Arc(eyeR + Vec2{0, -r * 0.08f}, r * 0.14f, 20, 160, r * 0.07f, kFeature);
-            smile(0.3f);
+        case 13:  // sweat smile
+            happyEyes();
+            smile(0.45f);
+            p.Drop(c + Vec2{r * 0.62f, -r * 0.42f}, r * 0.15f, kTear);
             break;
-        case 14:  // sleepy
-            p.Line(eyeL + Vec2{-r * 0.14f, 0}, eyeL + Vec2{r * 0.14f, 0}, r * 0.07f, kFeature);
-            p.Line(eyeR + Vec2{-r * 0.14f, 0}, eyeR + Vec2{r * 0.14f, 0}, r * 0.07f, kFeature);
-            p.Ellipse(c + Vec2{0, r * 0.45f}, {r * 0.1f, r * 0.12f}, kFeature);
+        case 14:  // surprised
+            dotEyes();
+            p.Ellipse(c + Vec2{0, r * 0.45f}, {r * 0.16f, r * 0.22f}, kFeature);
             break;
         case 15:  // crying
             p.Arc(eyeL, r * 0.14f, 20, 160, r * 0.07f, kFeature);
@@ -325,4 +324,4 @@ std::shared_ptr<const engine::Sprite> BubbleSprite() {
     return sprite;
 }
 
-}  // namespace content
+}  // namespace content::shop_art

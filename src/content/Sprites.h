@@ -3,17 +3,17 @@
 // bubbles (16 faces, 4 x 4, addressed by <sprite index=N>; AppData's good reactions are the
 // happy faces, its bad ones the sad and cross ones) and the bubble itself.
 //
-//    0 grin        1 smile       2 heart eyes   3 star eyes
-//    4 neutral     5 joy tears   6 surprised    7 wink
-//    8 kiss        9 sweat      10 angry       11 cool
-//   12 blush      13 relieved   14 sleepy      15 crying
+//    0 smile       1 grin        2 heart eyes   3 star eyes
+//    4 wink        5 laughing    6 blushing     7 neutral
+//    8 sunglasses  9 sad        10 angry       11 kiss
+//   12 yum        13 sweat smile 14 surprised  15 crying
 
 #include <memory>
 
 #include "engine/canvas/SpriteSheet.h"
 #include "engine/render/Texture.h"
 
-namespace content {
+namespace content::shop_art {
 
 constexpr int kEmojiCount = 16;
 constexpr int kEmojiCellPixels = 128;
@@ -22,4 +22,4 @@ std::shared_ptr<const engine::SpriteSheet> EmojiSheet();
 // A white speech bubble with a warm outline and its tail at the bottom centre.
 std::shared_ptr<const engine::Sprite> BubbleSprite();
 
-}  // namespace content
+}  // namespace content::shop_art
