@@ -81,7 +81,7 @@ Vec3 Direction(Vec3 centroid) {
 
 // Adds the part of a sphere of radius r at `centre` that `region` chooses.
 void Shell(MeshAssembly& a, int slot, Vec3 centre, float r, Region region, Vec3 scale = {1, 1, 1},
-           int segments = 14) {
+           int segments = 20) {
     const auto unit = mb::Sphere(1.0f, segments, segments * 2 / 3 + 1);
     a.Add(*unit, slot, centre, {}, scale * r, [region](Vec3 c) { return region(Direction(c)); });
 }

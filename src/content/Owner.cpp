@@ -26,7 +26,7 @@ struct CapLook {
 
 // Caps 1-10 in catalogue order; 9 and 10 are the rare ones.
 constexpr std::array<CapLook, 10> kCaps = {{
-    {Hat::FlatCap, shop_palette::kCorduroy, shop_palette::kWoodDark},
+    {Hat::FlatCap, shop_palette::kSlate, shop_palette::kCharcoal},
     {Hat::Baseball, shop_palette::kShirtRed, shop_palette::kShirtCream},
     {Hat::Beanie, shop_palette::kShirtMustard, shop_palette::kShirtCream},
     {Hat::Bucket, shop_palette::kShirtOlive, shop_palette::kKhaki},

@@ -23,10 +23,10 @@ void AddLight(engine::Engine& e, ShopParts& out) {
     settings.ambientLight = pal::kAmbient;
     engine::SceneObject& sun = e.CreateObject("WarmLight", out.root);
     // From above the camera's left shoulder, so faces turned to the camera are lit.
-    sun.GetNode().SetEulerAngles({48, 28, 0});
+    sun.GetNode().SetEulerAngles({42, 35, 0});
     auto& light = sun.AddComponent<engine::Light>();
     light.color = pal::kSunlight;
-    light.intensity = 1.05f;
+    light.intensity = 0.95f;
     settings.sun = &light;
     out.light = &light;
 }

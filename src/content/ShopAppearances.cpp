@@ -61,7 +61,8 @@ void Walls(Kit& kit, Color upper, Color lower, Color rail, float dado = 0.95f) {
             wall.Box("Rail", {f.length, 0.06f, 0.05f}, rail).At(0, dado, -0.015f);
         }
         wall.Box("Skirting", {f.length, 0.12f, 0.04f}, rail).At(0, 0.06f, -0.01f);
-        wall.Box("Cornice", {f.length, 0.1f, 0.06f}, rail).At(0, h - 0.05f, -0.02f);
+        wall.Box("PictureRail", {f.length, 0.07f, 0.05f}, rail).At(0, lay::kRailHeight, -0.015f);
+        wall.Box("Cornice", {f.length, 0.16f, 0.08f}, rail).At(0, h - 0.08f, -0.03f);
     }
 }
 
@@ -99,6 +100,13 @@ void Tiles(Kit& kit, Color a, Color b, float size) {
                       lay::kBackZ - size * (static_cast<float>(r) + 0.5f)});
     kit.Mesh("TilesA", first.Build("TilesA", true), Paint(a));
     kit.Mesh("TilesB", second.Build("TilesB", true), Paint(b));
+}
+
+// The cord of a hanging decoration, from the ceiling down to the picture rail's height, where
+// the decoration's own group begins; `at` is its x and z.
+void CeilingCord(Kit& kit, Vec2 at, float radius, Color color) {
+    const float length = lay::kWallHeight - lay::kRailHeight;
+    kit.Cylinder("Cord", radius, length, color, 4).At(at.x, lay::kRailHeight + length / 2, at.y);
 }
 
 // A rug in front of the counter, under the customers' spot.
@@ -145,7 +153,8 @@ void MintCafe(Kit& kit) {
             .At(-1.125f + 0.25f * static_cast<float>(i), 0, 0)
             .Turn(-12, 0, 0);
     for (float x : {-2.3f, 2.3f}) {
-        Kit hanger = kit.Group("HangingPlant", {x, lay::kWallHeight, 2.6f});
+        Kit hanger = kit.Group("HangingPlant", {x, lay::kRailHeight, 2.6f});
+        CeilingCord(kit, {x, 2.6f}, 0.008f, pal::kWoodPale);
         hanger.Cylinder("Rope", 0.008f, 0.6f, pal::kWoodPale, 4).At(0, -0.3f, 0);
         props::Plant(hanger, "Plant", {0, -0.9f, 0}, 0.36f, pal::kLeaf);
     }
@@ -186,7 +195,8 @@ void Blossom(Kit& kit) {
                 .At(tip * (0.6f + 0.13f * static_cast<float>(j)) + Vec3{0.04f * (j % 2), 0, 0});
     }
     for (float x : {-1.6f, 1.6f}) {
-        Kit lantern = kit.Group("Lantern", {x, lay::kWallHeight, 2.4f});
+        Kit lantern = kit.Group("Lantern", {x, lay::kRailHeight, 2.4f});
+        CeilingCord(kit, {x, 2.4f}, 0.008f, pal::kInk);
         lantern.Cylinder("Cord", 0.008f, 0.5f, pal::kInk, 4).At(0, -0.25f, 0);
         lantern.Sphere("Paper", 0.2f, pal::kBoxRed, 10).At(0, -0.68f, 0).Scale(1, 1.2f, 1);
         lantern.Mesh("Glow", shapes::Cylinder(0.16f, 0.08f, 12), Glow(pal::kLampGlow))
@@ -234,7 +244,8 @@ void Royal(Kit& kit) {
     Kit runner = kit.Group("Runner", {lay::kCustomerSpot.x + 0.2f, 0, -1.4f});
     runner.Box("Border", {1.2f, 0.02f, 4.4f}, pal::kGold).At(0, 0.02f, 0);
     runner.Box("Field", {1.0f, 0.02f, 4.3f}, pal::kBoxRed).At(0, 0.027f, 0);
-    Kit chandelier = kit.Group("Chandelier", {0, lay::kWallHeight, 1.0f});
+    Kit chandelier = kit.Group("Chandelier", {0, lay::kRailHeight, 1.0f});
+    CeilingCord(kit, {0, 1.0f}, 0.015f, pal::kGold);
     chandelier.Cylinder("Chain", 0.015f, 0.5f, pal::kGold, 6).At(0, -0.25f, 0);
     chandelier.Torus("Ring", 0.42f, 0.03f, pal::kGold).At(0, -0.55f, 0);
     for (int i = 0; i < 8; ++i) {

@@ -16,7 +16,9 @@ using engine::Vec3;
 constexpr float kHalfWidth = 3.4f;  // side walls at x = -3.4 and +3.4 (inner faces)
 constexpr float kBackZ = 3.4f;      // inner face of the back wall
 constexpr float kFrontZ = -3.6f;    // the floor's near edge, behind the camera
-constexpr float kWallHeight = 3.3f;
+constexpr float kWallHeight = 4.6f;
+// The picture rail round the walls; hanging lamps end well below it.
+constexpr float kRailHeight = 3.3f;
 constexpr float kWallThickness = 0.12f;
 // The doorway in the right wall, along z, and its height.
 constexpr float kDoorwayNear = -0.7f;
@@ -56,10 +58,10 @@ constexpr float kSideViewHalfHeight = 0.8f;
 // Play: close on the counter, the owner and the box in the upper part of the screen, the lower
 // part left to the side view. Title: a wider look from the street, down onto the floor, that
 // takes in the sign, the pegboard, both shelves, the owner and the counter.
-constexpr Vec3 kPlayCameraPosition{0.05f, 2.75f, -3.3f};
-constexpr Vec3 kPlayCameraEuler{25, 0, 0};
+constexpr Vec3 kPlayCameraPosition{0.15f, 2.9f, -5.0f};
+constexpr Vec3 kPlayCameraEuler{21, 0, 0};
 constexpr Vec3 kTitleCameraPosition{0.2f, 4.3f, -7.6f};
-constexpr Vec3 kTitleCameraEuler{19, 0, 0};
+constexpr Vec3 kTitleCameraEuler{21, 0, 0};
 constexpr float kMainFieldOfView = 44;
 
 }  // namespace content::shop_layout

@@ -88,7 +88,7 @@ constexpr Color kApron = Color::Rgb8(0x7B, 0x4A, 0x2C);
 
 // --- Light -----------------------------------------------------------------------------------
 constexpr Color kSunlight = Color::Rgb8(0xFF, 0xE6, 0xC4);
-constexpr Color kAmbient = Color::Rgb8(0x8C, 0x76, 0x66);
+constexpr Color kAmbient = Color::Rgb8(0x5E, 0x50, 0x48);
 constexpr Color kLampGlow = Color::Rgb8(0xFF, 0xD2, 0x8A);
 constexpr Color kBackdrop = Color::Rgb8(0x3A, 0x2A, 0x22);      // beyond the room
 constexpr Color kSideViewBack = Color::Rgb8(0xF3, 0xE3, 0xC6);  // behind the lock in the side view

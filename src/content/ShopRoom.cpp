@@ -218,9 +218,11 @@ void Window(Kit& room) {
 }
 
 void Lamps(Kit& room) {
-    props::PendantLamp(room, "LampLeft", {-1.1f, lay::kWallHeight, 1.4f}, 0.85f, pal::kShirtTeal);
-    props::PendantLamp(room, "LampRight", {1.1f, lay::kWallHeight, 1.4f}, 0.85f, pal::kShirtTeal);
-    props::PendantLamp(room, "LampFront", {-1.6f, lay::kWallHeight, -1.2f}, 0.7f, pal::kBrass);
+    // The shades hang at head height over the counter, a little higher near the street.
+    const float h = lay::kWallHeight;
+    props::PendantLamp(room, "LampLeft", {-1.1f, h, 1.4f}, h - 2.45f, pal::kShirtTeal);
+    props::PendantLamp(room, "LampRight", {1.1f, h, 1.4f}, h - 2.45f, pal::kShirtTeal);
+    props::PendantLamp(room, "LampFront", {-1.6f, h, -1.2f}, h - 2.6f, pal::kBrass);
 }
 
 void FrontCorner(Kit& room) {

@@ -1,5 +1,6 @@
 #include "shop/FadeWhiteController.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/TweenSystem.h"
 

@@ -3,6 +3,7 @@
 // renderer on its object off as soon as it is created.
 
 #include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/Renderer.h"
 
 namespace PaxLib {

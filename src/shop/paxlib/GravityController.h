@@ -4,6 +4,7 @@
 // Kinematic bodies are left alone.
 
 #include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Rigidbody.h"
 
