@@ -23,10 +23,13 @@ void AdManager::OnCreate() {
     engine::SceneObject* root = &Owner();
     while (root->Parent() != nullptr) root = root->Parent();
     root->DontDestroyOnLoad();
+    sdk::AdSdk().SetListener(this);
 }
 
 void AdManager::OnDestroy() {
-    if (!refused_ && _mInstance.Get() == this) _mInstance.Reset();
+    if (refused_ || _mInstance.Get() != this) return;
+    _mInstance.Reset();
+    if (sdk::AdSdk().Listener() == this) sdk::AdSdk().SetListener(nullptr);
 }
 
 void AdManager::ShowBanner() {

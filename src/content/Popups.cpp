@@ -1,6 +1,7 @@
 #include "content/Popups.h"
 
-#include "content/Sprites.h"
+#include "content/UiArt.h"
+#include "content/UiKit.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Label.h"
@@ -24,24 +25,20 @@ PopupTextController& AddWorldBubble(engine::Engine& e, engine::SceneObject& pare
     canvas.renderMode = engine::Canvas::RenderMode::WorldSpace;
     canvas.sortingOrder = 10;
 
-    engine::SceneObject& back = e.CreateObject("Back", &bubble);
-    back.AddComponent<engine::RectTransform>().Stretch();
-    auto& image = back.AddComponent<engine::Image>();
-    image.sprite = shop_art::BubbleSprite();
-    image.raycastTarget = false;
+    // A paper bubble with a wooden outline and its tail pointing down at the customer.
+    namespace pal = art::palette;
+    ui::Panel(bubble, "Outline", {0, 24}, {248, 176}, pal::WoodDark).raycastTarget = false;
+    engine::Image& tail = ui::Panel(bubble, "Tail", {0, -58}, {56, 56}, pal::WoodDark);
+    tail.raycastTarget = false;
+    tail.GetNode().SetLocalEulerAngles({0, 0, 45});
+    ui::Panel(bubble, "Paper", {0, 24}, {232, 160}, pal::Cream).raycastTarget = false;
+    engine::Image& tip = ui::Panel(bubble, "TailPaper", {0, -50}, {44, 44}, pal::Cream);
+    tip.raycastTarget = false;
+    tip.GetNode().SetLocalEulerAngles({0, 0, 45});
 
-    engine::SceneObject& text = e.CreateObject("Text", &bubble);
-    auto& textRect = text.AddComponent<engine::RectTransform>();
-    textRect.Stretch();
-    // Centred on the round part of the bubble, above its tail.
-    textRect.SetOffsetMin({16, 60});
-    textRect.SetOffsetMax({-16, -12});
-    auto& label = text.AddComponent<engine::Label>();
-    label.spriteSheet = shop_art::EmojiSheet();
-    label.fontSize = 120;
-    label.alignment = engine::TextAlignment::MiddleCenter;
+    engine::Label& label =
+        ui::Text(bubble, "Text", "", {0, 24}, {232, 150}, 120, engine::Color::White(), false);
     label.wordWrap = false;
-    label.raycastTarget = false;
 
     auto& popup = parent.AddComponent<PopupTextController>();
     popup._mText = &label;

@@ -15,7 +15,7 @@ constexpr float kThanksPopupHeight = 2.05f;
 void RegisterPopupTemplates(engine::Engine& e);
 
 // A speech bubble on a world-space canvas under `parent`, `height` above it; its label shows
-// one line of rich text with the emoji sheet.
+// one line of rich text with the game's emoji sheet.
 PopupTextController& AddWorldBubble(engine::Engine& e, engine::SceneObject& parent, float height,
                                     float worldWidth);
 

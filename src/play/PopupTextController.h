@@ -1,13 +1,11 @@
 #pragma once
-// A speech bubble with one rich-text label: the customer's order bubble and the thanks bubble a
-// customer shows when it leaves. Show and Hide switch the bubble's object on and off.
+// A speech bubble: the customer's order bubble over the counter and the thanks bubble a
+// customer shows when leaving (one emoji sprite). Showing and hiding switch its object.
 
 #include <string>
 
 #include "engine/canvas/Label.h"
 #include "engine/core/Component.h"
-#include "engine/core/Object.h"
-#include "engine/core/SceneObject.h"
 
 class PopupTextController : public engine::Component {
 public:
