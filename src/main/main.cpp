@@ -11,6 +11,7 @@
 #include "app/CommandLine.h"
 #include "app/LaunchSettings.h"
 #include "content/LockBench.h"
+#include "content/ShopBench.h"
 #include "content/StartupScenes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -52,6 +53,7 @@ std::string SystemLanguageFromEnvironment() {
 // false when no scene has the name asked for.
 bool StartGame(engine::Engine& e, const CommandLine& cl) {
     content::RegisterStartupScenes(e);
+    content::RegisterShopBenchScene(e);
     // Placeholder until the play scene is built: the splash loads it by this name.
     e.RegisterScene("PlayShopScene",
                     [](engine::Engine&) { engine::LogLine() << "play scene not built yet"; });
