@@ -34,9 +34,11 @@ public:
     // How close to the screen's side the finger goes before it takes hold again.
     static constexpr float kEdgePixels = 40.0f;
 
-private:
-    // One frame of the bot's decisions, then the frame itself.
+    // One frame of the bot's decisions, then the frame itself (tests drive the bot with it).
     void Step();
+    const std::string& Error() const { return error_; }
+
+private:
     void Tap(engine::SceneObject& button);
     void DriveKey(PlayShopSceneDirector& director);
     void ReportCustomer(PlayShopSceneDirector& director);
