@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "content/EmojiSheet.h"
+#include "content/EngineTestScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/device/Application.h"
@@ -19,12 +21,25 @@
 #include "engine/host/headless/HeadlessHost.h"
 #endif
 #include "engine/host/common/Locale.h"
-#include "engine/host/gl/HostTestScene.h"
+#include "engine/host/gl/SceneRenderer.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/Prefs.h"
 #include "engine/storage/Resources.h"
 
 namespace {
+
+// Registers the scenes and loads the one --scene names, if any. False (with a message) for a
+// name no scene has.
+bool PrepareScenes(engine::Engine& engine, const CommandLine& cl) {
+    content::RegisterEngineTestScene(engine);
+    if (cl.scene.empty()) return true;
+    if (!engine.HasScene(cl.scene)) {
+        std::fprintf(stderr, "tumblerden: no scene named %s\n", cl.scene.c_str());
+        return false;
+    }
+    engine.LoadSceneImmediate(cl.scene);
+    return true;
+}
 
 #if !defined(TD_HOST_WEB)
 // Where the player's data lives when no --data-dir is given: the XDG data folder.
@@ -46,31 +61,14 @@ std::string SystemLanguageFromEnvironment() {
 
 int RunHeadless(const CommandLine& cl) {
     engine::HeadlessHost host;
+    if (!PrepareScenes(host.GetEngine(), cl)) return 2;
     const int frames = cl.frames >= 0 ? cl.frames : 600;
     host.RunFrames(frames);
     std::printf("headless: ran %d frames (%.2f s of game time)\n", frames,
                 host.GetEngine().Time().time);
     return 0;
 }
-#endif
 
-#if defined(TD_HOST_WEB)
-// Counts page starts in the persistent data folder, so the browser test can see that the folder
-// survives a reload. Goes with the host test picture.
-void CountPageStart() {
-    const std::string path = std::string(engine::kWebDataFolder) + "/page-starts.txt";
-    int count = 0;
-    if (std::FILE* f = std::fopen(path.c_str(), "r")) {
-        if (std::fscanf(f, "%d", &count) != 1) count = 0;
-        std::fclose(f);
-    }
-    if (std::FILE* f = std::fopen(path.c_str(), "w")) {
-        std::fprintf(f, "%d\n", count + 1);
-        std::fclose(f);
-        engine::PersistentStorageFlushed();
-    }
-}
-#else
 int RunWindow(const CommandLine& cl) {
     engine::DesktopHost host;
     engine::DesktopHost::Options options;
@@ -91,10 +89,10 @@ int RunWindow(const CommandLine& cl) {
         case engine::DesktopHost::OpenResult::Ok:
             break;
     }
-    // Until scenes are drawn from their renderers, the window shows the hosts' test picture.
-    engine::gl::HostTestScene scene(host.GetEngine(), host.Renderer(), TD_SOURCE_RESOURCES);
-    host.SetRenderCallback([&scene](engine::Engine& e, engine::gl::GlRenderer& r, int w, int h) {
-        scene.Frame(e, r, w, h);
+    if (!PrepareScenes(host.GetEngine(), cl)) return 2;
+    engine::gl::SceneRenderer renderer;
+    host.SetRenderCallback([&renderer](engine::Engine& e, engine::gl::GlRenderer& r, int w, int h) {
+        renderer.Render(e, r, w, h);
     });
     return host.Run();
 }
@@ -112,9 +110,10 @@ int main(int argc, char** argv) {
     if (cl->development) engine::Application::SetDevelopmentBuildOverride(true);
     if (cl->seed) engine::Random::InitState(*cl->seed);
     if (engine::Application::IsDevelopmentBuild()) engine::Log::SetEnabled(true);
+    content::InstallEmojiSheet();
 
 #if defined(TD_HOST_WEB)
-    return engine::RunWebHost([](engine::Engine& engine, engine::gl::GlRenderer& renderer) {
+    return engine::RunWebHost([cl = *cl](engine::Engine& engine, engine::gl::GlRenderer&) {
         // The data folder is loaded from the browser's storage by now; every write goes back.
         engine::Resources::SetRoot("/resources");
         engine::FileSystem::SetPersistentDataPath(engine::kWebDataFolder);
@@ -122,10 +121,11 @@ int main(int argc, char** argv) {
             [](const std::filesystem::path&) { engine::PersistentStorageFlushed(); });
         static engine::Prefs prefs(engine::kWebDataFolder);
         engine::Prefs::SetGlobal(&prefs);
-        CountPageStart();
-        auto scene = std::make_shared<engine::gl::HostTestScene>(engine, renderer, "/resources");
-        return engine::WebHost::RenderCallback([scene](engine::Engine& e, engine::gl::GlRenderer& r,
-                                                       int w, int h) { scene->Frame(e, r, w, h); });
+        PrepareScenes(engine, cl);
+        auto renderer = std::make_shared<engine::gl::SceneRenderer>();
+        return engine::WebHost::RenderCallback([renderer](engine::Engine& e,
+                                                          engine::gl::GlRenderer& r, int w,
+                                                          int h) { renderer->Render(e, r, w, h); });
     });
 #else
     engine::Application::SetSystemLanguage(SystemLanguageFromEnvironment());
