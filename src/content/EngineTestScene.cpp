@@ -39,22 +39,22 @@ constexpr Color kCream = Color::Rgb8(0xFF, 0xF4, 0xE0);
 constexpr Color kBrass = Color::Rgb8(0xE8, 0xB0, 0x3A);
 constexpr Color kInk = Color::Rgb8(0x3A, 0x24, 0x18);
 
-// Turns its object about the vertical axis: slowly by itself, and with a finger dragged across
-// the screen (outside the UI).
+// Turns its object about the vertical axis with a finger dragged across the screen (outside the
+// UI). It stays still otherwise, so that a picture changes only when a drag arrived.
 class Turntable : public engine::Component {
 public:
-    float degreesPerSecond = 12;
     float degreesPerPixel = 0.35f;
 
 protected:
     void OnUpdate() override {
         const engine::Input& in = GetEngine().GetInput();
-        float yaw = degreesPerSecond * GetEngine().Time().deltaTime;
+        float yaw = 0;
         for (int i = 0; i < in.TouchCount(); ++i) {
             const engine::Touch& t = in.GetTouch(i);
             if (t.phase == engine::TouchPhase::Moved && !in.IsPointerOverUi(t.fingerId))
                 yaw -= t.deltaPosition.x * degreesPerPixel;
         }
+        if (yaw == 0) return;
         engine::Node& n = GetNode();
         n.SetLocalRotation(Quat::Euler(0, yaw, 0) * n.LocalRotation());
     }
@@ -190,7 +190,8 @@ std::shared_ptr<const engine::Texture> BuildWorld(engine::Engine& e) {
     light.intensity = 0.9f;
 
     engine::Camera& camera = AddMainCamera(e);
-    camera.GetNode().SetPositionAndRotation({0, 4.4f, -7.6f}, Quat::Euler(27, 0, 0));
+    // Far enough back that the table fits the width of a narrow phone too.
+    camera.GetNode().SetPositionAndRotation({0, 5.4f, -9.6f}, Quat::Euler(27, 0, 0));
     camera.fieldOfView = 50;
     camera.backgroundColor = Color::Rgb8(0xB8, 0xD8, 0xEE);
 
@@ -254,23 +255,23 @@ std::shared_ptr<const engine::Texture> BuildWorld(engine::Engine& e) {
     auto& sr = standee.AddComponent<engine::SpriteRenderer>(face);
     sr.SetSize({1.2f, 1.2f});
 
-    // A label floating over the sphere, on a world-space canvas (placed once it is one: a new
+    // A label floating over the table, on a world-space canvas (placed once it is one: a new
     // canvas starts as an overlay and lays itself over the screen).
-    engine::SceneObject& tag = e.CreateObject("SphereTag", &table);
+    engine::SceneObject& tag = e.CreateObject("WorldLabel");
     auto& worldCanvas = tag.AddComponent<engine::Canvas>();
     worldCanvas.renderMode = engine::Canvas::RenderMode::WorldSpace;
     worldCanvas.worldCamera = &camera;
-    engine::EnsureRectTransform(tag).SetRootSize({420, 110});
-    tag.GetNode().SetLocalPosition({1.1f, 1.75f, -0.9f});
+    engine::EnsureRectTransform(tag).SetRootSize({520, 110});
+    tag.GetNode().SetPositionAndRotation({0, 2.6f, 0.4f}, Quat::Euler(27, 0, 0));
     tag.GetNode().SetLocalScale({0.0032f, 0.0032f, 0.0032f});
-    auto& tagBack = Rect(e, "Back", tag, {0.5f, 0.5f}, {0, 0}, {420, 110})
+    auto& tagBack = Rect(e, "Back", tag, {0.5f, 0.5f}, {0, 0}, {520, 110})
                         .Owner()
                         .AddComponent<engine::Image>();
     tagBack.sprite = RoundedPanel();
     tagBack.type = engine::Image::Type::Sliced;
     tagBack.color = kPlum.WithAlpha(0.85f);
-    Text(Rect(e, "Label", tag, {0.5f, 0.5f}, {0, 0}, {420, 110}), "Sphere <sprite index=2>", 64,
-         kCream);
+    Text(Rect(e, "Label", tag, {0.5f, 0.5f}, {0, 0}, {520, 110}), "World label <sprite index=2>",
+         64, kCream);
 
     // A second camera looks at the table from the side into a render texture.
     engine::SceneObject& side = e.CreateObject("SideCamera");
@@ -341,7 +342,7 @@ void BuildUi(engine::Engine& e, std::shared_ptr<const engine::Texture> sideView)
     Text(Rect(e, "DiscCaption", footer, {1, 1}, {-30, -316}, {280, 50}), "Filled image", 32, kInk);
     // Between the two pictures, as wide as the screen leaves.
     engine::RectTransform& middle = Band(e, "Middle", footer, 1, 30, 280, 340);
-    Text(middle, "Drag the table to turn it <sprite index=4>", 40, kInk);
+    Text(middle, "Drag to turn the table <sprite index=4>", 36, kInk);
 
     engine::RectTransform& buttonRt = Rect(e, "Button", footer, {0.5f, 0}, {0, 96}, {600, 124});
     image(buttonRt, Color::Rgb8(0x5C, 0xB8, 0x5C));
