@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <cctype>
 #include <charconv>
 
 namespace {
@@ -12,11 +13,23 @@ bool ParseNumber(const std::string& text, T& out) {
     return ec == std::errc() && ptr == end;
 }
 
+bool IsWebAddress(const std::string& text) {
+    return text.rfind("http://", 0) == 0 || text.rfind("https://", 0) == 0;
+}
+
+bool IsLanguageTag(const std::string& text) {
+    if (text.empty() || text.size() > 35) return false;
+    for (char c : text)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') return false;
+    return true;
+}
+
 }  // namespace
 
 const char* CommandLine::Usage() {
     return "usage: tumblerden [--headless | --window] [--frames N] [--screenshot FILE.png] "
-           "[--seed N] [--data-dir DIR] [--development] [--scene NAME]";
+           "[--seed N] [--data-dir DIR] [--development] [--scene NAME] [--config FILE] "
+           "[--status-url BASE] [--remote-config URL] [--language CODE]";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args,
@@ -67,6 +80,25 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             }
         } else if (a == "--scene") {
             if (!value(cl.scene)) return std::nullopt;
+        } else if (a == "--config") {
+            if (!value(cl.config)) return std::nullopt;
+            if (cl.config.empty()) {
+                error = "--config takes a settings file";
+                return std::nullopt;
+            }
+        } else if (a == "--status-url" || a == "--remote-config") {
+            std::string& address = a == "--status-url" ? cl.statusUrl : cl.remoteConfig;
+            if (!value(address)) return std::nullopt;
+            if (!IsWebAddress(address)) {
+                error = a + " takes an http:// or https:// address";
+                return std::nullopt;
+            }
+        } else if (a == "--language") {
+            if (!value(cl.language)) return std::nullopt;
+            if (!IsLanguageTag(cl.language)) {
+                error = "--language takes a language code such as ja or zh-TW";
+                return std::nullopt;
+            }
         } else {
             error = "unknown argument " + a;
             return std::nullopt;

@@ -19,6 +19,14 @@ struct CommandLine {
     std::string dataDir;
     bool development = false;
     std::string scene;
+    // The settings file with the SDK keys (else TUMBLERDEN_CONFIG, else none).
+    std::string config;
+    // The status data server's base address (http or https).
+    std::string statusUrl;
+    // The remote-configuration address (http or https).
+    std::string remoteConfig;
+    // Overrides the system language (an ISO 639 code, optionally with a region: "ja", "zh-TW").
+    std::string language;
 
     // Parses argv; on error returns nullopt and sets `error` to a one-line message.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args,

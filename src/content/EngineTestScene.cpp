@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "content/EmojiSheet.h"
 #include "content/SceneKit.h"
+#include "content/UiArt.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -38,6 +38,7 @@ constexpr Color kPlum = Color::Rgb8(0x3A, 0x2A, 0x4A);
 constexpr Color kCream = Color::Rgb8(0xFF, 0xF4, 0xE0);
 constexpr Color kBrass = Color::Rgb8(0xE8, 0xB0, 0x3A);
 constexpr Color kInk = Color::Rgb8(0x3A, 0x24, 0x18);
+constexpr size_t kGrin = 1;  // in the emoji sheet's order (UiArt.h)
 
 // Turns its object about the vertical axis with a finger dragged across the screen (outside the
 // UI). It stays still otherwise, so that a picture changes only when a drag arrived.
@@ -93,43 +94,6 @@ std::shared_ptr<engine::Texture> Checker(int size, int cells, Color a, Color b) 
         for (int x = 0; x < size; ++x)
             t->SetPixel(x, y, ((x * cells / size) + (y * cells / size)) % 2 == 0 ? a : b);
     return t;
-}
-
-// A white rounded rectangle, nine-sliced by its corner radius so that any size keeps its corners.
-std::shared_ptr<const engine::Sprite> RoundedPanel() {
-    constexpr int kSize = 96;
-    constexpr float kCorner = 30;
-    auto t = std::make_shared<engine::Texture>(engine::Texture::Blank(kSize, kSize));
-    t->name = "RoundedPanel";
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            const float px = std::fabs(static_cast<float>(x) + 0.5f - kSize / 2.0f);
-            const float py = std::fabs(static_cast<float>(y) + 0.5f - kSize / 2.0f);
-            const float dx = std::fmax(px - (kSize / 2.0f - kCorner), 0.0f);
-            const float dy = std::fmax(py - (kSize / 2.0f - kCorner), 0.0f);
-            const float d = std::sqrt(dx * dx + dy * dy) - kCorner;
-            const float coverage = std::fmin(std::fmax(0.5f - d, 0.0f), 1.0f);
-            t->SetPixel(x, y, Color(1, 1, 1, coverage));
-        }
-    auto s = engine::Sprite::FromTexture(t);
-    s->name = "RoundedPanel";
-    s->border = {kCorner + 2, kCorner + 2, kCorner + 2, kCorner + 2};
-    return s;
-}
-
-// A white disc.
-std::shared_ptr<const engine::Sprite> Disc() {
-    constexpr int kSize = 128;
-    auto t = std::make_shared<engine::Texture>(engine::Texture::Blank(kSize, kSize));
-    t->name = "Disc";
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            const float dx = static_cast<float>(x) + 0.5f - kSize / 2.0f;
-            const float dy = static_cast<float>(y) + 0.5f - kSize / 2.0f;
-            const float d = std::sqrt(dx * dx + dy * dy) - (kSize / 2.0f - 1);
-            t->SetPixel(x, y, Color(1, 1, 1, std::fmin(std::fmax(0.5f - d, 0.0f), 1.0f)));
-        }
-    return engine::Sprite::FromTexture(t);
 }
 
 engine::SceneObject& Solid(engine::Engine& e, const std::string& name, engine::SceneObject* parent,
@@ -244,11 +208,11 @@ std::shared_ptr<const engine::Texture> BuildWorld(engine::Engine& e) {
                                                   {{0, 1.0f}, {0.7f, 0.8f}, {1, 0.0f}});
 
     // A face standing at the back of the table, drawn as a sprite.
-    const auto& sheet = *EmojiSheet();
+    const auto& sheet = *art::EmojiSheet();
     auto face = std::make_shared<engine::Sprite>();
     face->name = "Grin";
     face->texture = sheet.texture;
-    face->rect = sheet.glyphs[static_cast<size_t>(Emoji::Grin)].rect;
+    face->rect = sheet.glyphs[kGrin].rect;
     face->pixelsPerUnit = 128;
     engine::SceneObject& standee = e.CreateObject("Standee", &table);
     standee.GetNode().SetLocalPosition({0, 1.0f, 2.3f});
@@ -267,7 +231,7 @@ std::shared_ptr<const engine::Texture> BuildWorld(engine::Engine& e) {
     auto& tagBack = Rect(e, "Back", tag, {0.5f, 0.5f}, {0, 0}, {520, 110})
                         .Owner()
                         .AddComponent<engine::Image>();
-    tagBack.sprite = RoundedPanel();
+    tagBack.sprite = art::RoundedPanel();
     tagBack.type = engine::Image::Type::Sliced;
     tagBack.color = kPlum.WithAlpha(0.85f);
     Text(Rect(e, "Label", tag, {0.5f, 0.5f}, {0, 0}, {520, 110}), "World label <sprite index=2>",
@@ -287,7 +251,7 @@ std::shared_ptr<const engine::Texture> BuildWorld(engine::Engine& e) {
 void BuildUi(engine::Engine& e, std::shared_ptr<const engine::Texture> sideView) {
     engine::Canvas& canvas = AddCanvas(e, "EngineTestCanvas", nullptr);
     engine::SceneObject& root = canvas.Owner();
-    const auto panel = RoundedPanel();
+    const auto panel = art::RoundedPanel();
     auto image = [&](engine::RectTransform& rt, Color color) -> engine::Image& {
         auto& img = rt.Owner().AddComponent<engine::Image>();
         img.sprite = panel;
@@ -305,9 +269,9 @@ void BuildUi(engine::Engine& e, std::shared_ptr<const engine::Texture> sideView)
     Text(Band(e, "Title", header, 1, 22, 120, 10), "<b>Engine test</b> <sprite index=0>", 92,
          kCream);
     std::string faces;
-    for (int i = 0; i < kEmojiCount; ++i) {
+    for (int i = 0; i < art::kEmojiCount; ++i) {
         faces += "<sprite index=" + std::to_string(i) + ">";
-        if (i == kEmojiCount / 2 - 1) faces += "<br>";
+        if (i == art::kEmojiCount / 2 - 1) faces += "<br>";
     }
     Text(Band(e, "Faces", header, 1, 146, 190, 10), faces, 76, kCream);
     Text(Band(e, "Small", header, 0, 18, 60, 10),
@@ -334,7 +298,7 @@ void BuildUi(engine::Engine& e, std::shared_ptr<const engine::Texture> sideView)
                      .Owner()
                      .AddComponent<engine::Image>();
     disc.color = kBrass;
-    disc.sprite = Disc();
+    disc.sprite = art::Circle();
     disc.type = engine::Image::Type::Filled;
     disc.fillMethod = engine::Image::FillMethod::Radial360;
     disc.fillOrigin = engine::Image::Origin360Top;

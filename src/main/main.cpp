@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "content/EmojiSheet.h"
+#include "app/LaunchSettings.h"
 #include "content/EngineTestScene.h"
+#include "content/StartupScenes.h"
+#include "content/UiArt.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/device/Application.h"
@@ -22,22 +24,26 @@
 #endif
 #include "engine/host/common/Locale.h"
 #include "engine/host/gl/SceneRenderer.h"
+#include "engine/net/HttpRequest.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/Prefs.h"
 #include "engine/storage/Resources.h"
 
 namespace {
 
-// Registers the scenes and loads the one --scene names, if any. False (with a message) for a
-// name no scene has.
-bool PrepareScenes(engine::Engine& engine, const CommandLine& cl) {
-    content::RegisterEngineTestScene(engine);
-    if (cl.scene.empty()) return true;
-    if (!engine.HasScene(cl.scene)) {
+// Registers the game's scenes and loads the first one: the root scene, or the one asked for.
+// False (with a message) when no scene has the name asked for.
+bool StartGame(engine::Engine& e, const CommandLine& cl) {
+    content::RegisterStartupScenes(e);
+    content::RegisterEngineTestScene(e);
+    // Placeholder until the play scene is built: the splash loads it by this name.
+    e.RegisterScene("PlayShopScene",
+                    [](engine::Engine&) { engine::LogLine() << "play scene not built yet"; });
+    if (!cl.scene.empty() && !e.HasScene(cl.scene)) {
         std::fprintf(stderr, "tumblerden: no scene named %s\n", cl.scene.c_str());
         return false;
     }
-    engine.LoadSceneImmediate(cl.scene);
+    e.LoadSceneImmediate(cl.scene.empty() ? content::kRootSceneName : cl.scene);
     return true;
 }
 
@@ -61,9 +67,14 @@ std::string SystemLanguageFromEnvironment() {
 
 int RunHeadless(const CommandLine& cl) {
     engine::HeadlessHost host;
-    if (!PrepareScenes(host.GetEngine(), cl)) return 2;
+    if (!StartGame(host.GetEngine(), cl)) return 2;
     const int frames = cl.frames >= 0 ? cl.frames : 600;
-    host.RunFrames(frames);
+    for (int i = 0; i < frames; ++i) {
+        // While a transfer is in flight each frame waits up to a frame's time for the network,
+        // so that the virtual clock's time-outs mean what they say against a real server.
+        engine::HttpRequest::WaitForActivity(16);
+        host.RunFrame();
+    }
     std::printf("headless: ran %d frames (%.2f s of game time)\n", frames,
                 host.GetEngine().Time().time);
     return 0;
@@ -89,11 +100,10 @@ int RunWindow(const CommandLine& cl) {
         case engine::DesktopHost::OpenResult::Ok:
             break;
     }
-    if (!PrepareScenes(host.GetEngine(), cl)) return 2;
+    if (!StartGame(host.GetEngine(), cl)) return 2;
     engine::gl::SceneRenderer renderer;
-    host.SetRenderCallback([&renderer](engine::Engine& e, engine::gl::GlRenderer& r, int w, int h) {
-        renderer.Render(e, r, w, h);
-    });
+    host.SetRenderCallback([&renderer](engine::Engine& e, engine::gl::GlRenderer& r, int w,
+                                       int h) { renderer.Render(e, r, w, h); });
     return host.Run();
 }
 #endif
@@ -110,7 +120,8 @@ int main(int argc, char** argv) {
     if (cl->development) engine::Application::SetDevelopmentBuildOverride(true);
     if (cl->seed) engine::Random::InitState(*cl->seed);
     if (engine::Application::IsDevelopmentBuild()) engine::Log::SetEnabled(true);
-    content::InstallEmojiSheet();
+    // The reaction faces are what <sprite index=N> shows in any label.
+    engine::SpriteSheet::SetDefault(content::art::EmojiSheet());
 
 #if defined(TD_HOST_WEB)
     return engine::RunWebHost([cl = *cl](engine::Engine& engine, engine::gl::GlRenderer&) {
@@ -121,11 +132,12 @@ int main(int argc, char** argv) {
             [](const std::filesystem::path&) { engine::PersistentStorageFlushed(); });
         static engine::Prefs prefs(engine::kWebDataFolder);
         engine::Prefs::SetGlobal(&prefs);
-        PrepareScenes(engine, cl);
+        StartGame(engine, cl);
         auto renderer = std::make_shared<engine::gl::SceneRenderer>();
-        return engine::WebHost::RenderCallback([renderer](engine::Engine& e,
-                                                          engine::gl::GlRenderer& r, int w,
-                                                          int h) { renderer->Render(e, r, w, h); });
+        return engine::WebHost::RenderCallback(
+            [renderer](engine::Engine& e, engine::gl::GlRenderer& r, int w, int h) {
+                renderer->Render(e, r, w, h);
+            });
     });
 #else
     engine::Application::SetSystemLanguage(SystemLanguageFromEnvironment());
@@ -137,6 +149,7 @@ int main(int argc, char** argv) {
     engine::FileSystem::SetPersistentDataPath(dataDir);
     engine::Prefs prefs(dataDir);
     engine::Prefs::SetGlobal(&prefs);
+    LaunchSettings::Apply(*cl, dataDir);
     const int status = cl->headless ? RunHeadless(*cl) : RunWindow(*cl);
     engine::Prefs::SetGlobal(nullptr);
     return status;

@@ -45,9 +45,10 @@ struct ListExtensions {
     static void Unshift(std::vector<T>& self, T item) {
         self.insert(self.begin(), std::move(item));
     }
-    template <class T>
-    static const T& RandomOne(const std::vector<T>& self) {
-        if (self.empty()) throw std::out_of_range("RandomOne of an empty list");
+    // Any indexable list: vectors and fixed arrays alike.
+    template <class List>
+    static const auto& RandomOne(const List& self) {
+        if (self.size() == 0) throw std::out_of_range("RandomOne of an empty list");
         return self[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(self.size())))];
     }
     // Each position in turn swaps with a position drawn from the whole list.

@@ -1,0 +1,162 @@
+#include "content/ModalTemplates.h"
+
+#include "content/UiAnimations.h"
+#include "content/UiArt.h"
+#include "content/UiKit.h"
+#include "engine/anim/Animation.h"
+#include "engine/anim/Animator.h"
+#include "engine/canvas/CanvasGroup.h"
+#include "play/ClearModal.h"
+#include "play/ProgressController.h"
+#include "play/TitleModal.h"
+#include "ui/BtnToggleView.h"
+
+namespace content {
+namespace {
+
+namespace pal = art::palette;
+using engine::Vec2;
+
+// The root of a modal: full screen, faded by its animator through a canvas group.
+template <class Modal>
+Modal& ModalRoot(engine::SceneObject& root) {
+    root.SetLayer(root.GetEngine().NameToLayer("UI"));
+    root.AddComponent<engine::RectTransform>().Stretch();
+    root.AddComponent<engine::CanvasGroup>();
+    Modal& modal = root.AddComponent<Modal>();
+    root.AddComponent<engine::Animator>(ModalAnimator());
+    return modal;
+}
+
+// A round toggle: a wooden disc with the white icon on it.
+template <class Toggle>
+void ToggleButton(engine::SceneObject& parent, const char* name, Vec2 at, art::Icon on,
+                  art::Icon off) {
+    engine::Image& disc = ui::Icon(parent, name, at, {150, 150}, art::Circle(), pal::Wood);
+    engine::Image& icon = ui::Icon(disc.Owner(), "Icon", {0, 0}, {96, 96}, nullptr, pal::Cream);
+    icon.raycastTarget = true;
+    auto& toggle = icon.Owner().AddComponent<Toggle>();
+    toggle._mSpriteOn = art::IconSprite(on);
+    toggle._mSpriteOff = art::IconSprite(off);
+}
+
+void BuildTitle(engine::SceneObject& root) {
+    TitleModal& modal = ModalRoot<TitleModal>(root);
+    engine::SceneObject& panel = ui::Fill(root, "Panel");
+
+    // The whole screen starts the stage; everything else lies above it.
+    auto& start = ui::Fill(panel, "BtnStart").AddComponent<engine::Image>();
+    start.color = engine::Color::Clear();
+    start.Owner().AddComponent<engine::Button>().onClick.Bind(modal, &TitleModal::OnClickStart);
+
+    // The logo plate.
+    engine::Image& plate = ui::Panel(panel, "Logo", {0, 560}, {880, 420}, pal::WoodDark);
+    ui::Panel(plate.Owner(), "Inner", {0, 8}, {852, 392}, pal::Wood).raycastTarget = false;
+    ui::Icon(plate.Owner(), "Key", {0, 120}, {150, 150}, art::IconSprite(art::Icon::Key),
+             pal::Brass);
+    ui::Text(plate.Owner(), "Title", "TUMBLER DEN", {0, -10}, {820, 140}, 118, pal::Cream);
+    ui::Text(plate.Owner(), "Subtitle", "the cosy locksmith", {0, -120}, {820, 70}, 50, pal::Paper,
+             false);
+
+    engine::Label& prompt =
+        ui::Text(panel, "TapToStart", "TAP TO START", {0, -330}, {900, 130}, 96, pal::Cream);
+    prompt.Owner().AddComponent<engine::Animator>(BlinkAnimator());
+    modal._mTextTapToStart = &prompt;
+
+    // The skin button with its badge.
+    engine::Button& skin =
+        ui::ChunkyButton(panel, "BtnSkin", {-340, -620}, {240, 240}, pal::Brass, pal::BrassDark);
+    skin.onClick.Bind(modal, &TitleModal::OnClickSkin);
+    ui::Icon(ui::FaceOf(skin), "Icon", {0, 14}, {130, 130}, art::IconSprite(art::Icon::Shirt),
+             pal::Cream);
+    ui::Text(ui::FaceOf(skin), "Caption", "SKINS", {0, -78}, {220, 50}, 40, pal::WoodDark);
+    engine::Image& badge =
+        ui::Icon(skin.Owner(), "Badge", {96, 100}, {78, 78}, art::Circle(), pal::Tomato);
+    ui::Text(badge.Owner(), "Mark", "!", {0, 0}, {78, 78}, 56, engine::Color::White());
+    modal._mBatchSkinObj = &badge.Owner();
+    auto& wiggle = skin.Owner().AddComponent<engine::Animation>();
+    wiggle.AddClip(WiggleClip());
+    wiggle.SetPlayAutomatically(false);
+    modal._mAnimationBtnSkin = &wiggle;
+
+    ToggleButton<PaxLib::BtnSoundView>(panel, "BtnSound", {400, 840}, art::Icon::SoundOn,
+                                       art::Icon::SoundOff);
+    ToggleButton<PaxLib::BtnVibeView>(panel, "BtnVibe", {220, 840}, art::Icon::VibeOn,
+                                      art::Icon::VibeOff);
+
+    engine::Label& privacy = ui::Text(panel, "BtnPrivacy", "Privacy Policy", {0, -890}, {420, 80},
+                                      40, pal::Cream, false);
+    privacy.raycastTarget = true;
+    privacy.Owner().AddComponent<engine::Button>().onClick.Bind(modal, &TitleModal::OnClickPrivacy);
+}
+
+void BuildClear(engine::SceneObject& root) {
+    ClearModal& modal = ModalRoot<ClearModal>(root);
+    auto& dim = ui::Fill(root, "Dim").AddComponent<engine::Image>();
+    dim.color = pal::Dim;
+
+    // The card sits high, so that the result rectangle ad fits below it.
+    engine::SceneObject& panel = ui::Rect(root, "Panel", {0, 330}, {920, 1000});
+    ui::Panel(panel, "Shadow", {0, -14}, {920, 1000}, pal::WoodDark).raycastTarget = false;
+    ui::Panel(panel, "Card", {0, 0}, {920, 1000}, pal::Cream);
+    engine::Image& ribbon = ui::Panel(panel, "Ribbon", {0, 470}, {740, 170}, pal::Brass);
+    ui::Text(ribbon.Owner(), "Title", "STAGE CLEAR!", {0, 4}, {700, 140}, 86, pal::WoodDark);
+
+    ui::Icon(panel, "Coin", {0, 250}, {190, 190}, art::Coin());
+    modal._mEarnCoinText =
+        &ui::Text(panel, "EarnCoin", "0", {0, 60}, {800, 170}, 160, pal::BrassDark);
+    ui::Text(panel, "EarnCaption", "coins earned", {0, -40}, {800, 70}, 48, pal::Wood, false);
+
+    engine::Button& reward =
+        ui::ChunkyButton(panel, "BtnReward", {0, -230}, {760, 190}, pal::Leaf, pal::LeafDark);
+    reward.onClick.Bind(modal, &ClearModal::OnClickReward);
+    engine::SceneObject& face = ui::FaceOf(reward);
+    ui::Icon(face, "Video", {-270, 0}, {120, 120}, art::IconSprite(art::Icon::Video), pal::Cream);
+    ui::Icon(face, "Coin", {-130, 0}, {100, 100}, art::Coin());
+    modal._mRewardCoinText =
+        &ui::Text(face, "RewardCoin", "0", {130, 0}, {380, 150}, 104, engine::Color::White(), true,
+                  engine::TextAlignment::MiddleLeft);
+    auto& pulse = reward.Owner().AddComponent<engine::Animation>();
+    pulse.AddClip(PulseClip());
+    pulse.SetPlayAutomatically(false);
+    modal._mBtnReward = &reward;
+
+    engine::Button& noThanks =
+        ui::ChunkyButton(panel, "BtnNoThanks", {0, -410}, {560, 140}, pal::Wood, pal::WoodDark);
+    noThanks.onClick.Bind(modal, &ClearModal::OnClickNext);
+    ui::Text(ui::FaceOf(noThanks), "Label", "No, thanks", {0, 0}, {520, 110}, 58, pal::Cream);
+    modal._mBtnNoThanks = &noThanks.Owner();
+}
+
+void BuildCheckMark(engine::SceneObject& root) {
+    root.SetLayer(root.GetEngine().NameToLayer("UI"));
+    auto& rt = root.AddComponent<engine::RectTransform>();
+    rt.SetSizeDelta({96, 96});
+    auto& ring = root.AddComponent<engine::Image>();
+    ring.sprite = art::Circle();
+    ring.color = pal::WoodDark;
+    ring.raycastTarget = false;
+    ui::Icon(root, "Inner", {0, 0}, {80, 80}, art::Circle(), pal::Paper);
+    ui::Icon(root, "Check", {0, 0}, {70, 70}, art::IconSprite(art::Icon::Check), pal::Leaf);
+    root.AddComponent<ProgressCheckMarkController>();
+    root.AddComponent<engine::Animator>(CheckMarkAnimator());
+}
+
+}  // namespace
+
+void RegisterModalTemplates(engine::Engine& e) {
+    RegisterUiAnimations(e);
+    e.RegisterTemplate(kTitleModalPath, BuildTitle);
+    e.RegisterTemplate(kClearModalPath, BuildClear);
+    e.RegisterTemplate(kProgressCheckMarkPath, BuildCheckMark);
+}
+
+PaxLib::ModalTemplateManager& AddModalTemplateManager(engine::Engine& e,
+                                                      engine::SceneObject* parent) {
+    auto& manager =
+        e.CreateObject("ModalTemplateManager", parent).AddComponent<PaxLib::ModalTemplateManager>();
+    manager.Templates = {kTitleModalPath, kClearModalPath, "", "", "", ""};
+    return manager;
+}
+
+}  // namespace content

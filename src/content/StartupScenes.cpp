@@ -1,0 +1,32 @@
+#include "content/StartupScenes.h"
+
+#include "ads/AdManager.h"
+#include "app/RootSceneDirector.h"
+#include "app/SplashSceneDirector.h"
+#include "content/SceneKit.h"
+#include "remote/ProgressionConfigManager.h"
+
+namespace content {
+
+void BuildRootScene(engine::Engine& e) {
+    AddMainCamera(e);
+    e.CreateObject("AdManager").AddComponent<PaxLib::AdManager>();
+    e.CreateObject("ProgressionConfigManager").AddComponent<PaxLib::ProgressionConfigManager>();
+    e.CreateObject("RootSceneDirector").AddComponent<RootSceneDirector>();
+}
+
+void BuildSplashScene(engine::Engine& e) {
+    engine::Camera& camera = AddMainCamera(e);
+    engine::Canvas& root = AddRootCanvas(e);
+    AddScreenManager(e, camera, root);
+    engine::SceneObject& director = e.CreateObject("SplashSceneDirector");
+    AddControllerCanvas(e, director);
+    director.AddComponent<SplashSceneDirector>();
+}
+
+void RegisterStartupScenes(engine::Engine& e) {
+    e.RegisterScene(kRootSceneName, BuildRootScene);
+    e.RegisterScene(kSplashSceneName, BuildSplashScene);
+}
+
+}  // namespace content

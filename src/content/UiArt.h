@@ -1,0 +1,73 @@
+#pragma once
+// The game's UI pictures, painted in code at first use: the rounded panel that every window and
+// button is sliced from, the coin, the emoji faces of the customers' reactions, and the small
+// white icons (sound, vibration, check mark, swipe hand, close cross, shirt, video, key) that
+// the screens tint. Each is built once and shared.
+
+#include <memory>
+
+#include "engine/canvas/SpriteSheet.h"
+#include "engine/math/Color.h"
+#include "engine/render/Texture.h"
+
+namespace content::art {
+
+// A white rounded rectangle for nine-sliced drawing: its border equals its corner radius, so
+// any size keeps round corners of kPanelRadius sprite pixels.
+std::shared_ptr<const engine::Sprite> RoundedPanel();
+constexpr float kPanelRadius = 40;
+// The same outline as a ring of kPanelRadius corners, for frames and focus rings.
+std::shared_ptr<const engine::Sprite> RoundedFrame();
+// A white disc.
+std::shared_ptr<const engine::Sprite> Circle();
+// A gold coin with a keyhole stamped in it.
+std::shared_ptr<const engine::Sprite> Coin();
+// A soft vertical fade from white (top) to clear (bottom), for shades and glows.
+std::shared_ptr<const engine::Sprite> Shade();
+
+// The reaction faces, 4 × 4 cells addressed by <sprite index=N>. The thanks bubble picks from
+// AppData::GoodEmoji and AppData::BadEmoji, so the faces are ordered to match those lists:
+//   0 smile        1 grin         2 heart eyes   3 star eyes
+//   4 wink         5 laughing     6 blushing     7 neutral
+//   8 sunglasses   9 sad          10 angry       11 kiss
+//   12 yum         13 sweat smile 14 surprised   15 crying
+std::shared_ptr<const engine::SpriteSheet> EmojiSheet();
+constexpr int kEmojiCount = 16;
+
+// The reaction faces sheet followed by the coin, for labels that mix both ("<sprite index=16>").
+constexpr int kCoinGlyph = 16;
+
+// White icons on clear backgrounds, 128 × 128 pixels.
+enum class Icon {
+    SoundOn,
+    SoundOff,
+    VibeOn,
+    VibeOff,
+    Check,
+    Hand,
+    ArrowLeftRight,
+    Close,
+    Shirt,
+    Video,
+    Key,
+    Hammer,
+};
+std::shared_ptr<const engine::Sprite> IconSprite(Icon icon);
+
+// The warm palette of the screens.
+namespace palette {
+constexpr engine::Color Cream = engine::Color::Rgb8(0xFF, 0xF4, 0xE0);
+constexpr engine::Color Paper = engine::Color::Rgb8(0xFB, 0xE9, 0xC9);
+constexpr engine::Color Wood = engine::Color::Rgb8(0x8A, 0x55, 0x2E);
+constexpr engine::Color WoodDark = engine::Color::Rgb8(0x5B, 0x35, 0x1C);
+constexpr engine::Color Brass = engine::Color::Rgb8(0xE8, 0xB0, 0x3A);
+constexpr engine::Color BrassDark = engine::Color::Rgb8(0xB9, 0x7E, 0x1C);
+constexpr engine::Color Leaf = engine::Color::Rgb8(0x5C, 0xB8, 0x5C);
+constexpr engine::Color LeafDark = engine::Color::Rgb8(0x3C, 0x8A, 0x40);
+constexpr engine::Color Tomato = engine::Color::Rgb8(0xE8, 0x5D, 0x4A);
+constexpr engine::Color Sky = engine::Color::Rgb8(0x4F, 0x9D, 0xE0);
+constexpr engine::Color Ink = engine::Color::Rgb8(0x4A, 0x30, 0x20);
+constexpr engine::Color Dim = engine::Color(0.12f, 0.07f, 0.03f, 0.62f);
+}  // namespace palette
+
+}  // namespace content::art

@@ -1,0 +1,67 @@
+#pragma once
+// Downloads the status document once per launch and keeps it in a cache file, which is the
+// single source of the server-tuned values after start-up.
+//
+// Request() sends one HTTP GET to <base>/tumblerden/status_<version digits>.json?nocache=<ms>
+// and watches it once a frame: after 5000 ms of the host's clock without an answer, after a
+// transport or HTTP error, or when the body is not a JSON object, the failure callback runs and
+// the cache stays as it was; otherwise the object is written to <data>/Request/data.json
+// (atomically: a temporary file renamed over the old one, so no crash leaves half a cache) and
+// the success callback gets the server's date (its "Date" header in local time, or the device's
+// time when there is none). After one success in a process every later Request() answers at
+// once with that date and downloads nothing.
+//
+// Without a base address (no --status-url) the download fails at once.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Singleton.h"
+#include "engine/core/DateTime.h"
+#include "engine/core/Routine.h"
+#include "engine/net/HttpRequest.h"
+
+class RequestDataManager : public PaxLib::Singleton<RequestDataManager> {
+public:
+    using SuccessCallback = std::function<void(engine::DateTime serverDate)>;
+    using FailedCallback = std::function<void()>;
+
+    // How long the download may take, in milliseconds of the host's clock.
+    static constexpr int kTimeOutMilliseconds = 5000;
+
+    // Exactly one of the two callbacks runs: `success` inside this call after an earlier success
+    // in this process, otherwise one of them in a later frame.
+    void Request(SuccessCallback success, FailedCallback failed);
+
+    // Whether the cache file exists.
+    static bool HasJson();
+    // The root object of the cache file, or of the default document "request_data" when the
+    // cache is missing, unreadable or not a JSON object; nothing when neither is one.
+    static std::optional<nlohmann::json> ReadJson();
+
+    // The data server's scheme and host ("https://data.example"), from the command line.
+    static void SetServerBaseAddress(std::string base);
+    static const std::string& ServerBaseAddress();
+    // The address of one download: base (without a trailing "/"), "/tumblerden/status_", the
+    // version with every "." removed, ".json?nocache=", and the millisecond (0 to 999).
+    static std::string RequestAddress(std::string_view base, std::string_view version,
+                                      int millisecond);
+
+    static std::string GetDirectoryPath();
+    static std::string GetFilePath();
+
+private:
+    // Validates and writes the cache; false (and the cache untouched) when `strJson` is not a
+    // JSON object or the file could not be written.
+    static bool SaveData(std::string_view strJson);
+    engine::Routine _Request(SuccessCallback success, FailedCallback failed);
+    // Resumes the routine once the request is done or `ms` milliseconds have passed.
+    static engine::WaitUntil CheckTimeOut(engine::HttpRequest& request, int ms);
+
+    bool _mAlreadyLoaded = false;
+    engine::DateTime _mLastGetTimeStamp;
+};

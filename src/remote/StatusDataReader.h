@@ -1,0 +1,22 @@
+#pragma once
+// Reads the "status" object of the status document (the cache file, or the default document
+// when there is none) into a StatusData, with the domestic or the foreign set of values.
+//
+// The domestic values sit under their plain keys ("trap_timing"), the foreign ones under the
+// same keys with "foreign_" in front; "review_url" is shared and never prefixed. The integers
+// may be JSON numbers without a fraction or decimal strings (sign and surrounding spaces
+// allowed). A key that is missing or holds anything else reads as 0 and is logged, and so does
+// every field when the document has no "status" object.
+
+#include "remote/StatusData.h"
+
+class StatusDataReader {
+public:
+    StatusDataReader() = delete;
+
+    // The foreign set when the device language is not Japanese or when `forceForign`.
+    static StatusData ReadStatusData(bool forceForign);
+    // Still the foreign set on a device that is not set to Japanese.
+    static StatusData ReadStatusDataForceDomestic() { return ReadStatusData(false); }
+    static StatusData ReadStatusDataForceForign() { return ReadStatusData(true); }
+};

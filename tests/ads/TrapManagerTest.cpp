@@ -1,0 +1,80 @@
+#include "ads/TrapManager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/device/Screen.h"
+#include "engine/host/headless/HeadlessHost.h"
+#include "engine/storage/FileSystem.h"
+#include "engine/storage/Prefs.h"
+#include "remote/RequestDataManager.h"
+
+namespace {
+
+using PaxLib::TrapManager;
+
+class TrapManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Prefs::Global().DeleteAll();
+        dir = std::filesystem::temp_directory_path() / "td_trap_test";
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        engine::FileSystem::SetPersistentDataPath(dir.string());
+        engine::Screen::SetSize(1080, 1920);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    // Writes a status document with the given trap timing and "trap_a" table as the cache.
+    void WriteStatus(int trapTiming, const char* trapA) {
+        const std::string doc = std::string("{\"status\":{\"trap_timing\":") +
+                                std::to_string(trapTiming) +
+                                ",\"foreign_trap_timing\":" + std::to_string(trapTiming) +
+                                "},\"trap_a\":" + trapA + "}";
+        std::filesystem::create_directories(RequestDataManager::GetDirectoryPath());
+        ASSERT_TRUE(engine::FileSystem::WriteAllText(RequestDataManager::GetFilePath(), doc));
+    }
+    std::filesystem::path dir;
+    engine::HeadlessHost host;
+};
+
+TEST_F(TrapManagerTest, DelayLooksTheAverageUpInTheReversedTable) {
+    WriteStatus(3, R"([{"avarage":3000,"appear":2.5},{"avarage":1500,"appear":1.5},
+                       {"avarage":500,"appear":0.8}])");
+    EXPECT_FLOAT_EQ(TrapManager::GetDelayMillSecond(2000.0f), 2.5f);
+    EXPECT_FLOAT_EQ(TrapManager::GetDelayMillSecond(1200.0f), 1.5f);
+    EXPECT_FLOAT_EQ(TrapManager::GetDelayMillSecond(4000.0f), 0.8f);
+    // No measurements: the undefined average falls to the last entry as sent.
+    EXPECT_FLOAT_EQ(TrapManager::Instance().GetDelayMillSecond(TrapManager::Location::Result),
+                    0.8f);
+}
+
+TEST_F(TrapManagerTest, MeasurementsKeepTheLastThreeStays) {
+    engine::Prefs::Global().SetString("tmResult", "[1000,2000,3000]");
+    TrapManager& t = TrapManager::Instance();
+    t.StopMeasurement(TrapManager::Location::Result);  // none running: nothing changes
+    EXPECT_EQ(TrapManager::GetMeasurements(TrapManager::Location::Result),
+              (std::vector<int64_t>{1000, 2000, 3000}));
+    t.StartMeasurement(TrapManager::Location::Result);
+    host.RunSeconds(4.0);
+    t.StopMeasurement(TrapManager::Location::Result);
+    EXPECT_EQ(TrapManager::GetMeasurements(TrapManager::Location::Result),
+              (std::vector<int64_t>{2000, 3000, 4000}));
+    engine::Prefs::Global().SetString("tmResult", "{\"not\":\"an array\"}");
+    EXPECT_TRUE(TrapManager::GetMeasurements(TrapManager::Location::Result).empty());
+}
+
+TEST_F(TrapManagerTest, EveryNthClearScreenGetsATrap) {
+    WriteStatus(2, R"([{"avarage":1,"appear":1}])");
+    TrapManager& t = TrapManager::Instance();
+    std::vector<bool> seen;
+    for (int i = 0; i < 4; ++i) seen.push_back(t.NeedShow(TrapManager::Location::Result));
+    EXPECT_EQ(seen, (std::vector<bool>{false, true, false, true}));
+
+    engine::Screen::SetSize(640, 960);
+    EXPECT_FALSE(t.NeedShow(TrapManager::Location::Result));
+    EXPECT_EQ(engine::Prefs::Global().GetInt("tcResult"), 0);
+    engine::Screen::SetSize(1080, 1920);
+}
+
+}  // namespace

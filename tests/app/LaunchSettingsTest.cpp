@@ -1,0 +1,79 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/LaunchSettings.h"
+
+namespace {
+
+std::optional<CommandLine> Parse(std::vector<std::string> args, std::string* error = nullptr) {
+    std::string message;
+    auto cl = CommandLine::Parse(args, message);
+    if (error) *error = message;
+    return cl;
+}
+
+TEST(LaunchSettingsTest, ReadsTheStartUpSettings) {
+    const auto cl = Parse({"--headless", "--config", "/etc/td/keys.json", "--status-url",
+                           "https://data.invalid", "--remote-config", "http://127.0.0.1:8/c",
+                           "--language", "zh-TW", "--frames", "5"});
+    ASSERT_TRUE(cl);
+    EXPECT_TRUE(cl->headless);
+    EXPECT_EQ(cl->config, "/etc/td/keys.json");
+    EXPECT_EQ(cl->statusUrl, "https://data.invalid");
+    EXPECT_EQ(cl->remoteConfig, "http://127.0.0.1:8/c");
+    EXPECT_EQ(cl->language, "zh-TW");
+    EXPECT_EQ(cl->frames, 5);
+}
+
+struct BadCase {
+    std::vector<std::string> args;
+    const char* error;
+};
+
+class CommandLineErrorTest : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(CommandLineErrorTest, RefusesWithAOneLineMessage) {
+    std::string error;
+    EXPECT_FALSE(Parse(GetParam().args, &error));
+    EXPECT_EQ(error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineErrorTest,
+    ::testing::Values(BadCase{{"--config"}, "--config needs a value"},
+                      BadCase{{"--config", ""}, "--config takes a settings file"},
+                      BadCase{{"--status-url", "ftp://x"},
+                              "--status-url takes an http:// or https:// address"},
+                      BadCase{{"--remote-config", "file:///c"},
+                              "--remote-config takes an http:// or https:// address"},
+                      BadCase{{"--language", "../../etc"},
+                              "--language takes a language code such as ja or zh-TW"},
+                      BadCase{{"--language"}, "--language needs a value"},
+                      BadCase{{"--wat"}, "unknown argument --wat"}));
+
+TEST(LaunchSettingsTest, TheSettingsFileComesFromTheOptionThenTheEnvironment) {
+    CommandLine cl;
+    EXPECT_EQ(LaunchSettings::SecretsFile(cl, nullptr), "");
+    EXPECT_EQ(LaunchSettings::SecretsFile(cl, "/env/keys.json"), "/env/keys.json");
+    cl.config = "/cli/keys.json";
+    EXPECT_EQ(LaunchSettings::SecretsFile(cl, "/env/keys.json"), "/cli/keys.json");
+}
+
+// The program itself: a bad command line exits with status 2 and the usage.
+TEST(LaunchSettingsTest, TheProgramExitsWithTwoOnABadCommandLine) {
+    const char* dir = std::getenv("TD_TEST_BINARY_DIR");
+    if (dir == nullptr) GTEST_SKIP() << "run through ctest to find the program";
+    const std::string command =
+        std::string(dir) + "/tumblerden --status-url ftp://nowhere >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+}  // namespace

@@ -1,0 +1,155 @@
+#include "play/ClearModal.h"
+
+#include <gtest/gtest.h>
+
+#include "play/TrapModal.h"
+#include "play/TrapTimer.h"
+#include "progress/UserDataHelper.h"
+#include "support/UiSceneFixture.h"
+
+namespace {
+
+class ClearModalTest : public UiSceneFixture {
+protected:
+    ClearModal& Open(int coins) {
+        ClearModal* modal =
+            templates->CreateModal<ClearModal>(AppData::kModalType::Clear, modalField);
+        EXPECT_NE(modal, nullptr);
+        modal->OnNext.Add([this] { ++nexts; });
+        modal->OnRewarded.Add([this] { ++rewards; });
+        modal->OnDidShow.Add([this] { ++shown; });
+        modal->SetEarnCoin(coins);
+        modal->Show();
+        return *modal;
+    }
+    // Past the show animation, the count-up and the arrangement of the buttons.
+    void Arrange() { host.RunSeconds(1.0); }
+    engine::Vec2 Reward(ClearModal& m) { return CentreOf(m._mBtnReward->Owner()); }
+    engine::Vec2 NoThanks(ClearModal& m) { return CentreOf(*m._mBtnNoThanks); }
+
+    int nexts = 0, rewards = 0, shown = 0;
+};
+
+TEST_F(ClearModalTest, FortyFiveCoinsTripleToOneHundredThirtyFive) {
+    UserDataHelper::AddHasCoin(45);  // paid customer by customer during the stage
+    ClearModal& m = Open(45);
+    Arrange();
+    EXPECT_EQ(m._mEarnCoinText->Text(), "45");
+    EXPECT_EQ(m._mRewardCoinText->Text(), "135");
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(haptics->Count(sdk::HapticPattern::ImpactLight), 50u);
+    ASSERT_TRUE(m._mBtnReward->Owner().ActiveSelf());
+    ASSERT_TRUE(m._mBtnNoThanks->ActiveSelf());
+
+    Tap(Reward(m));
+    EXPECT_EQ(UserDataHelper::GetHasCoin(), 135);
+    EXPECT_EQ(rewards, 1);
+    host.RunSeconds(0.3);
+    EXPECT_EQ(m._mEarnCoinText->Text(), "135");
+    EXPECT_FALSE(m._mBtnReward->Owner().ActiveSelf());
+    EXPECT_NE(m._mBtnNoThanks->GetComponentInChildren<engine::Label>()->Text().find("NEXT"),
+              std::string::npos);
+    EXPECT_TRUE(m.UserInteractionEnabled());
+}
+
+TEST_F(ClearModalTest, WithoutAVideoOnlyNextShowsWhereTheRewardButtonWas) {
+    ads->rewardedReady = false;
+    ClearModal& m = Open(45);
+    Arrange();
+    EXPECT_FALSE(m._mBtnReward->Owner().ActiveSelf());
+    EXPECT_TRUE(m._mBtnNoThanks->ActiveSelf());
+    EXPECT_EQ(m._mBtnNoThanks->GetComponentInChildren<engine::Label>()->Text(), "NEXT");
+    EXPECT_FLOAT_EQ(m._mBtnNoThanks->GetNode().Position().y, m._mBtnReward->GetNode().Position().y);
+    Tap(NoThanks(m));
+    EXPECT_EQ(nexts, 1);
+}
+
+TEST_F(ClearModalTest, NoThanksTappedTwiceRaisesOnNextOnce) {
+    ClearModal& m = Open(30);
+    Arrange();
+    Tap(NoThanks(m));
+    Tap(NoThanks(m));
+    EXPECT_EQ(nexts, 1);
+}
+
+TEST_F(ClearModalTest, RewardWithNoVideoLeftDoesNothingAndStaysResponsive) {
+    ClearModal& m = Open(30);
+    Arrange();
+    ads->rewardedReady = false;  // gone between the arrangement and the tap
+    Tap(Reward(m));
+    EXPECT_EQ(rewards, 0);
+    EXPECT_EQ(UserDataHelper::GetHasCoin(), 0);
+    EXPECT_TRUE(m.UserInteractionEnabled());
+    Tap(NoThanks(m));
+    EXPECT_EQ(nexts, 1);
+}
+
+TEST_F(ClearModalTest, AVideoClosedEarlyPaysNothingAndKeepsBothButtons) {
+    ClearModal& m = Open(30);
+    Arrange();
+    ads->rewardedOutcome = sdk::RecordingAdMediationSdk::Outcome::ClosedEarly;
+    ads->answerAtOnce = false;
+    Tap(Reward(m));
+    EXPECT_FALSE(m.UserInteractionEnabled());  // while the video plays
+    Tap(NoThanks(m));
+    EXPECT_EQ(nexts, 0);
+    ads->FinishShowing();
+    EXPECT_EQ(rewards, 0);
+    EXPECT_EQ(UserDataHelper::GetHasCoin(), 0);
+    EXPECT_TRUE(m._mBtnReward->Owner().ActiveSelf());
+    EXPECT_TRUE(m.UserInteractionEnabled());
+}
+
+TEST_F(ClearModalTest, TapsBeforeTheShowEndsAreIgnoredAndHideTakesTheRectangleAway) {
+    ClearModal& m = Open(30);
+    host.RunFrames(5);
+    m.OnClickNext();
+    EXPECT_EQ(nexts, 0);
+    Arrange();
+    EXPECT_EQ(ads->calls.back(), "HideBanner");  // the result rectangle replaced the banner
+    m.Hide(nullptr);
+    EXPECT_EQ(ads->calls.back(), "ShowBanner");
+}
+
+class TrapTest : public UiSceneFixture {
+protected:
+    void SetUp() override {
+        UiSceneFixture::SetUp();
+        engine::SceneObject& panel = e.CreateObject("Trap", &canvas->Owner());
+        trap = &panel.AddComponent<TrapModal>();
+        owner = &e.CreateObject("Director").AddComponent<engine::RectTransform>();
+        trap->Hide();
+    }
+    TrapModal* trap = nullptr;
+    engine::Component* owner = nullptr;
+    TrapTimer timer;
+};
+
+TEST_F(TrapTest, GoingOnBeforeTheDelayCancelsThePanel) {
+    timer.Start(*owner, *trap, 2.0f);
+    host.RunSeconds(1.0);
+    timer.Stop();
+    host.RunSeconds(2.0);
+    EXPECT_FALSE(trap->Owner().ActiveSelf());
+}
+
+TEST_F(TrapTest, AfterTheDelayThePanelShowsAtATrapLocation) {
+    timer.Start(*owner, *trap, 2.0f);
+    host.RunSeconds(1.9);
+    EXPECT_FALSE(trap->Owner().ActiveSelf());
+    host.RunSeconds(0.2);
+    EXPECT_TRUE(trap->Owner().ActiveSelf());
+    EXPECT_FALSE(timer.Pending());
+    EXPECT_EQ(ads->calls[ads->calls.size() - 2], "ShowRectangle(Center)");
+    trap->OnClickClose();
+    EXPECT_FALSE(trap->Owner().ActiveSelf());
+}
+
+TEST_F(TrapTest, NoTrapOnAScreenWithoutRoomForRectangles) {
+    engine::Screen::SetSize(640, 960);
+    timer.Start(*owner, *trap, 0.5f);
+    EXPECT_FALSE(timer.Pending());
+    engine::Screen::SetSize(1080, 1920);
+}
+
+}  // namespace

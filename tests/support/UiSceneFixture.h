@@ -1,0 +1,78 @@
+#pragma once
+// A headless play-scene stand-in for the screens' tests: an empty store, no development build,
+// recording haptics and ad SDK, an ad manager, the root canvas with its modal container and the
+// modal templates. The headless screen is 1080 x 1920, the canvas reference, so canvas point
+// (x, y) from the centre is screen point (540 + x, 960 + y).
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "ads/AdManager.h"
+#include "app/Tags.h"
+#include "content/ModalTemplates.h"
+#include "content/SceneKit.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/device/Application.h"
+#include "engine/device/Screen.h"
+#include "engine/host/headless/HeadlessHost.h"
+#include "engine/storage/Prefs.h"
+#include "sdk/AdMediationSdk.h"
+#include "sdk/Haptics.h"
+
+class UiSceneFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Prefs::Global().DeleteAll();
+        engine::Application::SetDevelopmentBuildOverride(false);
+        engine::Screen::SetSize(1080, 1920);
+        sdk::SetHapticsSdk(haptics);
+        sdk::SetAdSdk(ads);
+        ads->answerAtOnce = true;
+        e.CreateObject("AdManager").AddComponent<PaxLib::AdManager>();
+        canvas = &content::AddRootCanvas(e);
+        modalField = &e.CreateObject("ModalField", &canvas->Owner());
+        modalField->SetTag(PaxLib::Tag::ModalFiled);
+        modalField->AddComponent<engine::RectTransform>().Stretch();
+        content::RegisterModalTemplates(e);
+        templates = &content::AddModalTemplateManager(e);
+        host.RunFrame();
+    }
+    void TearDown() override {
+        sdk::SetAdSdk(std::make_shared<sdk::RecordingAdMediationSdk>());
+        sdk::SetHapticsSdk(nullptr);
+        engine::Application::SetDevelopmentBuildOverride(std::nullopt);
+        engine::Prefs::Global().DeleteAll();
+    }
+
+    static engine::Vec2 Screen(engine::Vec2 canvasPoint) {
+        return {540 + canvasPoint.x, 960 + canvasPoint.y};
+    }
+    // A finger down and up on a canvas point, a frame each.
+    void Tap(engine::Vec2 canvasPoint) {
+        host.FingerDown(Screen(canvasPoint));
+        host.RunFrame();
+        host.FingerUp(Screen(canvasPoint));
+        host.RunFrame();
+    }
+    // The canvas point at the centre of an object's rect.
+    static engine::Vec2 CentreOf(const engine::SceneObject& o) {
+        const engine::Vec3 p = o.GetNode().Position();
+        return {p.x - 540, p.y - 960};
+    }
+    static engine::SceneObject& Child(engine::SceneObject& root, const std::string& path) {
+        engine::Node* n = root.GetNode().Find(path);
+        EXPECT_NE(n, nullptr) << path;
+        return n->Owner();
+    }
+
+    engine::HeadlessHost host;
+    engine::Engine& e = host.GetEngine();
+    std::shared_ptr<sdk::RecordingHaptics> haptics = std::make_shared<sdk::RecordingHaptics>();
+    std::shared_ptr<sdk::RecordingAdMediationSdk> ads =
+        std::make_shared<sdk::RecordingAdMediationSdk>();
+    engine::Canvas* canvas = nullptr;
+    engine::SceneObject* modalField = nullptr;
+    PaxLib::ModalTemplateManager* templates = nullptr;
+};
