@@ -102,8 +102,9 @@ int RunWindow(const CommandLine& cl) {
     }
     if (!StartGame(host.GetEngine(), cl)) return 2;
     engine::gl::SceneRenderer renderer;
-    host.SetRenderCallback([&renderer](engine::Engine& e, engine::gl::GlRenderer& r, int w,
-                                       int h) { renderer.Render(e, r, w, h); });
+    host.SetRenderCallback([&renderer](engine::Engine& e, engine::gl::GlRenderer& r, int w, int h) {
+        renderer.Render(e, r, w, h);
+    });
     return host.Run();
 }
 #endif
@@ -134,10 +135,9 @@ int main(int argc, char** argv) {
         engine::Prefs::SetGlobal(&prefs);
         StartGame(engine, cl);
         auto renderer = std::make_shared<engine::gl::SceneRenderer>();
-        return engine::WebHost::RenderCallback(
-            [renderer](engine::Engine& e, engine::gl::GlRenderer& r, int w, int h) {
-                renderer->Render(e, r, w, h);
-            });
+        return engine::WebHost::RenderCallback([renderer](engine::Engine& e,
+                                                          engine::gl::GlRenderer& r, int w,
+                                                          int h) { renderer->Render(e, r, w, h); });
     });
 #else
     engine::Application::SetSystemLanguage(SystemLanguageFromEnvironment());
