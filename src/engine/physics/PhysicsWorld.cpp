@@ -177,6 +177,14 @@ struct PhysicsWorld::Data {
         auto it = std::lower_bound(previous.begin(), previous.end(), key);
         return it != previous.end() && it->idA == idA && it->idB == idB ? &*it : nullptr;
     }
+    // Leaving empties a member's slot rather than erasing it, so that a list being walked keeps
+    // its shape; the next Compact() drops the empty slots.
+    template <class T>
+    void Release(std::vector<Handle<T>>& list, const T& member) {
+        for (auto& h : list)
+            if (h.Get() == &member) h.Reset();
+        needsCompaction = true;
+    }
     void Compact() {
         if (!needsCompaction) return;
         needsCompaction = false;
@@ -231,9 +239,7 @@ void PhysicsWorld::Register(Collider& collider) {
 }
 
 void PhysicsWorld::Unregister(Collider& collider) {
-    for (auto& h : data_->colliders)
-        if (h.Get() == &collider) h.Reset();
-    data_->needsCompaction = true;
+    data_->Release(data_->colliders, collider);
     ShapesChanged();
 }
 
@@ -243,9 +249,7 @@ void PhysicsWorld::Register(Rigidbody& body) {
 }
 
 void PhysicsWorld::Unregister(Rigidbody& body) {
-    for (auto& h : data_->bodies)
-        if (h.Get() == &body) h.Reset();
-    data_->needsCompaction = true;
+    data_->Release(data_->bodies, body);
     ShapesChanged();
 }
 
@@ -254,9 +258,7 @@ void PhysicsWorld::Register(HingeJoint& joint) {
 }
 
 void PhysicsWorld::Unregister(HingeJoint& joint) {
-    for (auto& h : data_->joints)
-        if (h.Get() == &joint) h.Reset();
-    data_->needsCompaction = true;
+    data_->Release(data_->joints, joint);
 }
 
 void PhysicsWorld::ShapesChanged() {

@@ -922,35 +922,36 @@ Tween TweenSystem::MakeNodeTween(Node& node, int binding, uint8_t axisMask, Vec3
     return Tween(pool_, index, r.generation);
 }
 
+Tween TweenSystem::MakeAxisTween(Node& node, int binding, int axis, float to, float duration) {
+    Vec3 v{0, 0, 0};
+    (axis == 0 ? v.x : axis == 1 ? v.y : v.z) = to;
+    return MakeNodeTween(node, binding, static_cast<uint8_t>(1u << axis), v, duration,
+                         RotateMode::Shortest);
+}
+
 Tween TweenSystem::Move(Node& node, Vec3 to, float duration) {
     return MakeNodeTween(node, int(Binding::Position), 7, to, duration, RotateMode::Shortest);
 }
 Tween TweenSystem::MoveX(Node& node, float x, float duration) {
-    return MakeNodeTween(node, int(Binding::Position), 1, {x, 0, 0}, duration,
-                         RotateMode::Shortest);
+    return MakeAxisTween(node, int(Binding::Position), 0, x, duration);
 }
 Tween TweenSystem::MoveY(Node& node, float y, float duration) {
-    return MakeNodeTween(node, int(Binding::Position), 2, {0, y, 0}, duration,
-                         RotateMode::Shortest);
+    return MakeAxisTween(node, int(Binding::Position), 1, y, duration);
 }
 Tween TweenSystem::MoveZ(Node& node, float z, float duration) {
-    return MakeNodeTween(node, int(Binding::Position), 4, {0, 0, z}, duration,
-                         RotateMode::Shortest);
+    return MakeAxisTween(node, int(Binding::Position), 2, z, duration);
 }
 Tween TweenSystem::LocalMove(Node& node, Vec3 to, float duration) {
     return MakeNodeTween(node, int(Binding::LocalPosition), 7, to, duration, RotateMode::Shortest);
 }
 Tween TweenSystem::LocalMoveX(Node& node, float x, float duration) {
-    return MakeNodeTween(node, int(Binding::LocalPosition), 1, {x, 0, 0}, duration,
-                         RotateMode::Shortest);
+    return MakeAxisTween(node, int(Binding::LocalPosition), 0, x, duration);
 }
 Tween TweenSystem::LocalMoveY(Node& node, float y, float duration) {
-    return MakeNodeTween(node, int(Binding::LocalPosition), 2, {0, y, 0}, duration,
-                         RotateMode::Shortest);
+    return MakeAxisTween(node, int(Binding::LocalPosition), 1, y, duration);
 }
 Tween TweenSystem::LocalMoveZ(Node& node, float z, float duration) {
-    return MakeNodeTween(node, int(Binding::LocalPosition), 4, {0, 0, z}, duration,
-                         RotateMode::Shortest);
+    return MakeAxisTween(node, int(Binding::LocalPosition), 2, z, duration);
 }
 Tween TweenSystem::Rotate(Node& node, Vec3 toEuler, float duration, RotateMode mode) {
     return MakeNodeTween(node, int(Binding::Rotation), 7, toEuler, duration, mode);
@@ -965,16 +966,13 @@ Tween TweenSystem::Scale(Node& node, float uniform, float duration) {
     return Scale(node, Vec3{uniform, uniform, uniform}, duration);
 }
 Tween TweenSystem::ScaleX(Node& node, float x, float duration) {
-    return MakeNodeTween(node, int(Binding::LocalScale), 1, {x, 0, 0}, duration,
-                         RotateMode::Shortest);
+    return MakeAxisTween(node, int(Binding::LocalScale), 0, x, duration);
 }
 Tween TweenSystem::ScaleY(Node& node, float y, float duration) {
-    return MakeNodeTween(node, int(Binding::LocalScale), 2, {0, y, 0}, duration,
-                         RotateMode::Shortest);
+    return MakeAxisTween(node, int(Binding::LocalScale), 1, y, duration);
 }
 Tween TweenSystem::ScaleZ(Node& node, float z, float duration) {
-    return MakeNodeTween(node, int(Binding::LocalScale), 4, {0, 0, z}, duration,
-                         RotateMode::Shortest);
+    return MakeAxisTween(node, int(Binding::LocalScale), 2, z, duration);
 }
 
 Tween TweenSystem::ShakePosition(Node& node, float duration, const ShakeOptions& options) {
