@@ -38,6 +38,16 @@ struct ContactConstraint {
     size_t pair;
     int slot;        // the point's index in its pair's manifold
     bool canonical;  // a is the pair's first collider
+
+    // Adds `lambda` to the accumulated normal impulse, which may push but never pull, and applies
+    // the change to both bodies.
+    void AddNormalImpulse(float lambda) {
+        const float next = std::fmax(normalImpulse + lambda, 0.0f);
+        const Vec3 impulse = normal * (next - normalImpulse);
+        normalImpulse = next;
+        solver::ApplyImpulse(b, impulse, rB);
+        solver::ApplyImpulse(a, -impulse, rA);
+    }
 };
 
 // What a contact point carries from one step to the next: where it was and the impulses that
@@ -545,12 +555,7 @@ void PhysicsWorld::SolveAndIntegrate(float dt) {
 
             // A gap may close within the step but not be overrun.
             const float target = c.separation > 0 ? -c.separation / dt : 0.0f;
-            const float lambda = (target - Vec3::Dot(relative, c.normal)) * c.normalMass;
-            const float next = std::fmax(c.normalImpulse + lambda, 0.0f);
-            const Vec3 impulse = c.normal * (next - c.normalImpulse);
-            c.normalImpulse = next;
-            solver::ApplyImpulse(c.b, impulse, c.rB);
-            solver::ApplyImpulse(c.a, -impulse, c.rA);
+            c.AddNormalImpulse((target - Vec3::Dot(relative, c.normal)) * c.normalMass);
         }
     }
 
@@ -562,13 +567,8 @@ void PhysicsWorld::SolveAndIntegrate(float dt) {
         if (c.restitution <= 0 || c.approachSpeed > -cfg.bounceThreshold || c.normalImpulse <= 0)
             continue;
         const Vec3 relative = solver::VelocityAt(c.b, c.rB) - solver::VelocityAt(c.a, c.rA);
-        const float lambda =
-            (-c.restitution * c.approachSpeed - Vec3::Dot(relative, c.normal)) * c.normalMass;
-        const float next = std::fmax(c.normalImpulse + lambda, 0.0f);
-        const Vec3 impulse = c.normal * (next - c.normalImpulse);
-        c.normalImpulse = next;
-        solver::ApplyImpulse(c.b, impulse, c.rB);
-        solver::ApplyImpulse(c.a, -impulse, c.rA);
+        c.AddNormalImpulse((-c.restitution * c.approachSpeed - Vec3::Dot(relative, c.normal)) *
+                           c.normalMass);
     }
 
     // Overlaps are removed by pseudo-velocities that move the bodies but leave their real
