@@ -41,10 +41,7 @@ constexpr float kOwnerYaw = 180;
 // --- The side view -----------------------------------------------------------------------------
 // Far below the shop floor, which hides it from the main camera.
 constexpr Vec3 kSideViewOrigin{0, -40, 0};
-// The lock's anchor is turned half a turn about y, so that the key enters from its +x side, and
-// the key's anchor sits where the lock templates expect the bottom of the key's blade.
-constexpr Vec3 kLockAnchorEuler{0, 180, 0};
-constexpr Vec3 kKeyAnchorOffset{-0.70f, -0.16f, 0};
+// The lock and key anchors on it are side_view's (content/SideView.h).
 // The side viewport: a band across the lower part of the portrait screen, above the footer.
 constexpr engine::Rect kSideViewport{0.02f, 0.1f, 0.96f, 0.31f};
 // What the side camera frames, relative to the lock's anchor: from the bow of a fully drawn
