@@ -28,9 +28,9 @@ constexpr float kBetweenCustomers = 0.4f;
 // Screen pixels per world unit of the key's slide (KeyController's 0.003 per pixel).
 constexpr float kPixelsPerUnit = 1 / 0.003f;
 
-// Pins and key parts of the locks the bench builds, one after another: from a small lock to
-// the largest, so the side view is seen framing each.
-constexpr std::array<std::pair<int, int>, 4> kLocks = {{{4, 6}, {6, 8}, {10, 10}, {8, 9}}};
+// Pins and key parts of the locks the bench builds, one after another, as stages 5, 12, 20 and
+// 15 have them: from a small lock to the largest with its longest key.
+constexpr std::array<std::pair<int, int>, 4> kLocks = {{{4, 6}, {6, 10}, {10, 15}, {8, 10}}};
 
 class ShopBenchDirector : public engine::Component {
 public:
@@ -45,9 +45,6 @@ private:
     // The customer's box, key and lock, in the play flow's order: the lock learns its pins from
     // the key standing at its correct position, then the key goes back to its start.
     void PrepareKeyAndLock(engine::SceneObject& box, int visit) {
-        engine::Engine& e = GetEngine();
-        if (_mKey) e.Destroy(_mKey->Owner());
-        if (_mLock) e.Destroy(_mLock->Owner());
         _mDoor = box.GetComponent<DoorController>();
 
         engine::SceneObject& keyObject = GetComponent<KeyCreator>()->Create();
@@ -90,6 +87,11 @@ private:
         co_await Wait();
 
         for (int visit = 0;; ++visit) {
+            // The last customer's key and lock go before the next one comes in, as in the play
+            // flow: their colliders must have left the physics world by the time the new lock
+            // measures its pins against the new key.
+            if (_mKey) GetEngine().Destroy(_mKey->Owner());
+            if (_mLock) GetEngine().Destroy(_mLock->Owner());
             engine::SceneObject* customer = parts.humanCreator->Create();
             if (customer == nullptr) co_return;
             parts.shop->AddCustomer(*customer);

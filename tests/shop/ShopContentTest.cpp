@@ -5,6 +5,7 @@
 #include "content/ShopBench.h"
 #include "content/ShopLayout.h"
 #include "engine/render/MeshRenderer.h"
+#include "lockkey/LockController.h"
 #include "shop/ShopFixture.h"
 
 namespace {
@@ -100,6 +101,10 @@ TEST(ShopBench, CustomersComeOpenTheirLocksAndGoAndTheShopChangesItsLook) {
     ASSERT_NE(shop->CurrentCustomer(), nullptr);
     EXPECT_EQ(shop->CurrentCustomer()->GetNode().LocalPosition(), (Vec3{0, 0, 0}));
     ASSERT_NE(shop->CurrentDoor(), nullptr);
+    auto* lock = e.FindObjectOfType<LockController>();
+    ASSERT_NE(lock, nullptr);
+    int allCorrect = 0;
+    lock->delegateOnCorrectAll += [&] { ++allCorrect; };
 
     // The key is slid in, the lock opens, the box opens, the customer leaves and the shop
     // puts on its second look for the next one.
@@ -111,6 +116,8 @@ TEST(ShopBench, CustomersComeOpenTheirLocksAndGoAndTheShopChangesItsLook) {
     int frames = 0;
     while (!secondLook() && frames++ < 60 * 15) host.RunFrame();
     ASSERT_TRUE(secondLook());
+    // Every pin stood on its line before the key turned.
+    EXPECT_GT(allCorrect, 30);
     host.RunSeconds(1.8);
     EXPECT_EQ(e.FindObjectsOfType<CustomerController>().size(), 1u);
 }
