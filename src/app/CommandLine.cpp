@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdlib>
 
 namespace {
 
@@ -34,7 +35,8 @@ bool IsLanguageTag(const std::string& text) {
 const char* CommandLine::Usage() {
     return "usage: tumblerden [--headless | --window] [--frames N] [--screenshot FILE.png] "
            "[--seed N] [--data-dir DIR] [--development] [--scene NAME] [--pins N] [--key-parts M] "
-           "[--config FILE] [--status-url BASE] [--remote-config URL] [--language CODE]";
+           "[--config FILE] [--status-url BASE] [--remote-config URL] [--language CODE] "
+           "[--autoplay N [--break-after S] [--watch-rewarded]]";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args,
@@ -96,6 +98,25 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             (pins ? cl.pins : cl.keyParts) = n;
+        } else if (a == "--autoplay") {
+            if (!value(v)) return std::nullopt;
+            int n = 0;
+            if (!ParseNumber(v, n) || n < 1) {
+                error = "--autoplay takes a number of stages, 1 or more";
+                return std::nullopt;
+            }
+            cl.autoplay = n;
+        } else if (a == "--break-after") {
+            if (!value(v)) return std::nullopt;
+            char* end = nullptr;
+            const double seconds = std::strtod(v.c_str(), &end);
+            if (v.empty() || end != v.c_str() + v.size() || !(seconds >= 0) || seconds > 3600) {
+                error = "--break-after takes a number of seconds";
+                return std::nullopt;
+            }
+            cl.breakAfter = seconds;
+        } else if (a == "--watch-rewarded") {
+            cl.watchRewarded = true;
         } else if (a == "--config") {
             if (!value(cl.config)) return std::nullopt;
             if (cl.config.empty()) {
@@ -124,6 +145,17 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         error = "--pins and --key-parts need --scene LockBench";
         return std::nullopt;
     }
+    if ((cl.breakAfter || cl.watchRewarded) && !cl.autoplay) {
+        error = "--break-after and --watch-rewarded need --autoplay";
+        return std::nullopt;
+    }
+    // With a screenshot the bot plays in the window, so that a picture of a played moment can
+    // be taken; otherwise it plays headless.
+    if (cl.autoplay && cl.window && cl.screenshot.empty()) {
+        error = "--autoplay runs headless unless it takes a screenshot";
+        return std::nullopt;
+    }
+    if (cl.autoplay && cl.screenshot.empty()) cl.headless = true;
     if (cl.headless && cl.window) {
         error = "--headless and --window exclude each other";
         return std::nullopt;

@@ -20,7 +20,11 @@ using engine::Vec2;
 class Painter {
 public:
     Painter(int width, int height)
-        : width_(width), height_(height), pixels_(static_cast<size_t>(width * height)) {}
+        : width_(width),
+          height_(height),
+          // Clear to begin with: a default colour is opaque black, which every picture would
+          // carry as its background.
+          pixels_(static_cast<size_t>(width * height), Color::Clear()) {}
 
     using Distance = std::function<float(Vec2)>;
 

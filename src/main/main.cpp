@@ -4,18 +4,23 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/LaunchSettings.h"
+#include "content/EngineTestScene.h"
 #include "content/LockBench.h"
+#include "content/PlayScene.h"
 #include "content/ShopBench.h"
 #include "content/StartupScenes.h"
+#include "content/UiArt.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/device/Application.h"
+#include "play/Autoplay.h"
 #if defined(TD_HOST_WEB)
 #include "engine/host/web/WebHost.h"
 #else
@@ -23,13 +28,32 @@
 #include "engine/host/headless/HeadlessHost.h"
 #endif
 #include "engine/host/common/Locale.h"
-#include "engine/host/gl/HostTestScene.h"
+#include "engine/host/gl/SceneRenderer.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/Prefs.h"
 #include "engine/storage/Resources.h"
 
 namespace {
+
+// Registers the game's scenes and loads the first one: the root scene, or the one asked for.
+// False (with a message) when no scene has the name asked for.
+bool StartGame(engine::Engine& e, const CommandLine& cl) {
+    content::RegisterStartupScenes(e);
+    content::RegisterEngineTestScene(e);
+    content::RegisterShopBenchScene(e);
+    content::RegisterPlayScene(e);
+    content::LockBenchOptions bench;
+    if (cl.pins) bench.pins = *cl.pins;
+    if (cl.keyParts) bench.keyParts = *cl.keyParts;
+    content::RegisterLockBenchScene(e, bench);
+    if (!cl.scene.empty() && !e.HasScene(cl.scene)) {
+        std::fprintf(stderr, "tumblerden: no scene named %s\n", cl.scene.c_str());
+        return false;
+    }
+    e.LoadSceneImmediate(cl.scene.empty() ? content::kRootSceneName : cl.scene);
+    return true;
+}
 
 #if !defined(TD_HOST_WEB)
 // Where the player's data lives when no --data-dir is given: the XDG data folder.
@@ -49,30 +73,17 @@ std::string SystemLanguageFromEnvironment() {
     return "en";
 }
 
-// Registers the game's scenes and loads the first one: the root scene, or the one asked for;
-// false when no scene has the name asked for.
-bool StartGame(engine::Engine& e, const CommandLine& cl) {
-    content::RegisterStartupScenes(e);
-    content::RegisterShopBenchScene(e);
-    // Placeholder until the play scene is built: the splash loads it by this name.
-    e.RegisterScene("PlayShopScene",
-                    [](engine::Engine&) { engine::LogLine() << "play scene not built yet"; });
-    content::LockBenchOptions bench;
-    if (cl.pins) bench.pins = *cl.pins;
-    if (cl.keyParts) bench.keyParts = *cl.keyParts;
-    content::RegisterLockBenchScene(e, bench);
-    if (!cl.scene.empty() && !e.HasScene(cl.scene)) {
-        std::fprintf(stderr, "tumblerden: no scene named %s\n%s\n", cl.scene.c_str(),
-                     CommandLine::Usage());
-        return false;
-    }
-    e.LoadSceneImmediate(cl.scene.empty() ? content::kRootSceneName : cl.scene);
-    return true;
-}
-
 int RunHeadless(const CommandLine& cl) {
     engine::HeadlessHost host;
     if (!StartGame(host.GetEngine(), cl)) return 2;
+    if (cl.autoplay) {
+        AutoplayOptions options;
+        options.stages = *cl.autoplay;
+        options.breakAfter = cl.breakAfter;
+        options.watchRewarded = cl.watchRewarded;
+        AutoplayBot bot(host, options, std::cout);
+        return bot.Run();
+    }
     const int frames = cl.frames >= 0 ? cl.frames : 600;
     for (int i = 0; i < frames; ++i) {
         // While a transfer is in flight each frame waits up to a frame's time for the network,
@@ -84,25 +95,7 @@ int RunHeadless(const CommandLine& cl) {
                 host.GetEngine().Time().time);
     return 0;
 }
-#endif
 
-#if defined(TD_HOST_WEB)
-// Counts page starts in the persistent data folder, so the browser test can see that the folder
-// survives a reload. Goes with the host test picture.
-void CountPageStart() {
-    const std::string path = std::string(engine::kWebDataFolder) + "/page-starts.txt";
-    int count = 0;
-    if (std::FILE* f = std::fopen(path.c_str(), "r")) {
-        if (std::fscanf(f, "%d", &count) != 1) count = 0;
-        std::fclose(f);
-    }
-    if (std::FILE* f = std::fopen(path.c_str(), "w")) {
-        std::fprintf(f, "%d\n", count + 1);
-        std::fclose(f);
-        engine::PersistentStorageFlushed();
-    }
-}
-#else
 int RunWindow(const CommandLine& cl) {
     engine::DesktopHost host;
     engine::DesktopHost::Options options;
@@ -124,10 +117,20 @@ int RunWindow(const CommandLine& cl) {
             break;
     }
     if (!StartGame(host.GetEngine(), cl)) return 2;
-    // Until scenes are drawn from their renderers, the window shows the hosts' test picture.
-    engine::gl::HostTestScene scene(host.GetEngine(), host.Renderer(), TD_SOURCE_RESOURCES);
-    host.SetRenderCallback([&scene](engine::Engine& e, engine::gl::GlRenderer& r, int w, int h) {
-        scene.Frame(e, r, w, h);
+    std::unique_ptr<AutoplayBot> bot;
+    if (cl.autoplay) {
+        AutoplayOptions options;
+        options.stages = *cl.autoplay;
+        options.breakAfter = cl.breakAfter;
+        options.watchRewarded = cl.watchRewarded;
+        bot = std::make_unique<AutoplayBot>(host.GetEngine(), options, std::cout);
+        host.SetBeforeFrame([&bot](engine::Engine&) {
+            if (!bot->Finished()) bot->Decide();
+        });
+    }
+    engine::gl::SceneRenderer renderer;
+    host.SetRenderCallback([&renderer](engine::Engine& e, engine::gl::GlRenderer& r, int w, int h) {
+        renderer.Render(e, r, w, h);
     });
     return host.Run();
 }
@@ -145,9 +148,11 @@ int main(int argc, char** argv) {
     if (cl->development) engine::Application::SetDevelopmentBuildOverride(true);
     if (cl->seed) engine::Random::InitState(*cl->seed);
     if (engine::Application::IsDevelopmentBuild()) engine::Log::SetEnabled(true);
+    // The reaction faces are what <sprite index=N> shows in any label.
+    engine::SpriteSheet::SetDefault(content::art::EmojiSheet());
 
 #if defined(TD_HOST_WEB)
-    return engine::RunWebHost([](engine::Engine& engine, engine::gl::GlRenderer& renderer) {
+    return engine::RunWebHost([cl = *cl](engine::Engine& engine, engine::gl::GlRenderer&) {
         // The data folder is loaded from the browser's storage by now; every write goes back.
         engine::Resources::SetRoot("/resources");
         engine::FileSystem::SetPersistentDataPath(engine::kWebDataFolder);
@@ -155,10 +160,11 @@ int main(int argc, char** argv) {
             [](const std::filesystem::path&) { engine::PersistentStorageFlushed(); });
         static engine::Prefs prefs(engine::kWebDataFolder);
         engine::Prefs::SetGlobal(&prefs);
-        CountPageStart();
-        auto scene = std::make_shared<engine::gl::HostTestScene>(engine, renderer, "/resources");
-        return engine::WebHost::RenderCallback([scene](engine::Engine& e, engine::gl::GlRenderer& r,
-                                                       int w, int h) { scene->Frame(e, r, w, h); });
+        StartGame(engine, cl);
+        auto renderer = std::make_shared<engine::gl::SceneRenderer>();
+        return engine::WebHost::RenderCallback([renderer](engine::Engine& e,
+                                                          engine::gl::GlRenderer& r, int w,
+                                                          int h) { renderer->Render(e, r, w, h); });
     });
 #else
     engine::Application::SetSystemLanguage(SystemLanguageFromEnvironment());

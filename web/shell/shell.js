@@ -12,8 +12,16 @@
     if (fraction !== undefined) fill.style.width = Math.round(fraction * 100) + '%';
   }
 
+  // The page address chooses what the program's command line would: ?scene=EngineTest loads
+  // that scene, ?development turns the development build on.
+  var query = new URLSearchParams(window.location.search);
+  var args = [];
+  if (query.get('scene')) args.push('--scene', query.get('scene'));
+  if (query.has('development')) args.push('--development');
+
   window.Module = {
     canvas: canvas,
+    arguments: args,
     // Emscripten reports the data download as "Downloading data... (loaded/total)".
     setStatus: function (text) {
       if (!text) return;

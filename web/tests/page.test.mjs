@@ -1,7 +1,8 @@
-// Browser test of the web build: serves the build folder on 127.0.0.1 (a free port), opens it
-// in the machine's Chromium as a phone (touch, device pixel ratio 2), waits for loading to end,
-// checks the canvas size and that the picture is not blank, drags a finger across it, checks the
-// engine saw the touches, and reloads to see that the data folder survived.
+// Browser test of the web build: serves the build folder on 127.0.0.1 (a free port), opens the
+// engine test scene (?scene=EngineTest) in the machine's Chromium as a phone (touch, device pixel
+// ratio 2), waits for loading to end, checks the canvas size and that the picture is not blank,
+// drags a finger across the 3D view and checks the engine saw the touches and the picture turned,
+// taps the scene's button, and reloads to see that the press stored in prefs.json survived.
 // Usage: node web/tests/page.test.mjs <build/web/out> <screenshot folder>
 
 import { execFileSync } from 'node:child_process';
@@ -107,7 +108,7 @@ function check(name, ok, detail = '') {
 }
 
 const server = await serve();
-const url = `http://127.0.0.1:${server.address().port}/`;
+const url = `http://127.0.0.1:${server.address().port}/?scene=EngineTest`;
 const browser = await chromium.launch({
   executablePath: findChromium(),
   args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
@@ -144,6 +145,7 @@ try {
   const first = decodePng(await page.screenshot({ path: path.join(shots, 'web.png') }));
   const colours = distinctColours(first);
   check('canvas is not blank', colours > 100, `${colours} distinct colours`);
+  check('a full screen in 60 draw calls or fewer', s0.drawCalls <= 60, `${s0.drawCalls} draw calls`);
 
   // A finger drag across the canvas, delivered as real touch events.
   const cdp = await context.newCDPSession(page);
@@ -155,9 +157,23 @@ try {
     await touch('touchMove', 100 + i * 20, 500);
     await page.waitForTimeout(20);
   }
-  await page.screenshot({ path: path.join(shots, 'web-drag.png') });
   await touch('touchEnd', 300, 500);
   await page.waitForTimeout(100);
+  const dragged = decodePng(await page.screenshot({ path: path.join(shots, 'web-drag.png') }));
+  // The table turned under the finger: the middle band of the picture changed.
+  const band = { y0: Math.round(dragged.height * 0.35), y1: Math.round(dragged.height * 0.6) };
+  let changed = 0, total = 0;
+  for (let y = band.y0; y < band.y1; y += 2)
+    for (let x = 0; x < dragged.width; x += 2) {
+      const i = (y * dragged.width + x) * 4;
+      const d = Math.abs(dragged.pixels[i] - first.pixels[i]) +
+                Math.abs(dragged.pixels[i + 1] - first.pixels[i + 1]) +
+                Math.abs(dragged.pixels[i + 2] - first.pixels[i + 2]);
+      if (d > 30) ++changed;
+      ++total;
+    }
+  check('the drag turned the table', changed > total * 0.05,
+        `${(100 * changed / total).toFixed(1)}% of the 3D view changed`);
   const s1 = await stats();
   check('touches reached the page', s1.touchEvents >= 12, `${s1.touchEvents} touch events`);
   check('the engine saw finger 0 for several frames', s1.touchFrames >= 2,
@@ -170,14 +186,31 @@ try {
   check('Web Audio context running', unlocked.includes('running'), unlocked.join(','));
   check('page did not scroll', (await page.evaluate(() => window.scrollY)) === 0);
 
-  // The data folder persists: the page counts its starts there and syncs after writing.
+  // The button sits at the bottom centre of the scene's canvas, whose 1920 units span the
+  // canvas's height: its centre is 188 units above the bottom edge.
+  const box = await page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return { x: r.left, y: r.top, w: r.width, h: r.height };
+  });
+  const buttonX = box.x + box.w / 2, buttonY = box.y + box.h * (1 - 188 / 1920);
+  await touch('touchStart', buttonX, buttonY);
+  await page.waitForTimeout(50);
+  await touch('touchEnd', buttonX, buttonY);
+
+  // The press is stored in prefs.json, written through to the browser's storage, and is still
+  // there after a reload.
   await page.waitForSelector('body[data-synced]', { timeout: 10000 });
-  const startsBefore = await page.evaluate(() => Module.FS.readFile('/data/page-starts.txt', { encoding: 'utf8' }));
+  const readPresses = () => page.evaluate(() => {
+    const text = Module.FS.readFile('/data/prefs.json', { encoding: 'utf8' });
+    return JSON.parse(text).int['EngineTest.Presses'];
+  });
+  const pressesBefore = await readPresses();
+  check('the button press was stored', pressesBefore === 1, `EngineTest.Presses = ${pressesBefore}`);
   await page.reload();
   await page.waitForSelector('body[data-ready="1"]', { timeout: 60000 });
-  const startsAfter = await page.evaluate(() => Module.FS.readFile('/data/page-starts.txt', { encoding: 'utf8' }));
-  check('data folder survives a reload', Number(startsAfter) === Number(startsBefore) + 1,
-        `${startsBefore.trim()} then ${startsAfter.trim()}`);
+  const pressesAfter = await readPresses();
+  check('prefs.json survives a reload', pressesAfter === pressesBefore,
+        `${pressesBefore} then ${pressesAfter}`);
   check('no script errors after reload', errors.length === 0, errors.join('; '));
 } catch (e) {
   check('browser test ran to the end', false, String(e && e.stack || e));

@@ -33,7 +33,7 @@ TextLayoutSettings Label::Settings() const {
     TextLayoutSettings s;
     s.font = ResolvedFont();
     s.boldFont = boldFont ? boldFont : (font ? font : Font::DefaultBold());
-    s.spriteSheet = spriteSheet;
+    s.spriteSheet = spriteSheet ? spriteSheet : SpriteSheet::Default();
     s.fontSize = fontSize;
     s.autoSize = autoSize;
     s.fontSizeMin = fontSizeMin;

@@ -28,6 +28,7 @@ public:
     // Empty fonts mean Font::Default() and Font::DefaultBold().
     std::shared_ptr<const Font> font;
     std::shared_ptr<const Font> boldFont;
+    // Empty: SpriteSheet::Default().
     std::shared_ptr<const SpriteSheet> spriteSheet;
     float fontSize = 36;
     bool autoSize = false;

@@ -1,6 +1,22 @@
 #include "engine/canvas/SpriteSheet.h"
 
 namespace engine {
+namespace {
+
+std::shared_ptr<const SpriteSheet>& DefaultSheet() {
+    static std::shared_ptr<const SpriteSheet> sheet;
+    return sheet;
+}
+
+}  // namespace
+
+std::shared_ptr<const SpriteSheet> SpriteSheet::Default() {
+    return DefaultSheet();
+}
+
+void SpriteSheet::SetDefault(std::shared_ptr<const SpriteSheet> sheet) {
+    DefaultSheet() = std::move(sheet);
+}
 
 std::shared_ptr<SpriteSheet> SpriteSheet::Grid(std::shared_ptr<const Texture> texture, int columns,
                                                int rows, std::string name) {

@@ -30,6 +30,10 @@ struct SpriteSheet {
     // top left (as sprite sheets are usually drawn).
     static std::shared_ptr<SpriteSheet> Grid(std::shared_ptr<const Texture> texture, int columns,
                                              int rows, std::string name = "sprites");
+    // The sheet of labels that name none of their own; empty until the game installs one.
+    static std::shared_ptr<const SpriteSheet> Default();
+    static void SetDefault(std::shared_ptr<const SpriteSheet> sheet);
+
     // The index of the glyph with this name, or -1.
     int IndexOf(std::string_view glyphName) const;
     const Glyph* At(int index) const {

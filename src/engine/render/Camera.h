@@ -11,10 +11,9 @@
 #include "engine/math/Geometry.h"
 #include "engine/math/Mat4.h"
 #include "engine/render/Frustum.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
-
-struct RenderTexture;
 
 class Camera : public Component {
 public:
@@ -77,12 +76,6 @@ protected:
 
 private:
     float aspectOverride_ = 0;
-};
-
-// A texture that a camera draws into; the GPU host keeps its pixels, the CPU side its size.
-struct RenderTexture {
-    int width = 0;
-    int height = 0;
 };
 
 }  // namespace engine

@@ -40,34 +40,40 @@ void Mesh::SetVertices(std::vector<Vec3> vertices) {
     }
     vertices_ = std::move(vertices);
     RecalculateBounds();
+    key_.Touch();
 }
 
 bool Mesh::SetNormals(std::vector<Vec3> normals) {
     if (!normals.empty() && normals.size() != vertices_.size()) return false;
     normals_ = std::move(normals);
+    key_.Touch();
     return true;
 }
 
 bool Mesh::SetUV(std::vector<Vec2> uv) {
     if (!uv.empty() && uv.size() != vertices_.size()) return false;
     uv_ = std::move(uv);
+    key_.Touch();
     return true;
 }
 
 bool Mesh::SetColors(std::vector<Color> colors) {
     if (!colors.empty() && colors.size() != vertices_.size()) return false;
     colors_ = std::move(colors);
+    key_.Touch();
     return true;
 }
 
 void Mesh::SetSubMeshCount(int count) {
     subMeshes_.resize(static_cast<size_t>(std::max(count, 1)));
+    key_.Touch();
 }
 
 bool Mesh::SetTriangles(std::span<const uint32_t> indices, int subMesh) {
     if (subMesh < 0 || !IndicesValid(indices, vertices_.size())) return false;
     if (subMesh >= SubMeshCount()) SetSubMeshCount(subMesh + 1);
     subMeshes_[static_cast<size_t>(subMesh)].assign(indices.begin(), indices.end());
+    key_.Touch();
     return true;
 }
 
@@ -75,6 +81,7 @@ bool Mesh::SetTriangles(std::span<const uint16_t> indices, int subMesh) {
     if (subMesh < 0 || !IndicesValid(indices, vertices_.size())) return false;
     if (subMesh >= SubMeshCount()) SetSubMeshCount(subMesh + 1);
     subMeshes_[static_cast<size_t>(subMesh)].assign(indices.begin(), indices.end());
+    key_.Touch();
     return true;
 }
 
@@ -129,6 +136,7 @@ void Mesh::RecalculateNormals() {
     std::vector<Vec3> sums = AngleWeightedNormalSums();
     for (Vec3& n : sums) n = n.Normalized();
     normals_ = std::move(sums);
+    key_.Touch();
 }
 
 void Mesh::RecalculateNormals(Shading shading) {
@@ -148,6 +156,7 @@ void Mesh::RecalculateNormals(Shading shading) {
             for (size_t i = begin; i < end; ++i) normals_[order[i].second] = n;
             begin = end;
         }
+        key_.Touch();
         return;
     }
 
@@ -183,6 +192,7 @@ void Mesh::RecalculateNormals(Shading shading) {
     colors_ = std::move(colors);
     subMeshes_ = std::move(subMeshes);
     RecalculateBounds();
+    key_.Touch();
 }
 
 void Mesh::Clear() {
@@ -192,6 +202,7 @@ void Mesh::Clear() {
     colors_.clear();
     subMeshes_.assign(1, {});
     bounds_ = {};
+    key_.Touch();
 }
 
 }  // namespace engine

@@ -17,6 +17,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Geometry.h"
 #include "engine/math/Vec.h"
+#include "engine/render/ResourceKey.h"
 
 namespace engine {
 
@@ -30,6 +31,11 @@ public:
     };
 
     std::string name;
+
+    // The identity a drawing host caches this mesh's GPU buffers under, and the count of changes
+    // to its geometry (every setter and recalculation that alters it raises the revision).
+    uint64_t Id() const { return key_.Id(); }
+    uint64_t Revision() const { return key_.Revision(); }
 
     // --- Vertex data ----------------------------------------------------------------------------
     size_t VertexCount() const { return vertices_.size(); }
@@ -87,6 +93,7 @@ private:
     std::vector<Color> colors_;
     std::vector<std::vector<uint32_t>> subMeshes_ = std::vector<std::vector<uint32_t>>(1);
     engine::Bounds bounds_;
+    ResourceKey key_;
 };
 
 }  // namespace engine

@@ -50,6 +50,7 @@ void Texture::SetPixel(int x, int y, Color color) {
     rgba[i + 1] = ToByte(color.g);
     rgba[i + 2] = ToByte(color.b);
     rgba[i + 3] = format == TextureFormat::RGB24 ? 255 : ToByte(color.a);
+    key.Touch();
 }
 
 Color Texture::PixelAt(int x, int y) const {

@@ -1,6 +1,7 @@
 #pragma once
 // Images on the CPU side: a texture is RGBA8 pixels; a sprite is a rectangle of a texture with a
-// pivot, drawn at a number of pixels per world unit. Both are shared, immutable once built.
+// pivot, drawn at a number of pixels per world unit. Both are shared, immutable once built. A
+// render texture is a texture whose pixels only a camera draws, on the GPU.
 
 #include <cstdint>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Geometry.h"
 #include "engine/math/Vec.h"
+#include "engine/render/ResourceKey.h"
 
 namespace engine {
 
@@ -23,6 +25,11 @@ struct Texture {
     int height = 0;
     std::vector<uint8_t> rgba;  // width * height * 4 bytes, rows from the top
     TextureFormat format = TextureFormat::RGBA32;
+    // Set by RenderTexture: the pixels live on the GPU, `rgba` stays empty.
+    bool renderTarget = false;
+    // The identity a drawing host uploads the pixels under. SetPixel counts a change; code that
+    // writes `rgba` directly after the texture was first drawn calls key.Touch().
+    ResourceKey key;
 
     static std::shared_ptr<Texture> Solid(int width, int height, Color color,
                                           std::string name = "solid");
@@ -33,6 +40,18 @@ struct Texture {
     void SetPixel(int x, int y, Color color);
     // True when the pixel buffer holds exactly width * height RGBA pixels of a non-empty image.
     bool IsValid() const;
+};
+
+// What a camera draws into (Camera::targetTexture); show it in the UI with a RawImage whose
+// texture is this one. Its size is the CPU side's; the drawing host keeps the pixels.
+struct RenderTexture : Texture {
+    RenderTexture() { renderTarget = true; }
+    RenderTexture(int width_, int height_) {
+        name = "RenderTexture";
+        width = width_;
+        height = height_;
+        renderTarget = true;
+    }
 };
 
 struct Sprite {

@@ -31,7 +31,8 @@ TEST(QuadBatch, OneBatchPerRunOfTheSameTexture) {
         {{0, 0, 0, 0}, 1},
         {{1, 2, 3}, 3},
         {{1, 1, 2, 2, 1}, 3},  // painter's order kept: the last quad is its own batch
-        {{5, 0, 5, 0}, 4},
+        {{5, 0, 5, 0}, 1},     // plain colour samples nothing, so it joins any batch
+        {{0, 5, 0, 6}, 2},
     };
     for (const Case& c : cases) {
         QuadBatch b;
@@ -39,23 +40,81 @@ TEST(QuadBatch, OneBatchPerRunOfTheSameTexture) {
         EXPECT_EQ(b.Batches().size(), c.batches);
         uint32_t next = 0;
         for (const auto& batch : b.Batches()) {
-            EXPECT_EQ(batch.firstQuad, next);
-            EXPECT_EQ(batch.texture, c.textures[next]);
-            next += batch.quadCount;
+            EXPECT_EQ(batch.firstVertex, next * 4);
+            EXPECT_EQ(batch.firstIndex, next * 6);
+            for (uint32_t q = next; q < next + batch.vertexCount / 4; ++q) {
+                if (c.textures[q] != 0) {
+                    EXPECT_EQ(batch.texture, c.textures[q]);
+                }
+            }
+            next += batch.vertexCount / 4;
         }
         EXPECT_EQ(next, c.textures.size());
     }
+}
+
+TEST(QuadBatch, TextSharesABatchWithImagesOfOneTextureUntilAClipChanges) {
+    // A button's panel, its label, the next panel and label: one call. A label of another
+    // font, or a clipped one, starts a new call.
+    QuadStyle clipped = QuadStyle::Text(7);
+    clipped.clipped = true;
+    clipped.clip = {0, 0, 50, 50};
+    const QuadStyle steps[] = {QuadStyle::Textured(3),
+                               QuadStyle::Text(7),
+                               QuadStyle::Textured(3),
+                               QuadStyle::Text(7),
+                               QuadStyle{},
+                               QuadStyle::Text(8),
+                               clipped,
+                               clipped};
+    QuadBatch b;
+    for (const QuadStyle& s : steps) b.Add(Unit(), s);
+    ASSERT_EQ(b.Batches().size(), 3u);
+    EXPECT_EQ(b.Batches()[0].texture, 3u);
+    EXPECT_EQ(b.Batches()[0].atlas, 7u);
+    EXPECT_EQ(b.Batches()[0].vertexCount, 5u * 4);
+    EXPECT_EQ(b.Batches()[1].atlas, 8u);
+    EXPECT_TRUE(b.Batches()[2].clipped);
+    EXPECT_EQ(b.Batches()[2].vertexCount, 2u * 4);
+    // Each vertex tells the shader what it is.
+    const auto& v = b.Vertices();
+    EXPECT_EQ(v[0].mode, static_cast<uint8_t>(QuadMode::Textured));
+    EXPECT_EQ(v[4].mode, static_cast<uint8_t>(QuadMode::Text));
+    EXPECT_EQ(v[16].mode, static_cast<uint8_t>(QuadMode::Solid));
 }
 
 TEST(QuadBatch, AFullBatchStartsAnother) {
     QuadBatch b;
     for (uint32_t i = 0; i < QuadBatch::kMaxQuadsPerBatch + 3; ++i) b.Add(Unit(), 1);
     ASSERT_EQ(b.Batches().size(), 2u);
-    EXPECT_EQ(b.Batches()[0].quadCount, QuadBatch::kMaxQuadsPerBatch);
-    EXPECT_EQ(b.Batches()[1].quadCount, 3u);
-    const auto indices = QuadBatch::MakeIndices();
-    EXPECT_EQ(indices.size(), QuadBatch::kMaxQuadsPerBatch * 6);
-    EXPECT_EQ(indices.back(), QuadBatch::kMaxQuadsPerBatch * 4 - 4);  // last quad's corner 0
+    EXPECT_EQ(b.Batches()[0].vertexCount, QuadBatch::kMaxVerticesPerBatch);
+    EXPECT_EQ(b.Batches()[1].vertexCount, 12u);
+    // Indices count from their batch's first vertex, so 16 bits always reach.
+    EXPECT_EQ(b.Indices()[b.Batches()[0].indexCount - 1], QuadBatch::kMaxVerticesPerBatch - 4);
+    EXPECT_EQ(b.Indices()[b.Batches()[1].firstIndex], 0);
+}
+
+TEST(QuadBatch, TrianglesKeepTheirIndicesAndDropOnesOutOfRange) {
+    std::vector<QuadVertex> fan(5, QuadVertex{});
+    const std::vector<uint32_t> indices = {0, 1, 2, 0, 2, 3, 0, 3, 9, 0, 3, 4};
+    QuadBatch b;
+    b.Add(Unit(), QuadStyle{});
+    b.AddTriangles(fan, indices, QuadStyle::Textured(2));
+    ASSERT_EQ(b.Batches().size(), 1u);
+    EXPECT_EQ(b.TriangleCount(), 2u + 3u);  // the triangle naming vertex 9 is left out
+    EXPECT_EQ(b.VertexCount(), 4u + 5u);
+    const std::vector<uint16_t> tail(b.Indices().end() - 9, b.Indices().end());
+    EXPECT_EQ(tail, (std::vector<uint16_t>{4, 5, 6, 4, 6, 7, 4, 7, 8}));
+
+    // More vertices than 16-bit indices reach: the triangles still all arrive.
+    std::vector<QuadVertex> big(QuadBatch::kMaxVerticesPerBatch + 10, QuadVertex{});
+    std::vector<uint32_t> far;
+    for (uint32_t i = 0; i + 2 < big.size(); i += 3000) far.insert(far.end(), {i, i + 1, i + 2});
+    QuadBatch c;
+    c.AddTriangles(big, far, QuadStyle{});
+    EXPECT_EQ(c.TriangleCount(), far.size() / 3);
+    for (const auto& batch : c.Batches())
+        EXPECT_LE(batch.vertexCount, QuadBatch::kMaxVerticesPerBatch);
 }
 
 TEST(QuadBatch, VerticesCarryCornersUvsAndTint) {

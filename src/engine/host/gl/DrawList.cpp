@@ -4,8 +4,8 @@
 
 namespace engine::gl {
 
-void DrawList::Add(MeshId mesh, const Mat4& model, const MaterialParams& material) {
-    draws_.push_back({mesh, model, material});
+void DrawList::Add(MeshId mesh, const Mat4& model, const MaterialParams& material, int subMesh) {
+    draws_.push_back({mesh, model, material, subMesh});
 }
 
 std::vector<uint32_t> DrawList::Order(const Mat4& viewProjection) const {

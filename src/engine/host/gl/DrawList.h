@@ -14,12 +14,13 @@ struct MeshDraw {
     MeshId mesh = 0;
     Mat4 model;
     MaterialParams material;
+    int subMesh = 0;
 };
 
 class DrawList {
 public:
     void Clear() { draws_.clear(); }
-    void Add(MeshId mesh, const Mat4& model, const MaterialParams& material);
+    void Add(MeshId mesh, const Mat4& model, const MaterialParams& material, int subMesh = 0);
     size_t Size() const { return draws_.size(); }
     bool Empty() const { return draws_.empty(); }
 

@@ -22,6 +22,7 @@
     X(PFNGLDEPTHMASKPROC, glDepthMask)                             \
     X(PFNGLCOLORMASKPROC, glColorMask)                             \
     X(PFNGLCULLFACEPROC, glCullFace)                               \
+    X(PFNGLFRONTFACEPROC, glFrontFace)                             \
     X(PFNGLGETERRORPROC, glGetError)                               \
     X(PFNGLGETSTRINGPROC, glGetString)                             \
     X(PFNGLGETINTEGERVPROC, glGetIntegerv)                         \
@@ -93,6 +94,7 @@ TD_GL_FUNCTIONS(TD_GL_DECLARE)
 #define glDepthMask td_glDepthMask
 #define glColorMask td_glColorMask
 #define glCullFace td_glCullFace
+#define glFrontFace td_glFrontFace
 #define glGetError td_glGetError
 #define glGetString td_glGetString
 #define glGetIntegerv td_glGetIntegerv

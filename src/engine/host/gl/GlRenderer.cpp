@@ -1,6 +1,7 @@
 #include "engine/host/gl/GlRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/host/gl/GlApi.h"
@@ -25,8 +26,8 @@ void SetMeshAttributes() {
     glVertexAttribPointer(kAttrColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, Offset(32));
 }
 
-// The quad vertices of one batch start `firstVertex` into the buffer; pointing the attributes
-// there lets every batch share one index buffer without base-vertex draws (absent in GLES 3.0).
+// The vertices of one batch start `firstVertex` into the buffer; pointing the attributes there
+// lets 16-bit indices count from the batch's start without base-vertex draws (absent in GLES 3.0).
 void SetQuadAttributes(size_t firstVertex) {
     const auto stride = static_cast<GLsizei>(sizeof(QuadVertex));
     const size_t base = firstVertex * sizeof(QuadVertex);
@@ -36,6 +37,8 @@ void SetQuadAttributes(size_t firstVertex) {
     glVertexAttribPointer(kAttrUv, 2, GL_FLOAT, GL_FALSE, stride, Offset(base + 12));
     glEnableVertexAttribArray(kAttrColor);
     glVertexAttribPointer(kAttrColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, Offset(base + 20));
+    glEnableVertexAttribArray(kAttrMode);
+    glVertexAttribPointer(kAttrMode, 1, GL_UNSIGNED_BYTE, GL_FALSE, stride, Offset(base + 24));
 }
 
 bool CompileShader(unsigned shader, const std::string& source, std::string* error) {
@@ -99,6 +102,7 @@ bool GlRenderer::BuildProgram(Program& program, const std::string& vs, const std
     glBindAttribLocation(program.id, kAttrNormal, "aNormal");
     glBindAttribLocation(program.id, kAttrUv, "aUv");
     glBindAttribLocation(program.id, kAttrColor, "aColor");
+    glBindAttribLocation(program.id, kAttrMode, "aMode");
     glLinkProgram(program.id);
     glDeleteShader(v);
     glDeleteShader(f);
@@ -112,6 +116,7 @@ bool GlRenderer::BuildProgram(Program& program, const std::string& vs, const std
     }
     glUseProgram(program.id);
     glUniform1i(program.Uniform("uTexture"), 0);
+    glUniform1i(program.Uniform("uAtlas"), 1);
     return true;
 }
 
@@ -119,8 +124,8 @@ bool GlRenderer::Init(std::string* error) {
     if (!BuildProgram(mesh_, MeshShaderSource(dialect_, ShaderStage::Vertex),
                       MeshShaderSource(dialect_, ShaderStage::Fragment), error))
         return false;
-    if (!BuildProgram(sprite_, SpriteShaderSource(dialect_, ShaderStage::Vertex),
-                      SpriteShaderSource(dialect_, ShaderStage::Fragment), error))
+    if (!BuildProgram(quad_, QuadShaderSource(dialect_, ShaderStage::Vertex),
+                      QuadShaderSource(dialect_, ShaderStage::Fragment), error))
         return false;
 
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -135,9 +140,6 @@ bool GlRenderer::Init(std::string* error) {
     glGenBuffers(1, &quadVbo_);
     glGenBuffers(1, &quadIbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
-    const std::vector<uint16_t> indices = QuadBatch::MakeIndices();
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 2),
-                 indices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
 
     if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
@@ -160,7 +162,7 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &quadIbo_);
     glDeleteTextures(1, &whiteTexture_);
     glDeleteProgram(mesh_.id);
-    glDeleteProgram(sprite_.id);
+    glDeleteProgram(quad_.id);
 }
 
 std::string GlRenderer::DriverDescription() const {
@@ -195,7 +197,14 @@ void GlRenderer::UploadMesh(MeshId id, const MeshData& data, uint64_t revision) 
                  data.indices.data(), GL_STATIC_DRAW);
     SetMeshAttributes();
     glBindVertexArray(0);
-    m.indexCount = static_cast<int>(data.indices.size());
+    m.parts = data.subMeshes;
+    if (m.parts.empty()) m.parts.push_back({0, static_cast<uint32_t>(data.indices.size())});
+    // A range past the end of the indices would make the GPU read beyond the buffer.
+    const auto total = static_cast<uint32_t>(data.indices.size());
+    for (IndexRange& r : m.parts) {
+        r.first = std::min(r.first, total);
+        r.count = std::min(r.count, total - r.first);
+    }
     m.revision = revision;
     ++current_.meshUploads;
 }
@@ -217,9 +226,7 @@ bool GlRenderer::HasTexture(TextureId id, uint64_t revision) const {
 void GlRenderer::UploadTexture(TextureId id, int width, int height, const uint8_t* rgba,
                                uint64_t revision, const TextureOptions& options) {
     if (id == 0 || id == kScaledDrawing || width <= 0 || height <= 0 || rgba == nullptr) return;
-    GpuTexture& t = textures_[id];
-    if (t.framebuffer != 0) DestroyTexture(t);
-    if (t.texture == 0) glGenTextures(1, &t.texture);
+    GpuTexture& t = PrepareTexture(id);
     // GL's first row is the bottom one (v = 0).
     const size_t row = static_cast<size_t>(width) * 4;
     std::vector<uint8_t> flipped(row * static_cast<size_t>(height));
@@ -241,6 +248,37 @@ void GlRenderer::UploadTexture(TextureId id, int width, int height, const uint8_
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    t.width = width;
+    t.height = height;
+    t.revision = revision;
+    ++current_.textureUploads;
+}
+
+GlRenderer::GpuTexture& GlRenderer::PrepareTexture(TextureId id) {
+    GpuTexture& t = textures_[id];
+    if (t.framebuffer != 0) DestroyTexture(t);
+    if (t.texture == 0) glGenTextures(1, &t.texture);
+    return t;
+}
+
+void GlRenderer::UploadDistanceField(TextureId id, int width, int height, const uint8_t* values,
+                                     uint64_t revision) {
+    if (id == 0 || id == kScaledDrawing || width <= 0 || height <= 0 || values == nullptr) return;
+    GpuTexture& t = PrepareTexture(id);
+    const auto row = static_cast<size_t>(width);
+    std::vector<uint8_t> flipped(row * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&flipped[row * static_cast<size_t>(height - 1 - y)],
+                    values + row * static_cast<size_t>(y), row);
+    glBindTexture(GL_TEXTURE_2D, t.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 flipped.data());
+    // Linear filtering is what turns the distance field into smooth edges at any scale.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     t.width = width;
     t.height = height;
     t.revision = revision;
@@ -383,32 +421,25 @@ void GlRenderer::SetCamera(const CameraPass& pass) {
     }
 }
 
-void GlRenderer::SetCamera(const Mat4& viewProjection, Rect viewportPixels) {
-    CameraPass pass;
-    pass.viewProjection = viewProjection;
-    pass.viewport = viewportPixels;
-    pass.clear = ClearMode::Depth;
-    pass.orthographic = true;
-    SetCamera(pass);
-}
-
-void GlRenderer::DrawMesh(MeshId mesh, const Mat4& model, const MaterialParams& material) {
+void GlRenderer::DrawMesh(MeshId mesh, const Mat4& model, const MaterialParams& material,
+                          int subMesh) {
     if (!passOpen_) return;
-    drawList_.Add(mesh, model, material);
+    drawList_.Add(mesh, model, material, subMesh);
 }
 
-void GlRenderer::DrawQuad(const Quad& quad, TextureId texture) {
+void GlRenderer::DrawQuads(std::span<const Quad> quads, const QuadStyle& style) {
     if (!passOpen_) return;
-    quads_.Add(quad, texture);
+    quads_.Add(quads, style);
 }
 
-void GlRenderer::DrawQuads(std::span<const Quad> quads, TextureId texture) {
+void GlRenderer::DrawTriangles(std::span<const QuadVertex> vertices,
+                               std::span<const uint32_t> indices, const QuadStyle& style) {
     if (!passOpen_) return;
-    quads_.Add(quads, texture);
+    quads_.AddTriangles(vertices, indices, style);
 }
 
-void GlRenderer::BindTexture(TextureId id) {
-    glActiveTexture(GL_TEXTURE0);
+void GlRenderer::BindTexture(unsigned unit, TextureId id) {
+    glActiveTexture(GL_TEXTURE0 + unit);
     if (id == kScaledDrawing) {
         glBindTexture(GL_TEXTURE_2D, backbuffer_.texture);
         return;
@@ -452,10 +483,14 @@ void GlRenderer::DrawMeshes() {
     for (uint32_t index : drawList_.Order(pass_.viewProjection)) {
         const MeshDraw& d = drawList_.At(index);
         auto it = meshes_.find(d.mesh);
-        if (it == meshes_.end() || it->second.indexCount == 0) {
+        const GpuMesh* gpu = it != meshes_.end() ? &it->second : nullptr;
+        if (gpu == nullptr || d.subMesh < 0 ||
+            static_cast<size_t>(d.subMesh) >= gpu->parts.size()) {
             ++current_.missingMeshes;
             continue;
         }
+        const IndexRange part = gpu->parts[static_cast<size_t>(d.subMesh)];
+        if (part.count == 0) continue;
         const MaterialParams& m = d.material;
         if (m.transparent != blending) {
             blending = m.transparent;
@@ -473,6 +508,15 @@ void GlRenderer::DrawMeshes() {
             glDisable(GL_CULL_FACE);
         else
             glEnable(GL_CULL_FACE);
+        // A mirroring model matrix (an odd number of negative scales) turns front faces around.
+        const float det3 =
+            d.model.m[0][0] *
+                (d.model.m[1][1] * d.model.m[2][2] - d.model.m[2][1] * d.model.m[1][2]) -
+            d.model.m[1][0] *
+                (d.model.m[0][1] * d.model.m[2][2] - d.model.m[2][1] * d.model.m[0][2]) +
+            d.model.m[2][0] *
+                (d.model.m[0][1] * d.model.m[1][2] - d.model.m[1][1] * d.model.m[0][2]);
+        glFrontFace(det3 < 0 ? GL_CW : GL_CCW);
 
         const Mat4 normal = d.model.Inverse().Transposed();
         const float n3[9] = {normal.m[0][0], normal.m[0][1], normal.m[0][2],
@@ -483,22 +527,23 @@ void GlRenderer::DrawMeshes() {
         Uniform(mesh_.Uniform("uColor"), m.color);
         glUniform1f(mesh_.Uniform("uLit"), m.lit ? 1.0f : 0.0f);
         Uniform3(mesh_.Uniform("uEmission"), m.emission ? m.emissionColor : Color::Black());
-        BindTexture(m.texture);
-        glBindVertexArray(it->second.vao);
-        glDrawElements(GL_TRIANGLES, it->second.indexCount, GL_UNSIGNED_INT, nullptr);
+        BindTexture(0, m.texture);
+        glBindVertexArray(gpu->vao);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(part.count), GL_UNSIGNED_INT,
+                       Offset(static_cast<size_t>(part.first) * sizeof(uint32_t)));
         ++current_.drawCalls;
         ++current_.meshes;
     }
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
     glDepthMask(GL_TRUE);
 }
 
 void GlRenderer::DrawQuadBatches() {
     if (quads_.Empty()) return;
-    glUseProgram(sprite_.id);
-    glUniformMatrix4fv(sprite_.Uniform("uViewProjection"), 1, GL_FALSE,
-                       pass_.viewProjection.Data());
+    glUseProgram(quad_.id);
+    glUniformMatrix4fv(quad_.Uniform("uViewProjection"), 1, GL_FALSE, pass_.viewProjection.Data());
     if (pass_.quadsDepthTest) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -512,22 +557,46 @@ void GlRenderer::DrawQuadBatches() {
 
     glBindVertexArray(quadVao_);
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
     const auto& vertices = quads_.Vertices();
-    const size_t bytes = vertices.size() * sizeof(QuadVertex);
-    // Orphaning the buffer each pass lets the driver keep drawing from the previous contents.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(std::max(bytes, quadVboBytes_)), nullptr,
+    const auto& indices = quads_.Indices();
+    const size_t vertexBytes = vertices.size() * sizeof(QuadVertex);
+    const size_t indexBytes = indices.size() * sizeof(uint16_t);
+    // Orphaning the buffers each pass lets the driver keep drawing from the previous contents.
+    quadVboBytes_ = std::max(vertexBytes, quadVboBytes_);
+    quadIboBytes_ = std::max(indexBytes, quadIboBytes_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadVboBytes_), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), vertices.data());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadIboBytes_), nullptr,
                  GL_STREAM_DRAW);
-    quadVboBytes_ = std::max(bytes, quadVboBytes_);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes),
+                    indices.data());
+    bool scissor = false;
     for (const QuadBatch::Batch& b : quads_.Batches()) {
-        BindTexture(b.texture);
-        SetQuadAttributes(static_cast<size_t>(b.firstQuad) * 4);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_SHORT,
-                       nullptr);
+        if (b.indexCount == 0) continue;
+        if (b.clipped) {
+            if (!scissor) glEnable(GL_SCISSOR_TEST);
+            scissor = true;
+            const int x0 = static_cast<int>(std::floor(b.clip.x));
+            const int y0 = static_cast<int>(std::floor(b.clip.y));
+            const int x1 = static_cast<int>(std::ceil(b.clip.XMax()));
+            const int y1 = static_cast<int>(std::ceil(b.clip.YMax()));
+            glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+        } else if (scissor) {
+            glDisable(GL_SCISSOR_TEST);
+            scissor = false;
+        }
+        BindTexture(0, b.texture);
+        BindTexture(1, b.atlas);
+        SetQuadAttributes(b.firstVertex);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_SHORT,
+                       Offset(static_cast<size_t>(b.firstIndex) * sizeof(uint16_t)));
         ++current_.drawCalls;
         ++current_.quadBatches;
     }
-    current_.quads += static_cast<int>(quads_.QuadCount());
+    if (scissor) glDisable(GL_SCISSOR_TEST);
+    glActiveTexture(GL_TEXTURE0);
+    current_.quads += static_cast<int>(quads_.TriangleCount() / 2);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
@@ -542,7 +611,8 @@ void GlRenderer::EndFrame() {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, fbWidth_, fbHeight_);
         pass_ = CameraPass{};  // identity projection: the quad's corners are in clip space
-        quads_.Add(Quad::FromRect({-1, -1, 2, 2}, Color::White()), kScaledDrawing);
+        quads_.Add(Quad::FromRect({-1, -1, 2, 2}, Color::White()),
+                   QuadStyle::Textured(kScaledDrawing));
         DrawQuadBatches();
         quads_.Clear();
     }

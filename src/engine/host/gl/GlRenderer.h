@@ -1,14 +1,15 @@
 #pragma once
 // The GPU device layer shared by the desktop and web hosts: meshes, textures and render targets
-// kept on the GPU under caller-chosen stable ids, one lit/unlit mesh shader, one sprite shader,
-// and a frame made of camera passes. Within a pass the opaque meshes draw first, then the
-// transparent ones farthest first, then the quads in submission order, batched so that each
-// texture change costs one draw call. Every draw call is counted per frame.
+// kept on the GPU under caller-chosen stable ids, one lit/unlit mesh shader, one 2D shader for
+// sprites, UI and distance-field text, and a frame made of camera passes. Within a pass the
+// opaque meshes draw first, then the transparent ones farthest first, then the 2D geometry in
+// submission order, batched (QuadBatch.h) so that only a change of texture or clip costs a draw
+// call. Every draw call is counted per frame.
 //
 //   renderer.BeginFrame(clearColor);
-//   renderer.SetCamera(pass);                       // or SetCamera(viewProjection, viewport)
+//   renderer.SetCamera(pass);
 //   renderer.DrawMesh(id, model, material);
-//   renderer.DrawQuads(quads, texture);
+//   renderer.DrawQuads(quads, QuadStyle::Textured(texture));
 //   renderer.EndFrame();                            // DrawCallCount() is now this frame's
 //
 // Needs a current OpenGL 3.3 core, GLES 3 or WebGL 2 context and loaded entry points.
@@ -23,24 +24,19 @@
 #include "engine/host/gl/DrawList.h"
 #include "engine/host/gl/GpuTypes.h"
 #include "engine/host/gl/QuadBatch.h"
+#include "engine/host/gl/RenderDevice.h"
 #include "engine/host/gl/ShaderSource.h"
 
 namespace engine::gl {
 
-struct TextureOptions {
-    bool linear = true;   // filtering; false for pixel art
-    bool repeat = false;  // wrap mode; clamped otherwise
-    bool mipmaps = false;
-};
-
-class GlRenderer {
+class GlRenderer final : public RenderDevice {
 public:
     // Reserved: the lowered-resolution drawing while it is scaled up to the window.
     static constexpr TextureId kScaledDrawing = ~TextureId{0};
 
     // Compiles the shaders; returns nullptr and sets `error` when the context cannot run them.
     static std::unique_ptr<GlRenderer> Create(GlDialect dialect, std::string* error);
-    ~GlRenderer();
+    ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
@@ -48,42 +44,40 @@ public:
     // "OpenGL 4.5 (Core Profile) Mesa ..." as the driver reports it, and the renderer's name.
     std::string DriverDescription() const;
 
-    // --- Resources, keyed by stable ids ---------------------------------------------------------
-    // Whether `id` is on the GPU at `revision`; callers upload again when the mesh changed.
-    bool HasMesh(MeshId id, uint64_t revision = 0) const;
-    void UploadMesh(MeshId id, const MeshData& data, uint64_t revision = 0);
-    void ReleaseMesh(MeshId id);
-
-    bool HasTexture(TextureId id, uint64_t revision = 0) const;
-    // RGBA8 pixels, rows from the top (as images are stored); texture v = 0 is the bottom row.
+    // --- Resources (RenderDevice)
+    // -----------------------------------------------------------------
+    bool HasMesh(MeshId id, uint64_t revision = 0) const override;
+    void UploadMesh(MeshId id, const MeshData& data, uint64_t revision = 0) override;
+    void ReleaseMesh(MeshId id) override;
+    bool HasTexture(TextureId id, uint64_t revision = 0) const override;
     void UploadTexture(TextureId id, int width, int height, const uint8_t* rgba,
-                       uint64_t revision = 0, const TextureOptions& options = {});
-    void ReleaseTexture(TextureId id);
-    // A texture that camera passes can draw into (colour plus depth); sample it as texture `id`.
-    // Calling it again with another size recreates it.
-    void CreateRenderTarget(TextureId id, int width, int height);
+                       uint64_t revision = 0, const TextureOptions& options = {}) override;
+    void UploadDistanceField(TextureId id, int width, int height, const uint8_t* values,
+                             uint64_t revision = 0) override;
+    void ReleaseTexture(TextureId id) override;
+    void CreateRenderTarget(TextureId id, int width, int height) override;
     bool IsRenderTarget(TextureId id) const;
 
-    // --- The frame -------------------------------------------------------------------------------
+    // --- The frame (RenderDevice) ---------------------------------------------------------------
     // The window's framebuffer and the size the game draws at (smaller when the game lowered its
     // resolution: the drawing is then scaled up to the framebuffer at EndFrame).
     void SetSurface(int framebufferWidth, int framebufferHeight, int drawingWidth,
                     int drawingHeight);
-    void BeginFrame(Color clearColor);
-    void SetCamera(const CameraPass& pass);
-    // A pass on the screen that keeps what is drawn and clears only depth.
-    void SetCamera(const Mat4& viewProjection, Rect viewportPixels);
-    void SetLight(const LightParams& light) { light_ = light; }
+    void BeginFrame(Color clearColor) override;
+    void SetCamera(const CameraPass& pass) override;
+    void SetLight(const LightParams& light) override { light_ = light; }
     const LightParams& Light() const { return light_; }
-    void DrawMesh(MeshId mesh, const Mat4& model, const MaterialParams& material);
-    void DrawQuad(const Quad& quad, TextureId texture = 0);
-    void DrawQuads(std::span<const Quad> quads, TextureId texture = 0);
-    void EndFrame();
+    void DrawMesh(MeshId mesh, const Mat4& model, const MaterialParams& material,
+                  int subMesh = 0) override;
+    void DrawQuads(std::span<const Quad> quads, const QuadStyle& style) override;
+    void DrawTriangles(std::span<const QuadVertex> vertices, std::span<const uint32_t> indices,
+                       const QuadStyle& style) override;
+    void EndFrame() override;
 
-    // Draw calls of the last finished frame (meshes, quad batches and the final scale-up).
+    // Draw calls of the last finished frame (meshes, 2D batches and the final scale-up).
     // Meshes drawn under an id that was never uploaded are skipped and counted as missing.
     int DrawCallCount() const { return last_.drawCalls; }
-    const FrameStats& LastFrameStats() const { return last_; }
+    const FrameStats& LastFrameStats() const override { return last_; }
 
     // The framebuffer's pixels after EndFrame, RGBA8, rows from the top.
     std::vector<uint8_t> ReadFramebuffer(int& width, int& height) const;
@@ -91,7 +85,7 @@ public:
 private:
     struct GpuMesh {
         unsigned vao = 0, vbo = 0, ibo = 0;
-        int indexCount = 0;
+        std::vector<IndexRange> parts;
         uint64_t revision = 0;
     };
     struct GpuTexture {
@@ -113,16 +107,17 @@ private:
     void FlushPass();
     void DrawMeshes();
     void DrawQuadBatches();
-    void BindTexture(TextureId id);
+    void BindTexture(unsigned unit, TextureId id);
     void BindTarget(TextureId target);
     void EnsureBackbuffer();
     void DestroyTexture(GpuTexture& t);
+    GpuTexture& PrepareTexture(TextureId id);
 
     GlDialect dialect_;
-    Program mesh_, sprite_;
+    Program mesh_, quad_;
     unsigned whiteTexture_ = 0;
     unsigned quadVao_ = 0, quadVbo_ = 0, quadIbo_ = 0;
-    size_t quadVboBytes_ = 0;
+    size_t quadVboBytes_ = 0, quadIboBytes_ = 0;
     std::map<MeshId, GpuMesh> meshes_;
     std::map<TextureId, GpuTexture> textures_;
 

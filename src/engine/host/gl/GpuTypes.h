@@ -25,9 +25,16 @@ struct GpuVertex {
 };
 static_assert(sizeof(GpuVertex) == 36);
 
+struct IndexRange {
+    uint32_t first = 0;
+    uint32_t count = 0;
+};
+
 struct MeshData {
     std::vector<GpuVertex> vertices;
     std::vector<uint32_t> indices;  // triangles, counter-clockwise from the front
+    // The parts drawn with their own material, as ranges of `indices`; empty: one part, all.
+    std::vector<IndexRange> subMeshes;
 
     Bounds ComputeBounds() const;
 };
@@ -50,7 +57,7 @@ struct LightParams {
     Color ambient{0.38f, 0.4f, 0.46f, 1};
     // Lambert wrapped by this much (0 = plain Lambert, 1 = half-Lambert): faces turned away keep
     // some shape instead of going flat, which suits low-poly models.
-    float wrap = 0.6f;
+    float wrap = 0.45f;
     Color rimColor{1.0f, 1.0f, 1.0f, 1};
     float rimStrength = 0.25f;
     float rimPower = 3.0f;
@@ -71,6 +78,21 @@ struct CameraPass {
     Color clearColor = Color::Black();
     // Quads normally draw over the pass in painter's order (UI); world-space sprites test depth.
     bool quadsDepthTest = false;
+};
+
+// How 2D geometry (sprites, UI, text, particles) is drawn. Each vertex is plain colour, a texture
+// sample times the colour, or text: the coverage of a glyph atlas's signed distance field. The
+// image texture and the atlas are separate slots, so runs that mix text with images of one
+// texture stay in one draw call. A clip rectangle (pixels of the pass's target, origin at the
+// bottom left) cuts the drawing, as UI masks do.
+struct QuadStyle {
+    TextureId texture = 0;  // 0: plain colour
+    bool text = false;      // `texture` is a glyph atlas (a single-channel distance field)
+    bool clipped = false;
+    Rect clip;
+
+    static QuadStyle Textured(TextureId texture) { return {texture, false, false, {}}; }
+    static QuadStyle Text(TextureId atlas) { return {atlas, true, false, {}}; }
 };
 
 // A quad for sprites and UI: four corners (bottom left, bottom right, top right, top left) in

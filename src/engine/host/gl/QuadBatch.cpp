@@ -23,40 +23,97 @@ Quad Quad::FromRect(Rect rect, Color color, Rect uv, float z) {
     return q;
 }
 
+QuadMode QuadBatch::ModeOf(const QuadStyle& style) {
+    if (style.texture == 0) return QuadMode::Solid;
+    return style.text ? QuadMode::Text : QuadMode::Textured;
+}
+
 void QuadBatch::Clear() {
     vertices_.clear();
+    indices_.clear();
     batches_.clear();
 }
 
-void QuadBatch::Add(const Quad& quad, TextureId texture) {
-    const uint32_t index = QuadCount();
-    if (batches_.empty() || batches_.back().texture != texture ||
-        batches_.back().quadCount >= kMaxQuadsPerBatch)
-        batches_.push_back({texture, index, 0});
-    ++batches_.back().quadCount;
+QuadBatch::Batch& QuadBatch::Open(const QuadStyle& style, size_t vertexCount) {
+    const TextureId image = style.text ? 0 : style.texture;
+    const TextureId atlas = style.text ? style.texture : 0;
+    bool fits = !batches_.empty();
+    if (fits) {
+        const Batch& b = batches_.back();
+        fits = b.vertexCount + vertexCount <= kMaxVerticesPerBatch && b.clipped == style.clipped &&
+               (!style.clipped || b.clip == style.clip) &&
+               (image == 0 || b.texture == 0 || b.texture == image) &&
+               (atlas == 0 || b.atlas == 0 || b.atlas == atlas);
+    }
+    if (!fits) {
+        Batch b;
+        b.clipped = style.clipped;
+        b.clip = style.clipped ? style.clip : Rect{};
+        b.firstVertex = VertexCount();
+        b.firstIndex = static_cast<uint32_t>(indices_.size());
+        batches_.push_back(b);
+    }
+    Batch& b = batches_.back();
+    if (image != 0) b.texture = image;
+    if (atlas != 0) b.atlas = atlas;
+    return b;
+}
 
+void QuadBatch::Add(const Quad& quad, const QuadStyle& style) {
+    Batch& b = Open(style, 4);
+    const auto base = static_cast<uint16_t>(b.vertexCount);
     const float u[4] = {quad.uv.x, quad.uv.XMax(), quad.uv.XMax(), quad.uv.x};
     const float v[4] = {quad.uv.y, quad.uv.y, quad.uv.YMax(), quad.uv.YMax()};
-    const uint8_t r = ToByte(quad.color.r), g = ToByte(quad.color.g), b = ToByte(quad.color.b),
+    const uint8_t r = ToByte(quad.color.r), g = ToByte(quad.color.g), bl = ToByte(quad.color.b),
                   a = ToByte(quad.color.a);
+    const auto mode = static_cast<uint8_t>(ModeOf(style));
     for (int i = 0; i < 4; ++i) {
         const Vec3& c = quad.corners[i];
-        vertices_.push_back({c.x, c.y, c.z, u[i], v[i], r, g, b, a});
+        vertices_.push_back({c.x, c.y, c.z, u[i], v[i], r, g, bl, a, mode, {}});
     }
+    for (uint16_t k : {0, 1, 2, 2, 3, 0}) indices_.push_back(static_cast<uint16_t>(base + k));
+    b.vertexCount += 4;
+    b.indexCount += 6;
 }
 
-void QuadBatch::Add(std::span<const Quad> quads, TextureId texture) {
-    for (const Quad& q : quads) Add(q, texture);
+void QuadBatch::Add(std::span<const Quad> quads, const QuadStyle& style) {
+    for (const Quad& q : quads) Add(q, style);
 }
 
-std::vector<uint16_t> QuadBatch::MakeIndices() {
-    std::vector<uint16_t> indices;
-    indices.reserve(kMaxQuadsPerBatch * 6);
-    for (uint32_t q = 0; q < kMaxQuadsPerBatch; ++q) {
-        const auto base = static_cast<uint16_t>(q * 4);
-        for (uint16_t k : {0, 1, 2, 2, 3, 0}) indices.push_back(static_cast<uint16_t>(base + k));
+void QuadBatch::AddTriangles(std::span<const QuadVertex> vertices,
+                             std::span<const uint32_t> indices, const QuadStyle& style) {
+    const auto mode = static_cast<uint8_t>(ModeOf(style));
+    const size_t n = vertices.size();
+    auto valid = [n](const uint32_t* t) { return t[0] < n && t[1] < n && t[2] < n; };
+    if (n <= kMaxVerticesPerBatch) {
+        Batch& b = Open(style, n);
+        const uint32_t base = b.vertexCount;
+        for (QuadVertex v : vertices) {
+            v.mode = mode;
+            vertices_.push_back(v);
+        }
+        b.vertexCount += static_cast<uint32_t>(n);
+        for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+            if (!valid(&indices[t])) continue;
+            for (size_t k = 0; k < 3; ++k)
+                indices_.push_back(static_cast<uint16_t>(base + indices[t + k]));
+            b.indexCount += 3;
+        }
+        return;
     }
-    return indices;
+    // Too many vertices for 16-bit indices: each triangle gets its own three.
+    for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+        if (!valid(&indices[t])) continue;
+        Batch& b = Open(style, 3);
+        for (size_t k = 0; k < 3; ++k) {
+            QuadVertex v = vertices[indices[t + k]];
+            v.mode = mode;
+            vertices_.push_back(v);
+            indices_.push_back(static_cast<uint16_t>(b.vertexCount + k));
+        }
+        b.vertexCount += 3;
+        b.indexCount += 3;
+    }
 }
 
 }  // namespace engine::gl

@@ -1,5 +1,7 @@
 #include "engine/host/gl/ShaderSource.h"
 
+#include "engine/canvas/Font.h"
+
 namespace engine::gl {
 namespace {
 
@@ -57,27 +59,46 @@ void main() {
 }
 )";
 
-const char* kSpriteVertex = R"(
+const char* kQuadVertex = R"(
 in vec3 aPosition;
 in vec2 aUv;
 in vec4 aColor;
+in float aMode;
 uniform mat4 uViewProjection;
 out vec2 vUv;
 out vec4 vColor;
+flat out float vMode;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vMode = aMode;
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
-const char* kSpriteFragment = R"(
+// Modes: 0 plain colour, 1 image texture, 2 distance-field text. Both samples and the derivative
+// are taken before branching: derivatives inside a branch that neighbouring pixels may skip are
+// undefined. The text edge is antialiased over about one screen pixel, whatever the scale, by
+// measuring how fast the distance changes on screen.
+const char* kQuadFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
+flat in float vMode;
 uniform sampler2D uTexture;
+uniform sampler2D uAtlas;
 out vec4 fragColor;
 void main() {
-    fragColor = texture(uTexture, vUv) * vColor;
+    vec4 image = texture(uTexture, vUv);
+    float d = texture(uAtlas, vUv).r;
+    float w = max(length(vec2(dFdx(d), dFdy(d))), 1e-4) * 0.75;
+    float coverage = smoothstep(kSdfEdge - w, kSdfEdge + w, d);
+    if (vMode < 0.5) {
+        fragColor = vColor;
+    } else if (vMode < 1.5) {
+        fragColor = image * vColor;
+    } else {
+        fragColor = vec4(vColor.rgb, vColor.a * coverage);
+    }
 }
 )";
 
@@ -95,9 +116,12 @@ std::string MeshShaderSource(GlDialect dialect, ShaderStage stage) {
            (stage == ShaderStage::Vertex ? kMeshVertex : kMeshFragment);
 }
 
-std::string SpriteShaderSource(GlDialect dialect, ShaderStage stage) {
-    return DialectHeader(dialect, stage) +
-           (stage == ShaderStage::Vertex ? kSpriteVertex : kSpriteFragment);
+std::string QuadShaderSource(GlDialect dialect, ShaderStage stage) {
+    if (stage == ShaderStage::Vertex) return DialectHeader(dialect, stage) + kQuadVertex;
+    // The atlas stores the outline at Font::kSdfOnEdge of 255.
+    const std::string edge =
+        "const float kSdfEdge = " + std::to_string(Font::kSdfOnEdge) + ".0 / 255.0;\n";
+    return DialectHeader(dialect, stage) + edge + kQuadFragment;
 }
 
 }  // namespace engine::gl

@@ -1,0 +1,59 @@
+#pragma once
+// What drawing a frame asks of a GPU, in the GPU layer's own terms: meshes and textures kept
+// under stable ids, render targets, and a frame made of camera passes that hold meshes and 2D
+// geometry. GlRenderer implements it over OpenGL 3.3 core, GLES 3 and WebGL 2; tests implement it
+// to watch what a scene sends without a GPU.
+
+#include <cstdint>
+#include <span>
+
+#include "engine/host/gl/GpuTypes.h"
+#include "engine/host/gl/QuadBatch.h"
+
+namespace engine::gl {
+
+struct TextureOptions {
+    bool linear = true;   // filtering; false for pixel art
+    bool repeat = false;  // wrap mode; clamped otherwise
+    bool mipmaps = false;
+};
+
+class RenderDevice {
+public:
+    virtual ~RenderDevice() = default;
+
+    // --- Resources, keyed by stable ids ---------------------------------------------------------
+    // Whether `id` is on the GPU at `revision`; callers upload again when the mesh changed.
+    virtual bool HasMesh(MeshId id, uint64_t revision = 0) const = 0;
+    virtual void UploadMesh(MeshId id, const MeshData& data, uint64_t revision = 0) = 0;
+    virtual void ReleaseMesh(MeshId id) = 0;
+
+    virtual bool HasTexture(TextureId id, uint64_t revision = 0) const = 0;
+    // RGBA8 pixels, rows from the top (as images are stored); texture v = 0 is the bottom row.
+    virtual void UploadTexture(TextureId id, int width, int height, const uint8_t* rgba,
+                               uint64_t revision = 0, const TextureOptions& options = {}) = 0;
+    // One byte per texel, rows from the top: a glyph atlas's signed distance field.
+    virtual void UploadDistanceField(TextureId id, int width, int height, const uint8_t* values,
+                                     uint64_t revision = 0) = 0;
+    virtual void ReleaseTexture(TextureId id) = 0;
+    // A texture that camera passes can draw into (colour plus depth); sample it as texture `id`.
+    // Calling it again with another size recreates it.
+    virtual void CreateRenderTarget(TextureId id, int width, int height) = 0;
+
+    // --- The frame -------------------------------------------------------------------------------
+    virtual void BeginFrame(Color clearColor) = 0;
+    virtual void SetCamera(const CameraPass& pass) = 0;
+    virtual void SetLight(const LightParams& light) = 0;
+    // Draws one sub-mesh (a range of MeshData::subMeshes) with the material.
+    virtual void DrawMesh(MeshId mesh, const Mat4& model, const MaterialParams& material,
+                          int subMesh = 0) = 0;
+    virtual void DrawQuads(std::span<const Quad> quads, const QuadStyle& style) = 0;
+    virtual void DrawTriangles(std::span<const QuadVertex> vertices,
+                               std::span<const uint32_t> indices, const QuadStyle& style) = 0;
+    virtual void EndFrame() = 0;
+
+    // The counts of the last finished frame.
+    virtual const FrameStats& LastFrameStats() const = 0;
+};
+
+}  // namespace engine::gl

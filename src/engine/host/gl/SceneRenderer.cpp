@@ -1,0 +1,489 @@
+#include "engine/host/gl/SceneRenderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "engine/anim/ParticleSystem.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/Font.h"
+#include "engine/core/Log.h"
+#include "engine/device/Application.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+
+namespace engine::gl {
+namespace {
+
+// Textures on meshes tile; sprites and UI pictures are clamped so that their edges do not bleed.
+// Both are mipmapped: pictures are usually drawn smaller than they are stored.
+constexpr TextureOptions kMeshTexture{true, true, true};
+constexpr TextureOptions kPictureTexture{true, false, true};
+
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+ClearMode ToClearMode(Camera::ClearFlags flags) {
+    switch (flags) {
+        case Camera::ClearFlags::Color:
+            return ClearMode::ColorAndDepth;
+        case Camera::ClearFlags::Depth:
+            return ClearMode::Depth;
+        case Camera::ClearFlags::Nothing:
+            return ClearMode::Nothing;
+    }
+    return ClearMode::ColorAndDepth;
+}
+
+// A soft white dot, the picture of every particle.
+std::shared_ptr<const Texture> MakeParticleDot() {
+    constexpr int kSize = 32;
+    auto t = std::make_shared<Texture>(Texture::Blank(kSize, kSize));
+    t->name = "ParticleDot";
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / kSize * 2 - 1;
+            const float dy = (static_cast<float>(y) + 0.5f) / kSize * 2 - 1;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            // A solid core with a soft rim, so small particles still read as round.
+            const float a = std::clamp((1.0f - r) / 0.45f, 0.0f, 1.0f);
+            t->SetPixel(x, y, Color(1, 1, 1, a * a * (3 - 2 * a)));
+        }
+    return t;
+}
+
+// Where a world point lands in the pass's target, in pixels.
+Vec2 ToPixels(const CameraPass& pass, Vec3 world) {
+    const Vec4 clip = pass.viewProjection * Vec4(world, 1);
+    const float w = clip.w != 0 ? clip.w : 1.0f;
+    return {pass.viewport.x + (clip.x / w * 0.5f + 0.5f) * pass.viewport.width,
+            pass.viewport.y + (clip.y / w * 0.5f + 0.5f) * pass.viewport.height};
+}
+
+// Appends the quad p0..p1 of a sprite's own plane with uv rectangle `uv`, mirrored by the flips.
+void AddSpriteQuad(std::vector<Quad>& out, const Mat4& model, Vec2 p0, Vec2 p1, Rect uv,
+                   Vec2 mirror, Color color) {
+    if (p1.x <= p0.x || p1.y <= p0.y) return;
+    Quad q;
+    const Vec2 corners[4] = {{p0.x, p0.y}, {p1.x, p0.y}, {p1.x, p1.y}, {p0.x, p1.y}};
+    for (int i = 0; i < 4; ++i)
+        q.corners[i] =
+            model.MultiplyPoint3x4({corners[i].x * mirror.x, corners[i].y * mirror.y, 0});
+    q.uv = uv;
+    q.color = color;
+    out.push_back(q);
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer() : particleDot_(MakeParticleDot()) {}
+
+// --- The frame ----------------------------------------------------------------------------------
+
+void SceneRenderer::Render(Engine& engine, RenderDevice& device, int width, int height) {
+    ReleaseDead(device);
+    RenderScene& scene = engine.GetService<RenderScene>();
+    BuildCanvasLists(engine.GetService<CanvasSystem>());
+
+    device.BeginFrame(Color::Black());
+    LightParams light;
+    if (const Light* sun = scene.MainLight()) {
+        light.direction = sun->Direction();
+        light.color = (sun->color * sun->intensity).WithAlpha(1);
+    } else {
+        light.color = Color::Black();
+    }
+    light.ambient = engine.GetService<RenderSettings>().ambientLight;
+    device.SetLight(light);
+
+    for (const bool toTargets : {true, false})
+        for (const RenderScene::CameraView& view : scene.Views())
+            if (view.camera != nullptr && (view.camera->targetTexture != nullptr) == toTargets)
+                DrawView(engine, view, device);
+
+    const bool anyOverlay = std::any_of(canvasLists_.begin(), canvasLists_.end(),
+                                        [](const UiDrawList& l) { return !l.camera; });
+    if (anyOverlay) {
+        const float w = static_cast<float>(std::max(1, width));
+        const float h = static_cast<float>(std::max(1, height));
+        CameraPass overlay;
+        overlay.viewProjection = Mat4::Orthographic(0, w, 0, h, -1, 1);
+        overlay.orthographic = true;
+        overlay.viewport = {0, 0, w, h};
+        overlay.clear = ClearMode::Nothing;
+        device.SetCamera(overlay);
+        for (const UiDrawList& list : canvasLists_)
+            if (!list.camera) DrawCanvas(list, overlay, true, device);
+    }
+    device.EndFrame();
+
+    ++frames_;
+    if (statsLogInterval > 0 && frames_ % statsLogInterval == 0 &&
+        Application::IsDevelopmentBuild()) {
+        const FrameStats& s = device.LastFrameStats();
+        LogLine() << "render: " << s.drawCalls << " draw calls (" << s.passes << " passes, "
+                  << s.meshes << " meshes, " << s.quadBatches << " 2D batches)";
+    }
+}
+
+void SceneRenderer::BuildCanvasLists(CanvasSystem& ui) {
+    // Building a label adds its glyphs to the atlas and takes uvs relative to the atlas's
+    // height; a later label that makes the atlas grow leaves the earlier uvs wrong. Such a frame
+    // builds its lists again: by then every glyph is in place.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        canvasLists_.clear();
+        for (Canvas* canvas : ui.Canvases()) canvasLists_.push_back(ui.BuildDrawList(*canvas));
+        bool grew = false;
+        std::vector<FontHeight> seen;
+        for (const UiDrawList& list : canvasLists_)
+            for (const UiDrawItem& item : list.items) {
+                if (!item.font) continue;
+                const Font* f = item.font.get();
+                if (std::any_of(seen.begin(), seen.end(),
+                                [f](const FontHeight& s) { return s.font.lock().get() == f; }))
+                    continue;
+                seen.push_back({item.font, f->AtlasHeight()});
+                const auto before =
+                    std::find_if(fontHeights_.begin(), fontHeights_.end(),
+                                 [f](const FontHeight& s) { return s.font.lock().get() == f; });
+                if (before == fontHeights_.end() || before->height != f->AtlasHeight()) grew = true;
+            }
+        fontHeights_ = std::move(seen);
+        if (!grew) break;
+    }
+}
+
+void SceneRenderer::DrawView(Engine& engine, const RenderScene::CameraView& view,
+                             RenderDevice& device) {
+    const Camera& camera = *view.camera;
+    const Node& node = camera.GetNode();
+    CameraPass pass;
+    pass.viewProjection = view.projection * view.view;
+    pass.cameraPosition = node.Position();
+    pass.cameraForward = node.Forward();
+    pass.orthographic = camera.orthographic;
+    pass.viewport = camera.PixelRect();
+    pass.clear = ToClearMode(camera.clearFlags);
+    pass.clearColor = camera.backgroundColor;
+    pass.quadsDepthTest = true;
+    if (camera.targetTexture) pass.target = EnsureTexture(camera.targetTexture, {}, device);
+    device.SetCamera(pass);
+
+    for (const RenderScene::DrawItem& item : view.items) {
+        if (item.renderer == nullptr) continue;
+        if (item.renderer->GetKind() == Renderer::Kind::Sprite) {
+            DrawSprite(static_cast<const SpriteRenderer&>(*item.renderer), device);
+            continue;
+        }
+        const auto& mesh = static_cast<const MeshRenderer&>(*item.renderer).SharedMesh();
+        if (!mesh) continue;
+        const MeshId id = EnsureMesh(mesh, device);
+        device.DrawMesh(id, item.renderer->GetNode().LocalToWorld(),
+                        ToParams(item.material, device), item.subMesh);
+    }
+
+    for (const ParticleSystem* system : engine.FindObjectsOfType<ParticleSystem>())
+        if (system->Enabled() && system->ParticleCount() > 0 &&
+            camera.IsLayerVisible(system->Owner().Layer()))
+            DrawParticles(*system, pass, node.Right(), node.Up(), device);
+
+    for (const UiDrawList& list : canvasLists_) {
+        const Canvas* canvas = list.canvas.Get();
+        if (list.camera.Get() == &camera && canvas != nullptr &&
+            camera.IsLayerVisible(canvas->Owner().Layer()))
+            DrawCanvas(list, pass, false, device);
+    }
+}
+
+// --- Sprites and particles ----------------------------------------------------------------------
+
+void SceneRenderer::DrawSprite(const SpriteRenderer& sprite, RenderDevice& device) {
+    const std::shared_ptr<const Sprite>& s = sprite.GetSprite();
+    if (!s) return;
+    const TextureId texture = EnsureTexture(s->texture, kPictureTexture, device);
+    const Texture* t = s->texture.get();
+    const float tw = t != nullptr && t->width > 0 ? static_cast<float>(t->width) : 1.0f;
+    const float th = t != nullptr && t->height > 0 ? static_cast<float>(t->height) : 1.0f;
+    const Rect uv =
+        texture != 0 ? Rect{s->rect.x / tw, s->rect.y / th, s->rect.width / tw, s->rect.height / th}
+                     : Rect{0, 0, 1, 1};
+    const Material* material = sprite.SharedMaterial().get();
+    const Color color = sprite.color * (material != nullptr ? material->color : Color::White());
+    const Mat4& model = sprite.GetNode().LocalToWorld();
+    const Vec2 size = sprite.DrawnSize();
+    // Laid out unflipped around the pivot; a flip mirrors the finished quads about it.
+    const Vec2 lo{-s->pivot.x * size.x, -s->pivot.y * size.y};
+    const Vec2 hi{lo.x + size.x, lo.y + size.y};
+    const Vec2 mirror{sprite.flipX ? -1.0f : 1.0f, sprite.flipY ? -1.0f : 1.0f};
+    quads_.clear();
+
+    switch (sprite.drawMode) {
+        case SpriteRenderer::DrawMode::Simple:
+            AddSpriteQuad(quads_, model, lo, hi, uv, mirror, color);
+            break;
+        case SpriteRenderer::DrawMode::Sliced: {
+            // The borders keep their size in world units (shrunk evenly when the quad is
+            // smaller than two of them); the middle parts stretch.
+            const float ppu = s->pixelsPerUnit > 0 ? s->pixelsPerUnit : 100.0f;
+            float bl = s->border.x / ppu, bb = s->border.y / ppu;
+            float br = s->border.z / ppu, bt = s->border.w / ppu;
+            if (bl + br > size.x && bl + br > 0) {
+                const float k = size.x / (bl + br);
+                bl *= k;
+                br *= k;
+            }
+            if (bb + bt > size.y && bb + bt > 0) {
+                const float k = size.y / (bb + bt);
+                bb *= k;
+                bt *= k;
+            }
+            const std::array<float, 4> xs{lo.x, lo.x + bl, hi.x - br, hi.x};
+            const std::array<float, 4> ys{lo.y, lo.y + bb, hi.y - bt, hi.y};
+            const std::array<float, 4> us{uv.x, uv.x + s->border.x / tw,
+                                          uv.XMax() - s->border.z / tw, uv.XMax()};
+            const std::array<float, 4> vs{uv.y, uv.y + s->border.y / th,
+                                          uv.YMax() - s->border.w / th, uv.YMax()};
+            for (int j = 0; j < 3; ++j)
+                for (int i = 0; i < 3; ++i)
+                    AddSpriteQuad(quads_, model, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]},
+                                  {us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]}, mirror,
+                                  color);
+            break;
+        }
+        case SpriteRenderer::DrawMode::Tiled: {
+            // Whole copies of the sprite at its own size from the lower left corner; the last
+            // row and column are cut.
+            const Vec2 tile = s->WorldSize();
+            if (tile.x <= 0 || tile.y <= 0) break;
+            const int nx = std::min(256, static_cast<int>(std::ceil(size.x / tile.x)));
+            const int ny = std::min(256, static_cast<int>(std::ceil(size.y / tile.y)));
+            for (int j = 0; j < ny; ++j)
+                for (int i = 0; i < nx; ++i) {
+                    const Vec2 p0{lo.x + static_cast<float>(i) * tile.x,
+                                  lo.y + static_cast<float>(j) * tile.y};
+                    const Vec2 p1{std::min(p0.x + tile.x, hi.x), std::min(p0.y + tile.y, hi.y)};
+                    const Rect part{uv.x, uv.y, uv.width * (p1.x - p0.x) / tile.x,
+                                    uv.height * (p1.y - p0.y) / tile.y};
+                    AddSpriteQuad(quads_, model, p0, p1, part, mirror, color);
+                }
+            break;
+        }
+    }
+    device.DrawQuads(quads_, texture != 0 ? QuadStyle::Textured(texture) : QuadStyle{});
+}
+
+void SceneRenderer::DrawParticles(const ParticleSystem& system, const CameraPass& pass, Vec3 right,
+                                  Vec3 up, RenderDevice& device) {
+    const std::span<const Particle> particles = system.Particles();
+    const bool local = system.main.simulationSpace == SimulationSpace::Local;
+    const Mat4& model = system.GetNode().LocalToWorld();
+    // Blended particles compose correctly only when drawn farthest first.
+    particleOrder_.clear();
+    for (uint32_t i = 0; i < particles.size(); ++i) {
+        const Vec3 p =
+            local ? model.MultiplyPoint3x4(particles[i].position) : particles[i].position;
+        particleOrder_.push_back({Vec3::Dot(p - pass.cameraPosition, pass.cameraForward), i});
+    }
+    std::sort(particleOrder_.begin(), particleOrder_.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+    quads_.clear();
+    for (const auto& [depth, i] : particleOrder_) {
+        const Particle& particle = particles[i];
+        const Vec3 c = local ? model.MultiplyPoint3x4(particle.position) : particle.position;
+        const Vec3 r = right * (particle.size * 0.5f), u = up * (particle.size * 0.5f);
+        Quad q;
+        q.corners[0] = c - r - u;
+        q.corners[1] = c + r - u;
+        q.corners[2] = c + r + u;
+        q.corners[3] = c - r + u;
+        q.color = particle.color;
+        quads_.push_back(q);
+    }
+    device.DrawQuads(quads_,
+                     QuadStyle::Textured(EnsureTexture(particleDot_, kPictureTexture, device)));
+}
+
+// --- Canvases -----------------------------------------------------------------------------------
+
+void SceneRenderer::DrawCanvas(const UiDrawList& list, const CameraPass& pass, bool overlay,
+                               RenderDevice& device) {
+    for (const UiDrawItem& item : list.items) {
+        if (item.indices.empty()) continue;
+        const Mat4 toPass = list.canvasToWorld * item.localToCanvas;
+        vertices_.clear();
+        for (const UiVertex& v : item.vertices) {
+            Vec3 p = toPass.MultiplyPoint3x4(Vec3(v.position, 0));
+            if (overlay) p.z = 0;  // screen pixels; the overlay pass keeps no depth
+            vertices_.push_back({p.x,
+                                 p.y,
+                                 p.z,
+                                 v.uv.x,
+                                 v.uv.y,
+                                 ToByte(v.color.r),
+                                 ToByte(v.color.g),
+                                 ToByte(v.color.b),
+                                 ToByte(v.color.a),
+                                 0,
+                                 {}});
+        }
+        QuadStyle style;
+        if (item.font) {
+            style = QuadStyle::Text(EnsureAtlas(item.font, device));
+        } else if (item.texture) {
+            style = QuadStyle::Textured(EnsureTexture(item.texture, kPictureTexture, device));
+        }
+        if (item.clipped) {
+            // The mask's rectangle, carried to the pass's pixels (for a camera's canvas through
+            // its projection) and bounded.
+            const Rect& r = item.clipRect;
+            Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+            for (Vec2 c : {Vec2{r.x, r.y}, Vec2{r.XMax(), r.y}, Vec2{r.XMax(), r.YMax()},
+                           Vec2{r.x, r.YMax()}}) {
+                const Vec2 p = ToPixels(pass, list.canvasToWorld.MultiplyPoint3x4(Vec3(c, 0)));
+                lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+                hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+            }
+            style.clipped = true;
+            style.clip = {lo.x, lo.y, std::max(0.0f, hi.x - lo.x), std::max(0.0f, hi.y - lo.y)};
+        }
+        device.DrawTriangles(vertices_, item.indices, style);
+    }
+}
+
+// --- GPU cache ----------------------------------------------------------------------------------
+
+void SceneRenderer::ReleaseDead(RenderDevice& device) {
+    std::erase_if(meshes_, [&](const auto& entry) {
+        if (!entry.second.owner.expired()) return false;
+        device.ReleaseMesh(entry.first);
+        return true;
+    });
+    std::erase_if(textures_, [&](const auto& entry) {
+        if (!entry.second.owner.expired()) return false;
+        device.ReleaseTexture(entry.first);
+        return true;
+    });
+    std::erase_if(atlases_, [&](const auto& entry) {
+        if (!entry.second.owner.expired()) return false;
+        device.ReleaseTexture(entry.second.id);
+        return true;
+    });
+}
+
+MeshId SceneRenderer::EnsureMesh(const std::shared_ptr<const Mesh>& mesh, RenderDevice& device) {
+    const MeshId id = mesh->Id();
+    auto [it, fresh] = meshes_.try_emplace(id);
+    if (fresh || it->second.revision != mesh->Revision()) {
+        device.UploadMesh(id, ToMeshData(*mesh), mesh->Revision());
+        it->second = {mesh, mesh->Revision()};
+    }
+    return id;
+}
+
+TextureId SceneRenderer::EnsureTexture(const std::shared_ptr<const Texture>& texture,
+                                       const TextureOptions& options, RenderDevice& device) {
+    if (!texture) return 0;
+    const TextureId id = texture->key.Id();
+    auto [it, fresh] = textures_.try_emplace(id);
+    CachedTexture& c = it->second;
+    if (texture->renderTarget) {
+        const int w = std::max(1, texture->width), h = std::max(1, texture->height);
+        if (fresh || c.width != w || c.height != h) {
+            device.CreateRenderTarget(id, w, h);
+            c = {texture, 0, w, h};
+        }
+        return id;
+    }
+    if (!texture->IsValid()) {
+        textures_.erase(it);
+        return 0;
+    }
+    if (fresh || c.revision != texture->key.Revision()) {
+        device.UploadTexture(id, texture->width, texture->height, texture->rgba.data(),
+                             texture->key.Revision(), options);
+        c = {texture, texture->key.Revision(), texture->width, texture->height};
+    }
+    return id;
+}
+
+TextureId SceneRenderer::EnsureAtlas(const std::shared_ptr<const Font>& font,
+                                     RenderDevice& device) {
+    auto it = atlases_.find(font.get());
+    // A font made where a released one lived is another font.
+    if (it != atlases_.end() && it->second.owner.expired()) {
+        device.ReleaseTexture(it->second.id);
+        atlases_.erase(it);
+        it = atlases_.end();
+    }
+    if (it == atlases_.end())
+        it = atlases_.emplace(font.get(), CachedAtlas{font, ResourceKey::NextId(), 0, false}).first;
+    CachedAtlas& a = it->second;
+    if (font->AtlasHeight() > 0 && (!a.uploaded || a.version != font->AtlasVersion())) {
+        device.UploadDistanceField(a.id, Font::kAtlasWidth, font->AtlasHeight(),
+                                   font->AtlasPixels().data(), font->AtlasVersion());
+        a.version = font->AtlasVersion();
+        a.uploaded = true;
+    }
+    return a.id;
+}
+
+MaterialParams SceneRenderer::ToParams(const Material* material, RenderDevice& device) {
+    MaterialParams p;
+    if (material == nullptr) return p;
+    p.color = material->color;
+    p.lit = material->shader == Material::Shader::Lit;
+    p.emission = material->EmissionEnabled();
+    p.emissionColor = material->emissionColor;
+    p.transparent = material->IsTransparent() || material->color.a < 1.0f;
+    p.texture = EnsureTexture(material->mainTexture, kMeshTexture, device);
+    return p;
+}
+
+MeshData SceneRenderer::ToMeshData(const Mesh& source) {
+    const Mesh* mesh = &source;
+    Mesh withNormals;
+    if (source.Normals().size() != source.VertexCount()) {
+        withNormals = source;
+        withNormals.RecalculateNormals(Mesh::Shading::Smooth);
+        mesh = &withNormals;
+    }
+    MeshData out;
+    const auto& positions = mesh->Vertices();
+    const auto& normals = mesh->Normals();
+    const auto& uv = mesh->UV();
+    const auto& colors = mesh->Colors();
+    out.vertices.resize(positions.size());
+    for (size_t i = 0; i < positions.size(); ++i) {
+        GpuVertex& v = out.vertices[i];
+        v.position = positions[i];
+        v.normal = normals[i];
+        if (i < uv.size()) v.uv = uv[i];
+        if (i < colors.size()) {
+            v.color[0] = ToByte(colors[i].r);
+            v.color[1] = ToByte(colors[i].g);
+            v.color[2] = ToByte(colors[i].b);
+            v.color[3] = ToByte(colors[i].a);
+        }
+    }
+    out.indices.reserve(mesh->IndexCount());
+    for (int s = 0; s < mesh->SubMeshCount(); ++s) {
+        const std::vector<uint32_t>& tris = mesh->Triangles(s);
+        const auto first = static_cast<uint32_t>(out.indices.size());
+        for (size_t t = 0; t + 2 < tris.size(); t += 3) {
+            out.indices.push_back(tris[t]);
+            out.indices.push_back(tris[t + 2]);
+            out.indices.push_back(tris[t + 1]);
+        }
+        out.subMeshes.push_back({first, static_cast<uint32_t>(out.indices.size()) - first});
+    }
+    return out;
+}
+
+}  // namespace engine::gl

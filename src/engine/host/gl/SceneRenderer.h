@@ -1,0 +1,110 @@
+#pragma once
+// Draws the engine's picture through a RenderDevice, once per frame after the engine's tick: the
+// adapter between the render model (RenderScene's per-camera views, the canvases, particle
+// systems) and the GPU layer.
+//
+// A frame: the canvases' draw lists are built first (building lays new glyphs into the font
+// atlases, which must be complete before anything is uploaded). Then one pass per camera that
+// can draw, the cameras with a render target first (their pictures are read by later passes),
+// each group in depth order; a pass draws the camera's meshes with their material instances,
+// its sprites as textured quads in world space, the particle systems it sees as camera-facing
+// quads, and the camera and world-space canvases of that camera. Last, one pass in screen
+// pixels draws the overlay canvases in their order.
+//
+// GPU objects are cached: a mesh is uploaded once under its id and again only when its revision
+// changes, a texture likewise, a font's glyph atlas when its version changes, and a render
+// texture becomes a render target of its size. The cache holds only weak references; whatever
+// the CPU side has let go of is released on the GPU at the start of the next frame.
+
+#include <cstddef>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/canvas/CanvasSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/host/gl/RenderDevice.h"
+#include "engine/render/RenderScene.h"
+
+namespace engine {
+class Font;
+class Mesh;
+class ParticleSystem;
+class SpriteRenderer;
+struct Texture;
+}  // namespace engine
+
+namespace engine::gl {
+
+class SceneRenderer {
+public:
+    SceneRenderer();
+
+    // Draws one frame at the drawing size (the engine's screen size, in pixels).
+    void Render(Engine& engine, RenderDevice& device, int width, int height);
+
+    // In development builds, the draw-call count goes to the log every this many frames
+    // (0: never).
+    int statsLogInterval = 300;
+    int FramesRendered() const { return frames_; }
+
+    // --- The GPU cache
+    // ----------------------------------------------------------------------------
+    size_t CachedMeshCount() const { return meshes_.size(); }
+    size_t CachedTextureCount() const { return textures_.size() + atlases_.size(); }
+
+    // The mesh in the GPU layer's vertex layout: every sub-mesh's indices in one list (with the
+    // winding turned to the GPU layer's: the engine's front faces appear clockwise on screen),
+    // one range per sub-mesh. A mesh without normals gets smooth ones.
+    static MeshData ToMeshData(const Mesh& mesh);
+
+private:
+    struct CachedMesh {
+        std::weak_ptr<const Mesh> owner;
+        uint64_t revision = 0;
+    };
+    struct CachedTexture {
+        std::weak_ptr<const Texture> owner;
+        uint64_t revision = 0;
+        int width = 0, height = 0;
+    };
+    struct CachedAtlas {
+        std::weak_ptr<const Font> owner;
+        TextureId id = 0;
+        uint64_t version = 0;
+        bool uploaded = false;
+    };
+    struct FontHeight {
+        std::weak_ptr<const Font> font;
+        int height = 0;
+    };
+
+    void ReleaseDead(RenderDevice& device);
+    void BuildCanvasLists(CanvasSystem& ui);
+    void DrawView(Engine& engine, const RenderScene::CameraView& view, RenderDevice& device);
+    void DrawSprite(const SpriteRenderer& sprite, RenderDevice& device);
+    void DrawParticles(const ParticleSystem& system, const CameraPass& pass, Vec3 right, Vec3 up,
+                       RenderDevice& device);
+    void DrawCanvas(const UiDrawList& list, const CameraPass& pass, bool overlay,
+                    RenderDevice& device);
+    MeshId EnsureMesh(const std::shared_ptr<const Mesh>& mesh, RenderDevice& device);
+    TextureId EnsureTexture(const std::shared_ptr<const Texture>& texture,
+                            const TextureOptions& options, RenderDevice& device);
+    TextureId EnsureAtlas(const std::shared_ptr<const Font>& font, RenderDevice& device);
+    MaterialParams ToParams(const Material* material, RenderDevice& device);
+
+    std::unordered_map<MeshId, CachedMesh> meshes_;
+    std::unordered_map<TextureId, CachedTexture> textures_;
+    std::unordered_map<const Font*, CachedAtlas> atlases_;
+    std::shared_ptr<const Texture> particleDot_;
+
+    // Reused from frame to frame.
+    std::vector<UiDrawList> canvasLists_;
+    std::vector<FontHeight> fontHeights_;
+    std::vector<Quad> quads_;
+    std::vector<QuadVertex> vertices_;
+    std::vector<std::pair<float, uint32_t>> particleOrder_;
+    int frames_ = 0;
+};
+
+}  // namespace engine::gl

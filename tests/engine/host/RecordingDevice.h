@@ -1,0 +1,113 @@
+#pragma once
+// A RenderDevice without a GPU: it keeps what it is sent (uploads, releases, passes with their
+// meshes and 2D batches) and counts draw calls as the GL renderer does, one per mesh and one per
+// 2D batch.
+
+#include <map>
+#include <set>
+#include <vector>
+
+#include "engine/host/gl/DrawList.h"
+#include "engine/host/gl/QuadBatch.h"
+#include "engine/host/gl/RenderDevice.h"
+
+namespace hosttest {
+
+using namespace engine::gl;
+
+class RecordingDevice : public RenderDevice {
+public:
+    struct Pass {
+        CameraPass camera;
+        std::vector<MeshDraw> meshes;
+        QuadBatch quads;
+    };
+    struct TextureRecord {
+        int width = 0, height = 0;
+        uint64_t revision = 0;
+        bool distanceField = false;
+        bool renderTarget = false;
+        TextureOptions options;
+    };
+
+    // --- Resources ------------------------------------------------------------------------------
+    bool HasMesh(MeshId id, uint64_t revision) const override {
+        auto it = meshes.find(id);
+        return it != meshes.end() && meshRevisions.at(id) == revision;
+    }
+    void UploadMesh(MeshId id, const MeshData& data, uint64_t revision) override {
+        meshes[id] = data;
+        meshRevisions[id] = revision;
+        meshUploads.push_back(id);
+    }
+    void ReleaseMesh(MeshId id) override {
+        meshes.erase(id);
+        meshRevisions.erase(id);
+        meshReleases.push_back(id);
+    }
+    bool HasTexture(TextureId id, uint64_t revision) const override {
+        auto it = textures.find(id);
+        return it != textures.end() && it->second.revision == revision;
+    }
+    void UploadTexture(TextureId id, int width, int height, const uint8_t*, uint64_t revision,
+                       const TextureOptions& options) override {
+        textures[id] = {width, height, revision, false, false, options};
+        textureUploads.push_back(id);
+    }
+    void UploadDistanceField(TextureId id, int width, int height, const uint8_t*,
+                             uint64_t revision) override {
+        textures[id] = {width, height, revision, true, false, {}};
+        textureUploads.push_back(id);
+    }
+    void ReleaseTexture(TextureId id) override {
+        textures.erase(id);
+        textureReleases.push_back(id);
+    }
+    void CreateRenderTarget(TextureId id, int width, int height) override {
+        textures[id] = {width, height, 0, false, true, {}};
+    }
+
+    // --- The frame ------------------------------------------------------------------------------
+    void BeginFrame(engine::Color) override { passes.clear(); }
+    void SetCamera(const CameraPass& pass) override { passes.push_back({pass, {}, {}}); }
+    void SetLight(const LightParams& l) override { light = l; }
+    void DrawMesh(MeshId mesh, const engine::Mat4& model, const MaterialParams& material,
+                  int subMesh) override {
+        if (!passes.empty()) passes.back().meshes.push_back({mesh, model, material, subMesh});
+    }
+    void DrawQuads(std::span<const Quad> quads, const QuadStyle& style) override {
+        if (!passes.empty()) passes.back().quads.Add(quads, style);
+    }
+    void DrawTriangles(std::span<const QuadVertex> vertices, std::span<const uint32_t> indices,
+                       const QuadStyle& style) override {
+        if (!passes.empty()) passes.back().quads.AddTriangles(vertices, indices, style);
+    }
+    void EndFrame() override {
+        last = {};
+        for (const Pass& p : passes) {
+            ++last.passes;
+            for (const MeshDraw& d : p.meshes) {
+                if (meshes.count(d.mesh) == 0) {
+                    ++last.missingMeshes;
+                    continue;
+                }
+                ++last.meshes;
+                ++last.drawCalls;
+            }
+            last.quadBatches += static_cast<int>(p.quads.Batches().size());
+            last.drawCalls += static_cast<int>(p.quads.Batches().size());
+        }
+    }
+    const FrameStats& LastFrameStats() const override { return last; }
+
+    std::map<MeshId, MeshData> meshes;
+    std::map<MeshId, uint64_t> meshRevisions;
+    std::vector<MeshId> meshUploads, meshReleases;
+    std::map<TextureId, TextureRecord> textures;
+    std::vector<TextureId> textureUploads, textureReleases;
+    std::vector<Pass> passes;
+    LightParams light;
+    FrameStats last;
+};
+
+}  // namespace hosttest
