@@ -53,7 +53,7 @@ void AddMainCamera(engine::Engine& e, ShopParts& out) {
 void AddSideView(engine::Engine& e, ShopParts& out) {
     engine::SceneObject& stage = e.CreateObject("SideView");
     stage.GetNode().SetPosition(lay::kSideViewOrigin);
-    const side_view::Anchors anchors = side_view::AddAnchors(e, &stage, {0, 0, 0});
+    const side_view::Anchors anchors = side_view::AddAnchors(e, &stage, {});
 
     engine::SceneObject& o = e.CreateObject("SideCamera");
     auto& camera = o.AddComponent<engine::Camera>();
