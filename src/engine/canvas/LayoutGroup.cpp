@@ -211,8 +211,9 @@ void RunLayoutFrom(SceneObject& o) {
     if (!o.IsAlive() || !o.ActiveInHierarchy()) return;
     if (ContentSizeFitter* f = EnabledComponent<ContentSizeFitter>(o)) f->Fit();
     if (LayoutGroup* g = EnabledComponent<LayoutGroup>(o)) g->Arrange();
-    const std::vector<Node*> children = o.GetNode().Children();
-    for (Node* child : children) RunLayoutFrom(child->Owner());
+    // By index, not over a copy: this runs for every UI object every frame.
+    for (size_t i = 0; i < o.GetNode().ChildCount(); ++i)
+        RunLayoutFrom(o.GetNode().Child(i).Owner());
 }
 }  // namespace
 
