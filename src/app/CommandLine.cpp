@@ -2,8 +2,14 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdlib>
 
 namespace {
+
+// The lock workbench builds locks of 1 to 10 pins, as the stage tables do.
+constexpr int kMinPins = 1;
+constexpr int kMaxPins = 10;
+constexpr int kMaxKeyParts = 40;
 
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
@@ -28,8 +34,9 @@ bool IsLanguageTag(const std::string& text) {
 
 const char* CommandLine::Usage() {
     return "usage: tumblerden [--headless | --window] [--frames N] [--screenshot FILE.png] "
-           "[--seed N] [--data-dir DIR] [--development] [--scene NAME] [--config FILE] "
-           "[--status-url BASE] [--remote-config URL] [--language CODE]";
+           "[--seed N] [--data-dir DIR] [--development] [--scene NAME] [--pins N] [--key-parts M] "
+           "[--config FILE] [--status-url BASE] [--remote-config URL] [--language CODE] "
+           "[--autoplay N [--break-after S] [--watch-rewarded]]";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args,
@@ -80,6 +87,36 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             }
         } else if (a == "--scene") {
             if (!value(cl.scene)) return std::nullopt;
+        } else if (a == "--pins" || a == "--key-parts") {
+            const bool pins = a == "--pins";
+            int n = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, n) || n < (pins ? kMinPins : 0) ||
+                n > (pins ? kMaxPins : kMaxKeyParts)) {
+                error = pins ? "--pins takes a whole number from 1 to 10"
+                             : "--key-parts takes a whole number from 0 to 40";
+                return std::nullopt;
+            }
+            (pins ? cl.pins : cl.keyParts) = n;
+        } else if (a == "--autoplay") {
+            if (!value(v)) return std::nullopt;
+            int n = 0;
+            if (!ParseNumber(v, n) || n < 1) {
+                error = "--autoplay takes a number of stages, 1 or more";
+                return std::nullopt;
+            }
+            cl.autoplay = n;
+        } else if (a == "--break-after") {
+            if (!value(v)) return std::nullopt;
+            char* end = nullptr;
+            const double seconds = std::strtod(v.c_str(), &end);
+            if (v.empty() || end != v.c_str() + v.size() || !(seconds >= 0) || seconds > 3600) {
+                error = "--break-after takes a number of seconds";
+                return std::nullopt;
+            }
+            cl.breakAfter = seconds;
+        } else if (a == "--watch-rewarded") {
+            cl.watchRewarded = true;
         } else if (a == "--config") {
             if (!value(cl.config)) return std::nullopt;
             if (cl.config.empty()) {
@@ -104,6 +141,19 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             return std::nullopt;
         }
     }
+    if ((cl.pins || cl.keyParts) && cl.scene != "LockBench") {
+        error = "--pins and --key-parts need --scene LockBench";
+        return std::nullopt;
+    }
+    if ((cl.breakAfter || cl.watchRewarded) && !cl.autoplay) {
+        error = "--break-after and --watch-rewarded need --autoplay";
+        return std::nullopt;
+    }
+    if (cl.autoplay && cl.window) {
+        error = "--autoplay runs headless";
+        return std::nullopt;
+    }
+    if (cl.autoplay) cl.headless = true;
     if (cl.headless && cl.window) {
         error = "--headless and --window exclude each other";
         return std::nullopt;

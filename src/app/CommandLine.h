@@ -19,6 +19,13 @@ struct CommandLine {
     std::string dataDir;
     bool development = false;
     std::string scene;
+    // The lock workbench's pin and key-part counts (--scene LockBench).
+    std::optional<int> pins;
+    std::optional<int> keyParts;
+    // The autoplay bot: stages to play, the break-button time, and taking the rewarded video.
+    std::optional<int> autoplay;
+    std::optional<double> breakAfter;
+    bool watchRewarded = false;
     // The settings file with the SDK keys (else TUMBLERDEN_CONFIG, else none).
     std::string config;
     // The status data server's base address (http or https).

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,11 +12,15 @@
 #include "app/CommandLine.h"
 #include "app/LaunchSettings.h"
 #include "content/EngineTestScene.h"
+#include "content/LockBench.h"
+#include "content/PlayScene.h"
+#include "content/ShopBench.h"
 #include "content/StartupScenes.h"
 #include "content/UiArt.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/device/Application.h"
+#include "play/Autoplay.h"
 #if defined(TD_HOST_WEB)
 #include "engine/host/web/WebHost.h"
 #else
@@ -36,9 +41,12 @@ namespace {
 bool StartGame(engine::Engine& e, const CommandLine& cl) {
     content::RegisterStartupScenes(e);
     content::RegisterEngineTestScene(e);
-    // Placeholder until the play scene is built: the splash loads it by this name.
-    e.RegisterScene("PlayShopScene",
-                    [](engine::Engine&) { engine::LogLine() << "play scene not built yet"; });
+    content::RegisterShopBenchScene(e);
+    content::RegisterPlayScene(e);
+    content::LockBenchOptions bench;
+    if (cl.pins) bench.pins = *cl.pins;
+    if (cl.keyParts) bench.keyParts = *cl.keyParts;
+    content::RegisterLockBenchScene(e, bench);
     if (!cl.scene.empty() && !e.HasScene(cl.scene)) {
         std::fprintf(stderr, "tumblerden: no scene named %s\n", cl.scene.c_str());
         return false;
@@ -68,6 +76,14 @@ std::string SystemLanguageFromEnvironment() {
 int RunHeadless(const CommandLine& cl) {
     engine::HeadlessHost host;
     if (!StartGame(host.GetEngine(), cl)) return 2;
+    if (cl.autoplay) {
+        AutoplayOptions options;
+        options.stages = *cl.autoplay;
+        options.breakAfter = cl.breakAfter;
+        options.watchRewarded = cl.watchRewarded;
+        AutoplayBot bot(host, options, std::cout);
+        return bot.Run();
+    }
     const int frames = cl.frames >= 0 ? cl.frames : 600;
     for (int i = 0; i < frames; ++i) {
         // While a transfer is in flight each frame waits up to a frame's time for the network,

@@ -12,9 +12,10 @@
 
 #include <array>
 
+#include "engine/core/Component.h"
 #include "play/StageData.h"
 
-class StageCreator {
+class StageCreator : public engine::Component {
 public:
     // Stage numbers start at 1; anything below counts as stage 1.
     StageData Create(int stageNo) const;

@@ -8,6 +8,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Vec.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
 
 struct SceneObjectExtensions {
     using Obj = engine::SceneObject;
@@ -84,6 +86,24 @@ struct SceneObjectExtensions {
     static void SetLocalEulerAngleX(Obj& self, float x) { SetEulerAxis(self, 0, x, true); }
     static void SetLocalEulerAngleY(Obj& self, float y) { SetEulerAxis(self, 1, y, true); }
     static void SetLocalEulerAngleZ(Obj& self, float z) { SetEulerAxis(self, 2, z, true); }
+
+    // --- Renderer and sprite sizes -------------------------------------------------------------
+    // The world box of the first renderer component on the object itself (children are not
+    // searched); the zero vector when it has none.
+    static Vec3 GetBoundsSize(const Obj& self);
+    static Vec3 GetBoundsCenter(const Obj& self);
+    // The x and y of the world box of the object's own sprite renderer; zero without one.
+    static engine::Vec2 GetSpriteBoundsSize(const Obj& self);
+    static float GetSpriteBoundsWidth(const Obj& self) { return GetSpriteBoundsSize(self).x; }
+    static float GetSpriteBoundsHeight(const Obj& self) { return GetSpriteBoundsSize(self).y; }
+    // The sprite renderer's drawn size setting (used when drawn sliced or tiled); zero without one.
+    static engine::Vec2 GetSpriteOriginSize(const Obj& self);
+    static float GetOriginWidth(const Obj& self) { return GetSpriteOriginSize(self).x; }
+    static float GetOriginHeight(const Obj& self) { return GetSpriteOriginSize(self).y; }
+    // Set the drawn size to (width, current bounds height) / (current bounds width, height);
+    // nothing without a sprite renderer.
+    static void SetSpriteSizeX(Obj& self, float width);
+    static void SetSpriteSizeY(Obj& self, float height);
 
     // --- Hierarchy ------------------------------------------------------------------------------
     // Hands every direct child to the engine's destroy: they go at the end of the frame.

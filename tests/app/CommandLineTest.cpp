@@ -81,3 +81,40 @@ TEST(CommandLine, KeepsTheExistingOptions) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CommandLine, LockBenchCounts) {
+    auto cl = Parse({"--scene", "LockBench", "--pins", "6", "--key-parts", "8"});
+    ASSERT_TRUE(cl);
+    EXPECT_EQ(cl->scene, "LockBench");
+    EXPECT_EQ(cl->pins, 6);
+    EXPECT_EQ(cl->keyParts, 8);
+    auto plain = Parse({"--scene", "LockBench"});
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->pins);
+    EXPECT_FALSE(plain->keyParts);
+}
+
+TEST(CommandLine, RejectsLockBenchCountsOutOfRangeOrWithoutTheBench) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{"--scene", "LockBench", "--pins", "0"}, "from 1 to 10"},
+        {{"--scene", "LockBench", "--pins", "11"}, "from 1 to 10"},
+        {{"--scene", "LockBench", "--pins", "six"}, "from 1 to 10"},
+        {{"--scene", "LockBench", "--key-parts", "-1"}, "from 0 to 40"},
+        {{"--scene", "LockBench", "--pins"}, "needs a value"},
+        {{"--pins", "4"}, "need --scene LockBench"},
+        {{"--scene", "PlayShopScene", "--key-parts", "8"}, "need --scene LockBench"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Parse(c.args, &error)) << c.args.back();
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+}
+
+}  // namespace

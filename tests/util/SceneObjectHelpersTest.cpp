@@ -7,6 +7,9 @@
 
 #include "engine/core/Random.h"
 #include "engine/host/headless/HeadlessHost.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "util/BehaviourExtensions.h"
 #include "util/CameraExtensions.h"
 #include "util/ListExtensions.h"
@@ -205,5 +208,43 @@ INSTANTIATE_TEST_SUITE_P(
                                "x",
                                false},
                       TextCase{"over\xC0\xAFlong", false}));
+
+}  // namespace
+
+namespace {
+
+TEST(SceneObjectExtensionsBounds, OnlyTheObjectsOwnRendererIsMeasured) {
+    engine::Engine e;
+    auto& parent = e.CreateObject("parent");
+    auto& child = e.CreateObject("child", &parent);
+    child.AddComponent<engine::MeshRenderer>(engine::MeshBuilder::Box({2, 3, 4}));
+    child.GetNode().SetLocalPosition({1, 0, 0});
+    EXPECT_EQ(SceneObjectExtensions::GetBoundsSize(parent), engine::Vec3{});
+    EXPECT_EQ(SceneObjectExtensions::GetBoundsCenter(parent), engine::Vec3{});
+    parent.GetNode().SetLocalScale({2, 1, 1});
+    const engine::Vec3 size = SceneObjectExtensions::GetBoundsSize(child);
+    EXPECT_FLOAT_EQ(size.x, 4);
+    EXPECT_FLOAT_EQ(size.y, 3);
+    EXPECT_FLOAT_EQ(SceneObjectExtensions::GetBoundsCenter(child).x, 2);
+}
+
+TEST(SceneObjectExtensionsBounds, SpriteSizesComeFromTheOwnSpriteRenderer) {
+    engine::Engine e;
+    auto& o = e.CreateObject("sprite");
+    EXPECT_EQ(SceneObjectExtensions::GetSpriteBoundsSize(o), engine::Vec2{});
+    SceneObjectExtensions::SetSpriteSizeX(o, 3);  // nothing to size
+    auto sprite =
+        engine::Sprite::FromTexture(engine::Texture::Solid(20, 10, engine::Color::White()), 10);
+    auto& r = o.AddComponent<engine::SpriteRenderer>(sprite);
+    r.drawMode = engine::SpriteRenderer::DrawMode::Sliced;
+    EXPECT_FLOAT_EQ(SceneObjectExtensions::GetOriginWidth(o), 2);
+    EXPECT_FLOAT_EQ(SceneObjectExtensions::GetOriginHeight(o), 1);
+    o.GetNode().SetLocalScale({2, 2, 1});
+    EXPECT_FLOAT_EQ(SceneObjectExtensions::GetSpriteBoundsWidth(o), 4);
+    SceneObjectExtensions::SetSpriteSizeX(o, 5);
+    EXPECT_EQ(SceneObjectExtensions::GetSpriteOriginSize(o), (engine::Vec2{5, 2}));
+    SceneObjectExtensions::SetSpriteSizeY(o, 3);
+    EXPECT_EQ(SceneObjectExtensions::GetSpriteOriginSize(o), (engine::Vec2{10, 3}));
+}
 
 }  // namespace

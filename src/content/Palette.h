@@ -1,0 +1,63 @@
+#pragma once
+// The colours of the lock, key and box, in one place, and the materials made from them. The side
+// view reads as a real cut-away lock: a brass plug inside a dark steel housing, red bottom pins,
+// silver top pins, steel springs, and a bright shear line.
+
+#include <memory>
+#include <string>
+
+#include "engine/math/Color.h"
+#include "engine/render/Material.h"
+
+namespace content::palette {
+
+using engine::Color;
+
+// --- Lock ---------------------------------------------------------------------------------------
+constexpr Color kHousing = Color::Rgb8(0x3A, 0x40, 0x4A);         // dark steel body
+constexpr Color kHousingRim = Color::Rgb8(0x59, 0x61, 0x6E);      // its lighter front rim
+constexpr Color kChamber = Color::Rgb8(0x1C, 0x1F, 0x25);         // pin chambers, the keyway
+constexpr Color kPlug = Color::Rgb8(0xD9, 0xA4, 0x41);            // brass plug (turns)
+constexpr Color kPlugShade = Color::Rgb8(0xB0, 0x7F, 0x2A);       // its darker face
+constexpr Color kShearLine = Color::Rgb8(0x3C, 0xE8, 0xF0);       // the shear-line band
+constexpr Color kBottomPin = Color::Rgb8(0xD6, 0x3A, 0x34);       // key pins
+constexpr Color kTopPin = Color::Rgb8(0xC9, 0xCE, 0xD6);          // driver pins
+constexpr Color kSpring = Color::Rgb8(0x8E, 0x96, 0xA3);          // springs
+constexpr Color kPinTip = Color::Rgb8(0xA8, 0x2A, 0x26);          // the tip touching the key
+constexpr Color kLineCorrect = Color::Rgb8(0x4C, 0xF0, 0x6A);     // a pin on its line
+constexpr Color kLineIncorrect = Color::Rgb8(0x5A, 0x1E, 0x1C);   // a pin off its line
+constexpr Color kCorrectGlow = Color::Rgb8(0x7D, 0xFF, 0x9A);     // circles and effects
+constexpr Color kVariableBottom = Color::Rgb8(0x36, 0x7C, 0xD9);  // segments of variable pins
+
+// --- Key skins (bow and blade), in skin-id order -------------------------------------------------
+constexpr Color kKeySkins[] = {
+    Color::Rgb8(0xC7, 0xCC, 0xD4),  // 1 nickel silver, the first skin: it stands out from the plug
+    Color::Rgb8(0xE3, 0xB5, 0x4F),  // 2 brass
+    Color::Rgb8(0xC2, 0x6B, 0x3C),  // 3 copper
+    Color::Rgb8(0xF4, 0xD0, 0x3F),  // 4 gold
+    Color::Rgb8(0x3B, 0x3F, 0x46),  // 5 black steel
+    Color::Rgb8(0xD8, 0x4A, 0x5A),  // 6 red enamel
+    Color::Rgb8(0x4A, 0x86, 0xE8),  // 7 blue anodised
+    Color::Rgb8(0x52, 0xB7, 0x6B),  // 8 green anodised
+    Color::Rgb8(0xE8, 0xA0, 0x98),  // 9 rose gold
+};
+constexpr int kKeySkinCount = static_cast<int>(sizeof(kKeySkins) / sizeof(kKeySkins[0]));
+
+// --- Box ----------------------------------------------------------------------------------------
+constexpr Color kBoxWood = Color::Rgb8(0x9C, 0x62, 0x34);
+constexpr Color kBoxWoodDark = Color::Rgb8(0x74, 0x45, 0x22);
+constexpr Color kBoxMetal = Color::Rgb8(0xB8, 0xBE, 0xC6);
+constexpr Color kBoxRed = Color::Rgb8(0xC6, 0x3C, 0x3C);
+constexpr Color kBoxRedDark = Color::Rgb8(0x8E, 0x26, 0x2A);
+constexpr Color kCoin = Color::Rgb8(0xFF, 0xCC, 0x33);
+
+// --- Bench --------------------------------------------------------------------------------------
+constexpr Color kBenchBackground = Color::Rgb8(0x20, 0x26, 0x30);
+constexpr Color kSideViewBackground = Color::Rgb8(0xEC, 0xE6, 0xDA);
+
+// A lit material of one colour.
+std::shared_ptr<engine::Material> Paint(std::string name, Color color);
+// An unlit material, for marks that must read the same under any light.
+std::shared_ptr<engine::Material> Glow(std::string name, Color color);
+
+}  // namespace content::palette

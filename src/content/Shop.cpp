@@ -1,0 +1,115 @@
+#include "content/Shop.h"
+
+#include "content/Customers.h"
+#include "content/Kit.h"
+#include "content/Owner.h"
+#include "content/SceneKit.h"
+#include "content/ShopAppearances.h"
+#include "content/ShopLayout.h"
+#include "content/ShopPalette.h"
+#include "content/ShopRoom.h"
+#include "engine/render/RenderSettings.h"
+#include "shop/paxlib/CameraAdjustFieldOfView.h"
+
+namespace content {
+
+namespace lay = shop_layout;
+namespace pal = shop_palette;
+
+namespace {
+
+void AddLight(engine::Engine& e, ShopParts& out) {
+    auto& settings = e.GetService<engine::RenderSettings>();
+    settings.ambientLight = pal::kAmbient;
+    engine::SceneObject& sun = e.CreateObject("WarmLight", out.root);
+    // From above the camera's left shoulder, so faces turned to the camera are lit.
+    sun.GetNode().SetEulerAngles({42, 35, 0});
+    auto& light = sun.AddComponent<engine::Light>();
+    light.color = pal::kSunlight;
+    light.intensity = 0.95f;
+    settings.sun = &light;
+    out.light = &light;
+}
+
+void AddMainCamera(engine::Engine& e, ShopParts& out) {
+    engine::Camera& camera = content::AddMainCamera(e);
+    camera.fieldOfView = lay::kMainFieldOfView;
+    camera.nearClipPlane = 0.2f;
+    // The side view's stage lies 40 units below the floor.
+    camera.farClipPlane = 30;
+    camera.backgroundColor = pal::kBackdrop;
+    camera.depth = 0;
+    engine::SceneObject& o = camera.Owner();
+    auto& places = o.AddComponent<PaxLib::CameraPositionController>();
+    places._mLocalPositions = {lay::kPlayCameraPosition, lay::kTitleCameraPosition};
+    places._mListLocalEulerAngles = {lay::kPlayCameraEuler, lay::kTitleCameraEuler};
+    places.MoveImmediately(0);
+    o.AddComponent<PaxLib::CameraAdjustFieldOfView>();
+    out.mainCamera = &camera;
+    out.cameraPlaces = &places;
+}
+
+void AddSideView(engine::Engine& e, ShopParts& out) {
+    engine::SceneObject& stage = e.CreateObject("SideView");
+    stage.GetNode().SetPosition(lay::kSideViewOrigin);
+    engine::SceneObject& lock = e.CreateObject("LockPosition", &stage);
+    lock.GetNode().SetLocalEulerAngles(lay::kLockAnchorEuler);
+    engine::SceneObject& key = e.CreateObject("KeyPosition", &stage);
+    key.GetNode().SetLocalPosition(lay::kKeyAnchorOffset);
+
+    engine::SceneObject& o = e.CreateObject("SideCamera");
+    auto& camera = o.AddComponent<engine::Camera>();
+    camera.orthographic = true;
+    camera.rect = lay::kSideViewport;
+    camera.depth = 1;
+    camera.backgroundColor = pal::kSideViewBack;
+    camera.nearClipPlane = 0.1f;
+    camera.farClipPlane = 20;
+    camera.fieldOfView = 30;
+    // Wide enough for the longest key drawn fully back and the whole lock, on a phone screen.
+    const float halfWidth = (lay::kSideViewRight - lay::kSideViewLeft) / 2;
+    const float aspect = (lay::kSideViewport.width * 1080) / (lay::kSideViewport.height * 1920);
+    camera.orthographicSize = std::max(lay::kSideViewHalfHeight, halfWidth / aspect);
+    o.GetNode().SetPosition(
+        lay::kSideViewOrigin +
+        engine::Vec3{(lay::kSideViewLeft + lay::kSideViewRight) / 2, lay::kSideViewCentreY, -6});
+    out.sideCamera = &camera;
+    out.sideCameraController = &o.AddComponent<SideCameraController>();
+    out.sideView = &stage;
+    out.lockPosition = &lock;
+    out.keyPosition = &key;
+}
+
+}  // namespace
+
+void RegisterShopTemplates(engine::Engine& e) {
+    RegisterCustomerTemplates(e);
+    RegisterShopAppearanceTemplates(e);
+}
+
+void BuildShop(engine::Engine& e, ShopParts& out) {
+    engine::SceneObject& root = e.CreateObject("Shop");
+    out.root = &root;
+    AddLight(e, out);
+
+    Kit room(e, root);
+    BuildShopRoom(room);
+
+    engine::SceneObject& customerSpot = room.Empty("CustomerPosition").At(lay::kCustomerSpot);
+    engine::SceneObject& boxSpot = room.Empty("BoxPosition").At(lay::kBoxSpot);
+    engine::SceneObject& appearance = room.Empty("ShopAppearancePosition");
+    // Bound before its first frame, when it puts up the selected appearance.
+    auto& shop = root.AddComponent<ShopController>();
+    shop._CustomerPositionTransform = &customerSpot;
+    shop._mBoxPositionTransform = &boxSpot;
+    shop._mShopAppearancePositionTransform = &appearance;
+    out.shop = &shop;
+    out.humanCreator = &root.AddComponent<HumanCreator>();
+
+    out.owner = &BuildOwner(room, lay::kOwnerSpot, lay::kOwnerYaw);
+
+    AddMainCamera(e, out);
+    AddSideView(e, out);
+}
+
+}  // namespace content
