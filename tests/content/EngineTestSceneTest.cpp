@@ -39,11 +39,12 @@ protected:
 };
 
 TEST_F(EngineTestSceneTest, AFullScreenStaysWithinTheDrawCallBudget) {
-    for (int i = 0; i < 30; ++i) Frame();
+    for (int i = 0; i < 2 * engine::gl::SceneRenderer::kSettleFrames; ++i) Frame();
     const auto& stats = device.LastFrameStats();
     EXPECT_EQ(stats.passes, 3);  // the side camera's texture, the main camera, the overlay
     EXPECT_EQ(stats.missingMeshes, 0);
-    EXPECT_EQ(stats.meshes, 12);  // six solids, seen by both cameras
+    // Per camera: the checkered floor, the plain solids merged, the glowing torus, the glass.
+    EXPECT_EQ(stats.meshes, 2 * 4);
     EXPECT_LE(stats.drawCalls, 60);
 }
 

@@ -19,6 +19,7 @@
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/RichText.h"
 #include "engine/host/RecordingDevice.h"
+#include "engine/host/gl/MeshBatcher.h"
 #include "engine/host/headless/HeadlessHost.h"
 #include "engine/math/Quat.h"
 #include "engine/render/Camera.h"
@@ -77,6 +78,13 @@ protected:
     }
 };
 
+// A mesh too large to be merged while it is new (see MeshBatcher), so that it is drawn on its own.
+std::shared_ptr<Mesh> Ball() {
+    auto m = MeshBuilder::Sphere(1, 48, 32);
+    EXPECT_GT(m->VertexCount(), MeshBatcher::kDynamicVertexLimit);
+    return m;
+}
+
 std::shared_ptr<Texture> Picture(int w, int h) {
     return Texture::Solid(w, h, Color::White(), "picture");
 }
@@ -118,9 +126,9 @@ TEST_F(SceneRendererTest, EachPassDrawsWhatItsLayerMaskSees) {
     Camera& all = AddCamera("all", {0, 0, -10}, 0);
     Camera& noThree = AddCamera("noThree", {0, 0, -10}, 1);
     noThree.cullingMask = ~(1u << 3);
-    auto box = MeshBuilder::Box({1, 1, 1});
-    AddMesh("default", box, {0, 0, 0});
-    AddMesh("layer3", box, {2, 0, 0}).Owner().SetLayer(3);
+    auto ball = Ball();
+    AddMesh("default", ball, {0, 0, 0});
+    AddMesh("layer3", ball, {2, 0, 0}).Owner().SetLayer(3);
     Frame();
     ASSERT_EQ(device.passes.size(), 2u);
     EXPECT_EQ(device.passes[0].meshes.size(), 2u);
@@ -133,7 +141,7 @@ TEST_F(SceneRendererTest, EachPassDrawsWhatItsLayerMaskSees) {
 
 TEST_F(SceneRendererTest, MaterialInstancesBecomeDrawParameters) {
     AddCamera("camera", {0, 0, -10});
-    auto box = MeshBuilder::Box({1, 1, 1});
+    auto box = Ball();
     auto plain = Material::Create("plain", Color(1, 0, 0));
     auto glass = Material::Create("glass", Color(0, 1, 0, 0.5f));
     auto glow = Material::Create("glow", Color::White(), Material::Shader::Unlit);
@@ -171,10 +179,10 @@ TEST_F(SceneRendererTest, MaterialInstancesBecomeDrawParameters) {
 
 TEST_F(SceneRendererTest, EachSubMeshDrawsWithItsSlotsMaterial) {
     AddCamera("camera", {0, 0, -10});
-    auto mesh = MeshBuilder::Box({1, 1, 1});
+    auto mesh = Ball();
     const std::vector<uint32_t> all = mesh->Triangles(0);
     mesh->SetTriangles(std::span<const uint32_t>(all.data(), 18), 0);
-    mesh->SetTriangles(std::span<const uint32_t>(all.data() + 18, 18), 1);
+    mesh->SetTriangles(std::span<const uint32_t>(all.data() + 18, all.size() - 18), 1);
     MeshRenderer& r = AddMesh("two", mesh, {0, 0, 0});
     r.SetMaterials({Material::Create("a", Color(1, 0, 0)), Material::Create("b", Color(0, 0, 1))});
     Frame();
@@ -188,7 +196,7 @@ TEST_F(SceneRendererTest, EachSubMeshDrawsWithItsSlotsMaterial) {
     EXPECT_EQ(data.subMeshes[0].first, 0u);
     EXPECT_EQ(data.subMeshes[0].count, 18u);
     EXPECT_EQ(data.subMeshes[1].first, 18u);
-    EXPECT_EQ(data.subMeshes[1].count, 18u);
+    EXPECT_EQ(data.subMeshes[1].count, all.size() - 18);
 }
 
 TEST_F(SceneRendererTest, MeshDataTurnsTheWindingAndFillsMissingAttributes) {
@@ -214,8 +222,8 @@ TEST_F(SceneRendererTest, MeshDataTurnsTheWindingAndFillsMissingAttributes) {
 
 TEST_F(SceneRendererTest, AChangedMeshIsUploadedAgainUnderItsId) {
     AddCamera("camera", {0, 0, -10});
-    std::shared_ptr<Mesh> mesh = MeshBuilder::Box({1, 1, 1});
-    AddMesh("box", mesh, {0, 0, 0});
+    std::shared_ptr<Mesh> mesh = Ball();
+    AddMesh("ball", mesh, {0, 0, 0});
     Frame();
     Frame();
     EXPECT_EQ(device.meshUploads.size(), 1u);
@@ -228,12 +236,12 @@ TEST_F(SceneRendererTest, AChangedMeshIsUploadedAgainUnderItsId) {
 
 TEST_F(SceneRendererTest, GpuObjectsAreReleasedOnceTheirMeshAndTextureAreGone) {
     AddCamera("camera", {0, 0, -10});
-    auto box = MeshBuilder::Box({1, 1, 1});
+    auto box = Ball();
     auto material = Material::Create("m");
     material->mainTexture = Picture(2, 2);
     const MeshId meshId = box->Id();
     const TextureId textureId = material->mainTexture->key.Id();
-    MeshRenderer& kept = AddMesh("kept", MeshBuilder::Sphere(1), {3, 0, 0});
+    MeshRenderer& kept = AddMesh("kept", Ball(), {3, 0, 0});
     SceneObject& doomed = AddMesh("doomed", box, {0, 0, 0}, material).Owner();
     box.reset();
     material.reset();

@@ -21,6 +21,10 @@
 namespace engine::gl {
 namespace {
 
+// A batched part's key keeps ten bits for its sub-mesh; parts of meshes with more are drawn on
+// their own.
+constexpr int kMaxBatchedSubMeshes = 1024;
+
 // Textures on meshes tile; sprites and UI pictures are clamped so that their edges do not bleed.
 // Both are mipmapped: pictures are usually drawn smaller than they are stored.
 constexpr TextureOptions kMeshTexture{true, true, true};
@@ -91,6 +95,7 @@ void SceneRenderer::Render(Engine& engine, RenderDevice& device, int width, int 
     ReleaseDead(device);
     RenderScene& scene = engine.GetService<RenderScene>();
     BuildCanvasLists(engine.GetService<CanvasSystem>());
+    UpdateSettling(scene, device);
 
     device.BeginFrame(Color::Black());
     LightParams light;
@@ -106,7 +111,7 @@ void SceneRenderer::Render(Engine& engine, RenderDevice& device, int width, int 
     for (const bool toTargets : {true, false})
         for (const RenderScene::CameraView& view : scene.Views())
             if (view.camera != nullptr && (view.camera->targetTexture != nullptr) == toTargets)
-                DrawView(engine, view, device);
+                DrawView(engine, scene, view, device);
 
     const bool anyOverlay = std::any_of(canvasLists_.begin(), canvasLists_.end(),
                                         [](const UiDrawList& l) { return !l.camera; });
@@ -122,6 +127,7 @@ void SceneRenderer::Render(Engine& engine, RenderDevice& device, int width, int 
         for (const UiDrawList& list : canvasLists_)
             if (!list.camera) DrawCanvas(list, overlay, true, device);
     }
+    batcher_.EndFrame(device);
     device.EndFrame();
 
     ++frames_;
@@ -160,8 +166,8 @@ void SceneRenderer::BuildCanvasLists(CanvasSystem& ui) {
     }
 }
 
-void SceneRenderer::DrawView(Engine& engine, const RenderScene::CameraView& view,
-                             RenderDevice& device) {
+void SceneRenderer::DrawView(Engine& engine, RenderScene& scene,
+                             const RenderScene::CameraView& view, RenderDevice& device) {
     const Camera& camera = *view.camera;
     const Node& node = camera.GetNode();
     CameraPass pass;
@@ -176,6 +182,29 @@ void SceneRenderer::DrawView(Engine& engine, const RenderScene::CameraView& view
     if (camera.targetTexture) pass.target = EnsureTexture(camera.targetTexture, {}, device);
     device.SetCamera(pass);
 
+    batcher_.BeginPass(camera.InstanceId());
+    auto partOf = [](const Renderer& r, const Mesh& mesh, int subMesh, const Settling& s,
+                     const MaterialParams& params) {
+        MeshBatcher::Part part;
+        part.key = (r.InstanceId() << 10) | static_cast<uint64_t>(subMesh);
+        part.signature = s.signature;
+        part.mesh = &mesh;
+        part.subMesh = subMesh;
+        part.model = r.GetNode().LocalToWorld();
+        part.material = params;
+        return part;
+    };
+    // Settled parts the camera's layers show, in view or not.
+    for (Renderer* r : scene.Renderers()) {
+        if (r->GetKind() != Renderer::Kind::Mesh || !camera.IsLayerVisible(r->Owner().Layer()))
+            continue;
+        auto it = settling_.find(r->InstanceId());
+        if (it == settling_.end() || !it->second.Settled()) continue;
+        const Mesh& mesh = *static_cast<const MeshRenderer*>(r)->SharedMesh();
+        for (const auto& [subMesh, params] : it->second.slots)
+            if (!params.transparent && subMesh < kMaxBatchedSubMeshes)
+                batcher_.AddSettled(partOf(*r, mesh, subMesh, it->second, params));
+    }
     for (const RenderScene::DrawItem& item : view.items) {
         if (item.renderer == nullptr) continue;
         if (item.renderer->GetKind() == Renderer::Kind::Sprite) {
@@ -184,10 +213,19 @@ void SceneRenderer::DrawView(Engine& engine, const RenderScene::CameraView& view
         }
         const auto& mesh = static_cast<const MeshRenderer&>(*item.renderer).SharedMesh();
         if (!mesh) continue;
-        const MeshId id = EnsureMesh(mesh, device);
-        device.DrawMesh(id, item.renderer->GetNode().LocalToWorld(),
-                        ToParams(item.material, device), item.subMesh);
+        const MaterialParams params = ToParams(item.material, device);
+        auto it = settling_.find(item.renderer->InstanceId());
+        if (!params.transparent && it != settling_.end() && item.subMesh < kMaxBatchedSubMeshes) {
+            if (it->second.Settled()) continue;  // drawn with its chunk
+            if (mesh->VertexCount() <= MeshBatcher::kDynamicVertexLimit) {
+                batcher_.AddMoving(partOf(*item.renderer, *mesh, item.subMesh, it->second, params));
+                continue;
+            }
+        }
+        device.DrawMesh(EnsureMesh(mesh, device), item.renderer->GetNode().LocalToWorld(), params,
+                        item.subMesh);
     }
+    batcher_.EndPass(device);
 
     for (const ParticleSystem* system : engine.FindObjectsOfType<ParticleSystem>())
         if (system->Enabled() && system->ParticleCount() > 0 &&
@@ -200,6 +238,65 @@ void SceneRenderer::DrawView(Engine& engine, const RenderScene::CameraView& view
             camera.IsLayerVisible(canvas->Owner().Layer()))
             DrawCanvas(list, pass, false, device);
     }
+}
+
+// --- Settling ---------------------------------------------------------------------------------
+
+namespace {
+
+// FNV-1a over the bytes of what a part looks like.
+class Hasher {
+public:
+    template <class T>
+    void Add(const T& value) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+        for (size_t i = 0; i < sizeof(T); ++i) hash_ = (hash_ ^ bytes[i]) * 1099511628211ull;
+    }
+    void Add(const MaterialParams& m) {
+        Add(m.color);
+        Add(m.texture);
+        Add(m.lit);
+        Add(m.emission);
+        Add(m.emissionColor);
+        Add(m.transparent);
+        Add(m.doubleSided);
+    }
+    uint64_t Value() const { return hash_; }
+
+private:
+    uint64_t hash_ = 14695981039346656037ull;
+};
+
+}  // namespace
+
+void SceneRenderer::UpdateSettling(RenderScene& scene, RenderDevice& device) {
+    for (Renderer* r : scene.Renderers()) {
+        if (r->GetKind() != Renderer::Kind::Mesh || !r->HasGeometry()) continue;
+        const Mesh& mesh = *static_cast<const MeshRenderer*>(r)->SharedMesh();
+        Settling& s = settling_[r->InstanceId()];
+        Hasher h;
+        h.Add(r->GetNode().LocalToWorld());
+        h.Add(mesh.Id());
+        h.Add(mesh.Revision());
+        // The slots as the render scene draws them: slot i draws sub-mesh i.
+        const auto& materials = r->SharedMaterials();
+        const int count =
+            std::min(std::max<int>(1, static_cast<int>(materials.size())), mesh.SubMeshCount());
+        s.slots.clear();
+        for (int sub = 0; sub < count; ++sub) {
+            if (mesh.Triangles(sub).empty()) continue;
+            const Material* m =
+                static_cast<size_t>(sub) < materials.size() ? materials[sub].get() : nullptr;
+            s.slots.emplace_back(sub, ToParams(m, device));
+            h.Add(sub);
+            h.Add(s.slots.back().second);
+        }
+        const bool same = h.Value() == s.signature && s.seen == frames_ - 1;
+        s.stableFrames = same ? s.stableFrames + 1 : 0;
+        s.signature = h.Value();
+        s.seen = frames_;
+    }
+    std::erase_if(settling_, [this](const auto& entry) { return entry.second.seen != frames_; });
 }
 
 // --- Sprites and particles ----------------------------------------------------------------------

@@ -11,6 +11,12 @@
 // quads, and the camera and world-space canvases of that camera. Last, one pass in screen
 // pixels draws the overlay canvases in their order.
 //
+// Opaque meshes go through a MeshBatcher: a part that has kept its placement, mesh and material
+// for kSettleFrames frames joins its camera's cached chunks (drawn whether or not it is in view,
+// so that the chunks stay the same while the camera moves), small moving parts are merged each
+// frame, and the rest is drawn one by one. Transparent meshes are always drawn one by one, so
+// that the GPU layer can order them.
+//
 // GPU objects are cached: a mesh is uploaded once under its id and again only when its revision
 // changes, a texture likewise, a font's glyph atlas when its version changes, and a render
 // texture becomes a render target of its size. The cache holds only weak references; whatever
@@ -23,6 +29,7 @@
 
 #include "engine/canvas/CanvasSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/host/gl/MeshBatcher.h"
 #include "engine/host/gl/RenderDevice.h"
 #include "engine/render/RenderScene.h"
 
@@ -38,6 +45,8 @@ namespace engine::gl {
 
 class SceneRenderer {
 public:
+    static constexpr int kSettleFrames = 30;
+
     SceneRenderer();
 
     // Draws one frame at the drawing size (the engine's screen size, in pixels).
@@ -52,6 +61,7 @@ public:
     // ----------------------------------------------------------------------------
     size_t CachedMeshCount() const { return meshes_.size(); }
     size_t CachedTextureCount() const { return textures_.size() + atlases_.size(); }
+    const MeshBatcher& Batcher() const { return batcher_; }
 
     // The mesh in the GPU layer's vertex layout: every sub-mesh's indices in one list (with the
     // winding turned to the GPU layer's: the engine's front faces appear clockwise on screen),
@@ -78,10 +88,20 @@ private:
         std::weak_ptr<const Font> font;
         int height = 0;
     };
+    // A mesh renderer's state this frame, and how long it has kept it.
+    struct Settling {
+        uint64_t signature = 0;
+        int stableFrames = 0;
+        int64_t seen = -1;
+        std::vector<std::pair<int, MaterialParams>> slots;  // sub-mesh, material
+        bool Settled() const { return stableFrames >= kSettleFrames; }
+    };
 
     void ReleaseDead(RenderDevice& device);
+    void UpdateSettling(RenderScene& scene, RenderDevice& device);
     void BuildCanvasLists(CanvasSystem& ui);
-    void DrawView(Engine& engine, const RenderScene::CameraView& view, RenderDevice& device);
+    void DrawView(Engine& engine, RenderScene& scene, const RenderScene::CameraView& view,
+                  RenderDevice& device);
     void DrawSprite(const SpriteRenderer& sprite, RenderDevice& device);
     void DrawParticles(const ParticleSystem& system, const CameraPass& pass, Vec3 right, Vec3 up,
                        RenderDevice& device);
@@ -97,6 +117,8 @@ private:
     std::unordered_map<TextureId, CachedTexture> textures_;
     std::unordered_map<const Font*, CachedAtlas> atlases_;
     std::shared_ptr<const Texture> particleDot_;
+    std::unordered_map<uint64_t, Settling> settling_;  // by renderer instance id
+    MeshBatcher batcher_;
 
     // Reused from frame to frame.
     std::vector<UiDrawList> canvasLists_;
