@@ -13,7 +13,7 @@ packages=(
   nlohmann-json3-dev libstb-dev
   libglfw3-dev libgl-dev libgles-dev libegl-dev libopenal-dev
   xvfb xauth
-  emscripten
+  emscripten python3-fonttools
   chromium fonts-dejavu-core
 )
 

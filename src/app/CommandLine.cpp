@@ -149,11 +149,13 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         error = "--break-after and --watch-rewarded need --autoplay";
         return std::nullopt;
     }
-    if (cl.autoplay && cl.window) {
-        error = "--autoplay runs headless";
+    // With a screenshot the bot plays in the window, so that a picture of a played moment can
+    // be taken; otherwise it plays headless.
+    if (cl.autoplay && cl.window && cl.screenshot.empty()) {
+        error = "--autoplay runs headless unless it takes a screenshot";
         return std::nullopt;
     }
-    if (cl.autoplay) cl.headless = true;
+    if (cl.autoplay && cl.screenshot.empty()) cl.headless = true;
     if (cl.headless && cl.window) {
         error = "--headless and --window exclude each other";
         return std::nullopt;

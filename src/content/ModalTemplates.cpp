@@ -52,10 +52,10 @@ void BuildTitle(engine::SceneObject& root) {
     // The logo plate.
     engine::Image& plate = ui::Panel(panel, "Logo", {0, 560}, {880, 420}, pal::WoodDark);
     ui::Panel(plate.Owner(), "Inner", {0, 8}, {852, 392}, pal::Wood).raycastTarget = false;
-    ui::Icon(plate.Owner(), "Key", {0, 120}, {150, 150}, art::IconSprite(art::Icon::Key),
+    ui::Icon(plate.Owner(), "Key", {0, 130}, {120, 120}, art::IconSprite(art::Icon::Key),
              pal::Brass);
-    ui::Text(plate.Owner(), "Title", "TUMBLER DEN", {0, -10}, {820, 140}, 118, pal::Cream);
-    ui::Text(plate.Owner(), "Subtitle", "the cosy locksmith", {0, -120}, {820, 70}, 50, pal::Paper,
+    ui::Text(plate.Owner(), "Title", "TUMBLER DEN", {0, 10}, {840, 130}, 96, pal::Cream);
+    ui::Text(plate.Owner(), "Subtitle", "the cosy locksmith", {0, -110}, {820, 70}, 50, pal::Paper,
              false);
 
     engine::Label& prompt =

@@ -19,7 +19,9 @@ engine::Canvas& AddCanvas(engine::Engine& e, const std::string& name, engine::Sc
     auto& scaler = o.AddComponent<engine::CanvasScaler>();
     scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
     scaler.referenceResolution = kReferenceResolution;
-    scaler.matchWidthOrHeight = 1;
+    // Portrait phones are narrower than the reference more often than wider: matching the width
+    // keeps every row of the layout on screen and leaves the extra height to the anchors.
+    scaler.matchWidthOrHeight = 0;
     auto& canvas = o.AddComponent<engine::Canvas>();
     canvas.sortingOrder = sortingOrder;
     canvas.UpdateLayout();

@@ -17,7 +17,7 @@ constexpr engine::Vec2 kReferenceResolution{1080, 1920};
 // A camera tagged "MainCamera".
 engine::Camera& AddMainCamera(engine::Engine& e, engine::SceneObject* parent = nullptr);
 
-// A screen-space canvas scaled with the screen (matching height) at the reference resolution.
+// A screen-space canvas scaled with the screen (matching width) at the reference resolution.
 engine::Canvas& AddCanvas(engine::Engine& e, const std::string& name, engine::SceneObject* parent,
                           int sortingOrder = 0);
 

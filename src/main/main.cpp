@@ -117,6 +117,17 @@ int RunWindow(const CommandLine& cl) {
             break;
     }
     if (!StartGame(host.GetEngine(), cl)) return 2;
+    std::unique_ptr<AutoplayBot> bot;
+    if (cl.autoplay) {
+        AutoplayOptions options;
+        options.stages = *cl.autoplay;
+        options.breakAfter = cl.breakAfter;
+        options.watchRewarded = cl.watchRewarded;
+        bot = std::make_unique<AutoplayBot>(host.GetEngine(), options, std::cout);
+        host.SetBeforeFrame([&bot](engine::Engine&) {
+            if (!bot->Finished()) bot->Decide();
+        });
+    }
     engine::gl::SceneRenderer renderer;
     host.SetRenderCallback([&renderer](engine::Engine& e, engine::gl::GlRenderer& r, int w, int h) {
         renderer.Render(e, r, w, h);

@@ -38,30 +38,52 @@ engine::SceneObject* FindChild(engine::SceneObject& root, std::string_view name)
 }  // namespace
 
 AutoplayBot::AutoplayBot(engine::HeadlessHost& host, AutoplayOptions options, std::ostream& out)
-    : host_(host), options_(options), out_(out) {}
+    : AutoplayBot(host.GetEngine(), options, out) {
+    host_ = &host;
+}
+
+AutoplayBot::AutoplayBot(engine::Engine& engine, AutoplayOptions options, std::ostream& out)
+    : engine_(engine), input_(engine.GetInput()), options_(options), out_(out) {}
+
+// On the desktop the mouse is the finger: the bot moves both, so that every host reads it.
+void AutoplayBot::Down(int finger, engine::Vec2 at) {
+    input_.PointerDown(finger, at);
+    input_.MouseMove(at);
+    input_.MouseButton(true);
+}
+
+void AutoplayBot::Move(int finger, engine::Vec2 at) {
+    input_.PointerMove(finger, at);
+    input_.MouseMove(at);
+}
+
+void AutoplayBot::Up(int finger, engine::Vec2 at) {
+    input_.PointerUp(finger, at);
+    input_.MouseMove(at);
+    input_.MouseButton(false);
+}
 
 void AutoplayBot::Tap(engine::SceneObject& button) {
     const auto at = ScreenCentre(button);
     if (!at) return;
     if (fingerDown_) {
-        host_.FingerUp(finger_);
+        Up(0, finger_);
         fingerDown_ = false;
     }
-    host_.FingerDown(*at, 1);
-    host_.RunFrame();
-    host_.FingerUp(*at, 1);
+    Down(1, *at);
+    tapUp_ = *at;
 }
 
 void AutoplayBot::DriveKey(PlayShopSceneDirector& director) {
     KeyController* key = director.CurrentKey();
     LockController* lock = director.CurrentLock();
     if (key == nullptr || lock == nullptr || lock->IsOpend()) return;
-    engine::Engine& e = host_.GetEngine();
+    engine::Engine& e = engine_;
     const double customerSeconds = e.Time().time - customerStartedAt_;
 
     if (options_.breakAfter && customerSeconds >= *options_.breakAfter) {
         if (fingerDown_) {
-            host_.FingerUp(finger_);
+            Up(0, finger_);
             fingerDown_ = false;
             return;
         }
@@ -85,7 +107,7 @@ void AutoplayBot::DriveKey(PlayShopSceneDirector& director) {
             }
         }
         regrabFrom_ = -1;
-        host_.FingerDown(finger_);
+        Down(0, finger_);
         fingerDown_ = true;
         return;
     }
@@ -96,13 +118,13 @@ void AutoplayBot::DriveKey(PlayShopSceneDirector& director) {
     const float w = static_cast<float>(engine::Screen::Width());
     if (finger_.x + step < kEdgePixels || finger_.x + step > w - kEdgePixels) {
         // At the edge of the screen: lift the finger and take hold again on the other side.
-        host_.FingerUp(finger_);
+        Up(0, finger_);
         fingerDown_ = false;
         regrabFrom_ = step > 0 ? kEdgePixels * 2 : w - kEdgePixels * 2;
         return;
     }
     finger_.x += step;
-    host_.FingerMove(finger_);
+    Move(0, finger_);
 }
 
 void AutoplayBot::ReportCustomer(PlayShopSceneDirector& director) {
@@ -121,13 +143,20 @@ void AutoplayBot::ReportCustomer(PlayShopSceneDirector& director) {
 }
 
 void AutoplayBot::Step() {
-    engine::Engine& e = host_.GetEngine();
-    PlayShopSceneDirector* director = e.FindObjectOfType<PlayShopSceneDirector>();
-    const PlayingData* data = director != nullptr ? director->Data() : nullptr;
-    if (director == nullptr || data == nullptr) {
-        host_.RunFrame();
+    Decide();
+    if (host_ != nullptr) host_->RunFrame();
+}
+
+void AutoplayBot::Decide() {
+    if (tapUp_) {
+        Up(1, *tapUp_);
+        tapUp_.reset();
         return;
     }
+    engine::Engine& e = engine_;
+    PlayShopSceneDirector* director = e.FindObjectOfType<PlayShopSceneDirector>();
+    const PlayingData* data = director != nullptr ? director->Data() : nullptr;
+    if (director == nullptr || data == nullptr) return;
     const double now = e.Time().time;
     if (data->StageNo != lastStage_) {
         lastStage_ = data->StageNo;
@@ -174,7 +203,7 @@ void AutoplayBot::Step() {
         case Status::PlayingCantTouch:
             if (fingerDown_ &&
                 (director->CurrentLock() == nullptr || director->CurrentLock()->IsOpend())) {
-                host_.FingerUp(finger_);
+                Up(0, finger_);
                 fingerDown_ = false;
             }
             break;
@@ -208,7 +237,6 @@ void AutoplayBot::Step() {
         default:
             break;
     }
-    host_.RunFrame();
 }
 
 int AutoplayBot::Run() {
@@ -218,7 +246,7 @@ int AutoplayBot::Run() {
         return 1;
     }
     // Let the next stage's scene load so that its stage number is stored.
-    host_.RunFrames(2);
+    if (host_ != nullptr) host_->RunFrames(2);
     out_ << "autoplay: " << stagesDone_ << " stages, " << customers_ << " customers, "
          << totalCoins_ << " coins earned, balance " << UserDataHelper::GetHasCoin() << ", gauge "
          << UserDataHelper::GetPresentBoxPercentage() << "\n";

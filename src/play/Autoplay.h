@@ -25,6 +25,8 @@ struct AutoplayOptions {
 class AutoplayBot {
 public:
     AutoplayBot(engine::HeadlessHost& host, AutoplayOptions options, std::ostream& out);
+    // Without a headless host: another host runs the frames and calls Decide() before each.
+    AutoplayBot(engine::Engine& engine, AutoplayOptions options, std::ostream& out);
 
     // Runs until the stages are played; 0 on success, 1 with a reason on `out` otherwise.
     int Run();
@@ -36,14 +38,24 @@ public:
 
     // One frame of the bot's decisions, then the frame itself (tests drive the bot with it).
     void Step();
+    // The bot's input for the coming frame.
+    void Decide();
+    bool Finished() const { return stagesDone_ >= options_.stages || !error_.empty(); }
     const std::string& Error() const { return error_; }
 
 private:
     void Tap(engine::SceneObject& button);
+    void Down(int finger, engine::Vec2 at);
+    void Move(int finger, engine::Vec2 at);
+    void Up(int finger, engine::Vec2 at);
     void DriveKey(PlayShopSceneDirector& director);
     void ReportCustomer(PlayShopSceneDirector& director);
 
-    engine::HeadlessHost& host_;
+    engine::Engine& engine_;
+    engine::Input& input_;
+    engine::HeadlessHost* host_ = nullptr;
+    // A tap's finger lifts in the frame after it went down.
+    std::optional<engine::Vec2> tapUp_;
     AutoplayOptions options_;
     std::ostream& out_;
     // The finger the bot slides the key with.

@@ -233,6 +233,7 @@ int DesktopHost::Run() {
         double dt =
             exact ? kFrameSeconds : std::chrono::duration<double>(frameStart - last).count();
         last = frameStart;
+        if (beforeFrame_) beforeFrame_(engine_);
         engine_.Tick(dt);
         if (render_) {
             render_(engine_, *renderer_, surface_.Width(), surface_.Height());

@@ -49,6 +49,8 @@ public:
     Engine& GetEngine() { return engine_; }
     gl::GlRenderer& Renderer() { return *renderer_; }
     void SetRenderCallback(RenderCallback callback) { render_ = std::move(callback); }
+    // Called before each frame's tick (a scripted player feeds its input there).
+    void SetBeforeFrame(std::function<void(Engine&)> hook) { beforeFrame_ = std::move(hook); }
 
     // Runs frames until the window closes or the frame count is reached. Returns the exit
     // status: 0, or 1 when the screenshot could not be written.
@@ -75,6 +77,7 @@ private:
     bool glfwReady_ = false;
     std::unique_ptr<gl::GlRenderer> renderer_;
     RenderCallback render_;
+    std::function<void(Engine&)> beforeFrame_;
     bool paused_ = false;
     int framesRun_ = 0;
 };
