@@ -50,8 +50,7 @@ TEST_F(EngineTestSceneTest, AFullScreenStaysWithinTheDrawCallBudget) {
 
 TEST_F(EngineTestSceneTest, ButtonPressesAreCountedInTheStoredSettings) {
     Frame();
-    // The button's centre: 188 canvas units above the bottom, in the middle.
-    const engine::Vec2 button{540, 188};
+    const engine::Vec2 button{540, content::kButtonCentre};  // one canvas unit per pixel here
     for (int press = 1; press <= 2; ++press) {
         host.FingerDown(button);
         Frame();
