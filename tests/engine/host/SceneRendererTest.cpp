@@ -423,6 +423,15 @@ TEST_F(SceneRendererTest, CameraCanvasesDrawInTheirCamerasPass) {
     (void)world;
 }
 
+TEST_F(SceneRendererTest, AWorldSpaceCanvasWithoutACameraIsNotDrawnOverTheScreen) {
+    Canvas& canvas = AddCanvas();
+    canvas.renderMode = Canvas::RenderMode::WorldSpace;
+    AddRect(canvas.Owner(), "image", {0, 0}, {100, 100}).AddComponent<Image>();
+    Frame();  // no camera tagged as the main one: nothing sees the canvas
+    EXPECT_TRUE(device.passes.empty());
+    EXPECT_EQ(device.last.drawCalls, 0);
+}
+
 TEST_F(SceneRendererTest, ARawImageShowsACamerasRenderTexture) {
     Camera& side = AddCamera("side", {5, 0, 0});
     side.targetTexture = std::make_shared<RenderTexture>(64, 64);

@@ -113,8 +113,13 @@ void SceneRenderer::Render(Engine& engine, RenderDevice& device, int width, int 
             if (view.camera != nullptr && (view.camera->targetTexture != nullptr) == toTargets)
                 DrawView(engine, scene, view, device);
 
-    const bool anyOverlay = std::any_of(canvasLists_.begin(), canvasLists_.end(),
-                                        [](const UiDrawList& l) { return !l.camera; });
+    // Canvases without a camera lie over the screen; a world-space one without a camera to
+    // see it has no place there.
+    auto overlayList = [](const UiDrawList& l) {
+        const Canvas* c = l.canvas.Get();
+        return !l.camera && c != nullptr && c->renderMode != Canvas::RenderMode::WorldSpace;
+    };
+    const bool anyOverlay = std::any_of(canvasLists_.begin(), canvasLists_.end(), overlayList);
     if (anyOverlay) {
         const float w = static_cast<float>(std::max(1, width));
         const float h = static_cast<float>(std::max(1, height));
@@ -125,7 +130,7 @@ void SceneRenderer::Render(Engine& engine, RenderDevice& device, int width, int 
         overlay.clear = ClearMode::Nothing;
         device.SetCamera(overlay);
         for (const UiDrawList& list : canvasLists_)
-            if (!list.camera) DrawCanvas(list, overlay, true, device);
+            if (overlayList(list)) DrawCanvas(list, overlay, true, device);
     }
     batcher_.EndFrame(device);
     device.EndFrame();
