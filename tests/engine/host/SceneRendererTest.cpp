@@ -23,6 +23,7 @@
 #include "engine/host/headless/HeadlessHost.h"
 #include "engine/math/Quat.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraCapture.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
@@ -476,6 +477,53 @@ TEST_F(SceneRendererTest, GlyphsStayRightWhenALaterLabelGrowsTheAtlas) {
     EXPECT_NEAR(bl.u, expected.x, 1e-6);
     EXPECT_NEAR(bl.v, expected.y, 1e-6);
     EXPECT_EQ(device.textures.at(quads.Batches()[0].atlas).height, font->AtlasHeight());
+}
+
+// --- Capture ------------------------------------------------------------------------------------
+
+TEST_F(SceneRendererTest, ACaptureDrawsTheCamerasIntoATargetAndReadsTheRectangleBack) {
+    Camera& background = AddCamera("background", {0, 0, -10}, 0);
+    Camera& front = AddCamera("front", {0, 0, -10}, 1);
+    front.clearFlags = Camera::ClearFlags::Depth;
+    Camera& other = AddCamera("other", {0, 0, -10}, 2);
+    AddMesh("ball", Ball(), {0, 0, 0});
+    Frame();
+    renderer.InstallCapturer(e, device);
+    ASSERT_TRUE(CameraCapture::Available());
+
+    const auto picture = CameraCapture::Capture({&background, &front}, {10, 20, 4, 3}, false);
+    ASSERT_TRUE(picture);
+    // A clearing pass, then the two cameras in the order given, all into one target.
+    ASSERT_EQ(device.passes.size(), 3u);
+    const TextureId target = device.passes[0].camera.target;
+    ASSERT_NE(target, 0u);
+    EXPECT_EQ(device.textures.at(target).width, kWidth);
+    EXPECT_EQ(device.passes[1].camera.target, target);
+    EXPECT_EQ(device.passes[1].camera.clear, ClearMode::ColorAndDepth);
+    EXPECT_EQ(device.passes[2].camera.clear, ClearMode::Depth);
+    EXPECT_EQ(device.passes[1].meshes.size(), 1u);
+    EXPECT_EQ(device.reads, (std::vector<TextureId>{target}));
+    // The rectangle's pixels, top row first, made opaque.
+    EXPECT_EQ(picture->width, 4);
+    EXPECT_EQ(picture->height, 3);
+    EXPECT_EQ(picture->format, TextureFormat::RGB24);
+    EXPECT_EQ(picture->PixelAt(0, 0), Color::Rgb8(10, 22, 7, 255));
+    EXPECT_EQ(picture->PixelAt(3, 2), Color::Rgb8(13, 20, 7, 255));
+    EXPECT_EQ(CameraCapture::Capture({&front}, {0, 0, 2, 2}, true)->PixelAt(0, 0).a, 200.0f / 255);
+
+    // Nothing to draw: no picture.
+    other.SetEnabled(false);
+    EXPECT_FALSE(CameraCapture::Capture({&other}, {0, 0, 2, 2}, false));
+    EXPECT_FALSE(CameraCapture::Capture({&front}, {0, 0, 0, 2}, false));
+}
+
+TEST_F(SceneRendererTest, TheCapturerGoesWithItsRenderer) {
+    {
+        SceneRenderer scoped;
+        scoped.InstallCapturer(e, device);
+        EXPECT_TRUE(CameraCapture::Available());
+    }
+    EXPECT_FALSE(CameraCapture::Available());
 }
 
 }  // namespace

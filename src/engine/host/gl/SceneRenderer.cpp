@@ -9,7 +9,9 @@
 #include "engine/canvas/Font.h"
 #include "engine/core/Log.h"
 #include "engine/device/Application.h"
+#include "engine/device/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraCapture.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -89,6 +91,10 @@ void AddSpriteQuad(std::vector<Quad>& out, const Mat4& model, Vec2 p0, Vec2 p1, 
 
 SceneRenderer::SceneRenderer() : particleDot_(MakeParticleDot()) {}
 
+SceneRenderer::~SceneRenderer() {
+    if (capturerInstalled_) CameraCapture::SetCapturer(nullptr);
+}
+
 // --- The frame ----------------------------------------------------------------------------------
 
 void SceneRenderer::Render(Engine& engine, RenderDevice& device, int width, int height) {
@@ -98,15 +104,7 @@ void SceneRenderer::Render(Engine& engine, RenderDevice& device, int width, int 
     UpdateSettling(scene, device);
 
     device.BeginFrame(Color::Black());
-    LightParams light;
-    if (const Light* sun = scene.MainLight()) {
-        light.direction = sun->Direction();
-        light.color = (sun->color * sun->intensity).WithAlpha(1);
-    } else {
-        light.color = Color::Black();
-    }
-    light.ambient = engine.GetService<RenderSettings>().ambientLight;
-    device.SetLight(light);
+    device.SetLight(SceneLight(engine, scene));
 
     for (const bool toTargets : {true, false})
         for (const RenderScene::CameraView& view : scene.Views())
@@ -144,6 +142,73 @@ void SceneRenderer::Render(Engine& engine, RenderDevice& device, int width, int 
     }
 }
 
+LightParams SceneRenderer::SceneLight(Engine& engine, RenderScene& scene) const {
+    LightParams light;
+    if (const Light* sun = scene.MainLight()) {
+        light.direction = sun->Direction();
+        light.color = (sun->color * sun->intensity).WithAlpha(1);
+    } else {
+        light.color = Color::Black();
+    }
+    light.ambient = engine.GetService<RenderSettings>().ambientLight;
+    return light;
+}
+
+// --- Capture ------------------------------------------------------------------------------------
+
+std::optional<Texture> SceneRenderer::Capture(Engine& engine, RenderDevice& device,
+                                              const std::vector<Camera*>& cameras, Rect pixelRect,
+                                              bool alpha) {
+    const int w = static_cast<int>(std::lround(pixelRect.width));
+    const int h = static_cast<int>(std::lround(pixelRect.height));
+    if (w <= 0 || h <= 0) return std::nullopt;
+    RenderScene& scene = engine.GetService<RenderScene>();
+    // The views as they are now, not as the last frame drew them.
+    scene.Collect();
+    BuildCanvasLists(engine.GetService<CanvasSystem>());
+    const int sw = std::max(1, Screen::Width()), sh = std::max(1, Screen::Height());
+    if (!captureTarget_) captureTarget_ = std::make_shared<RenderTexture>(sw, sh);
+    captureTarget_->width = sw;
+    captureTarget_->height = sh;
+    const TextureId target = EnsureTexture(captureTarget_, {}, device);
+
+    device.BeginFrame(Color::Clear());
+    device.SetLight(SceneLight(engine, scene));
+    CameraPass clear;
+    clear.target = target;
+    clear.viewport = {0, 0, static_cast<float>(sw), static_cast<float>(sh)};
+    clear.clearColor = Color::Clear();
+    device.SetCamera(clear);
+    bool drawn = false;
+    for (const Camera* camera : cameras)
+        for (const RenderScene::CameraView& view : scene.Views())
+            if (view.camera == camera && camera != nullptr) {
+                DrawView(engine, scene, view, device, target);
+                drawn = true;
+            }
+    device.EndFrame();
+    if (!drawn) return std::nullopt;
+
+    const std::vector<uint8_t> pixels =
+        device.ReadRenderTarget(target, static_cast<int>(std::lround(pixelRect.x)),
+                                static_cast<int>(std::lround(pixelRect.y)), w, h);
+    if (pixels.size() != static_cast<size_t>(w) * static_cast<size_t>(h) * 4) return std::nullopt;
+    Texture picture = Texture::Blank(w, h, alpha ? TextureFormat::RGBA32 : TextureFormat::RGB24);
+    picture.name = "Capture";
+    picture.rgba = pixels;
+    if (!alpha)
+        for (size_t i = 3; i < picture.rgba.size(); i += 4) picture.rgba[i] = 255;
+    return picture;
+}
+
+void SceneRenderer::InstallCapturer(Engine& engine, RenderDevice& device) {
+    CameraCapture::SetCapturer(
+        [this, &engine, &device](const std::vector<Camera*>& cameras, Rect rect, bool alpha) {
+            return Capture(engine, device, cameras, rect, alpha);
+        });
+    capturerInstalled_ = true;
+}
+
 void SceneRenderer::BuildCanvasLists(CanvasSystem& ui) {
     // Building a label adds its glyphs to the atlas and takes uvs relative to the atlas's
     // height; a later label that makes the atlas grow leaves the earlier uvs wrong. Such a frame
@@ -172,7 +237,8 @@ void SceneRenderer::BuildCanvasLists(CanvasSystem& ui) {
 }
 
 void SceneRenderer::DrawView(Engine& engine, RenderScene& scene,
-                             const RenderScene::CameraView& view, RenderDevice& device) {
+                             const RenderScene::CameraView& view, RenderDevice& device,
+                             TextureId target) {
     const Camera& camera = *view.camera;
     const Node& node = camera.GetNode();
     CameraPass pass;
@@ -184,7 +250,10 @@ void SceneRenderer::DrawView(Engine& engine, RenderScene& scene,
     pass.clear = ToClearMode(camera.clearFlags);
     pass.clearColor = camera.backgroundColor;
     pass.quadsDepthTest = true;
-    if (camera.targetTexture) pass.target = EnsureTexture(camera.targetTexture, {}, device);
+    if (target != 0)
+        pass.target = target;
+    else if (camera.targetTexture)
+        pass.target = EnsureTexture(camera.targetTexture, {}, device);
     device.SetCamera(pass);
 
     batcher_.BeginPass(camera.InstanceId());

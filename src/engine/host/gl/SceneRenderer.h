@@ -24,6 +24,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -32,13 +33,14 @@
 #include "engine/host/gl/MeshBatcher.h"
 #include "engine/host/gl/RenderDevice.h"
 #include "engine/render/RenderScene.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 class Font;
 class Mesh;
+class Camera;
 class ParticleSystem;
 class SpriteRenderer;
-struct Texture;
 }  // namespace engine
 
 namespace engine::gl {
@@ -48,9 +50,20 @@ public:
     static constexpr int kSettleFrames = 30;
 
     SceneRenderer();
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     // Draws one frame at the drawing size (the engine's screen size, in pixels).
     void Render(Engine& engine, RenderDevice& device, int width, int height);
+
+    // Draws `cameras` now, in order, into one target of the screen's size and reads back
+    // `pixelRect` (pixels from the bottom left), RGBA or, without `alpha`, opaque. Cameras that
+    // cannot draw are left out; nothing when none can or the rectangle is empty.
+    std::optional<Texture> Capture(Engine& engine, RenderDevice& device,
+                                   const std::vector<Camera*>& cameras, Rect pixelRect, bool alpha);
+    // Makes Capture the engine's camera capturer (CameraCapture.h) while this renderer lives.
+    void InstallCapturer(Engine& engine, RenderDevice& device);
 
     // In development builds, the draw-call count goes to the log every this many frames
     // (0: never).
@@ -100,8 +113,10 @@ private:
     void ReleaseDead(RenderDevice& device);
     void UpdateSettling(RenderScene& scene, RenderDevice& device);
     void BuildCanvasLists(CanvasSystem& ui);
+    // `target`: where the pass draws instead of the camera's own target (0: its own).
     void DrawView(Engine& engine, RenderScene& scene, const RenderScene::CameraView& view,
-                  RenderDevice& device);
+                  RenderDevice& device, TextureId target = 0);
+    LightParams SceneLight(Engine& engine, RenderScene& scene) const;
     void DrawSprite(const SpriteRenderer& sprite, RenderDevice& device);
     void DrawParticles(const ParticleSystem& system, const CameraPass& pass, Vec3 right, Vec3 up,
                        RenderDevice& device);
@@ -117,6 +132,8 @@ private:
     std::unordered_map<TextureId, CachedTexture> textures_;
     std::unordered_map<const Font*, CachedAtlas> atlases_;
     std::shared_ptr<const Texture> particleDot_;
+    std::shared_ptr<RenderTexture> captureTarget_;
+    bool capturerInstalled_ = false;
     std::unordered_map<uint64_t, Settling> settling_;  // by renderer instance id
     MeshBatcher batcher_;
 
