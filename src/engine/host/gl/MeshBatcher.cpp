@@ -9,8 +9,9 @@
 namespace engine::gl {
 namespace {
 
+// Rounds to the nearest byte; cheaper than lround in the per-vertex loops.
 uint8_t ToByte(float v) {
-    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
 float Determinant3(const Mat4& m) {
@@ -49,7 +50,13 @@ void MeshBatcher::BeginPass(uint64_t camera) {
 }
 
 void MeshBatcher::AddSettled(const Part& part) {
-    if (pass_ != nullptr && part.mesh != nullptr) settled_[part.key] = part;
+    if (pass_ != nullptr && part.mesh != nullptr) settled_.push_back(part);
+}
+
+const MeshBatcher::Part* MeshBatcher::FindSettled(uint64_t key) const {
+    auto it = std::lower_bound(settled_.begin(), settled_.end(), key,
+                               [](const Part& p, uint64_t k) { return p.key < k; });
+    return it != settled_.end() && it->key == key ? &*it : nullptr;
 }
 
 void MeshBatcher::AddMoving(const Part& part) {
@@ -79,15 +86,17 @@ void MeshBatcher::EndPass(RenderDevice& device) {
 
     // Members that changed, left or are no longer settled go; the newly settled join a chunk of
     // their style with room.
-    std::vector<uint64_t> leaving;
+    std::sort(settled_.begin(), settled_.end(),
+              [](const Part& a, const Part& b) { return a.key < b.key; });
+    leaving_.clear();
     for (const Chunk& chunk : pass.chunks)
         for (const Member& m : chunk.members) {
-            auto it = settled_.find(m.key);
-            if (it == settled_.end() || it->second.signature != m.signature)
-                leaving.push_back(m.key);
+            const Part* p = FindSettled(m.key);
+            if (p == nullptr || p->signature != m.signature) leaving_.push_back(m.key);
         }
-    for (uint64_t key : leaving) Remove(pass, key);
-    for (const auto& [key, part] : settled_) {
+    for (uint64_t key : leaving_) Remove(pass, key);
+    for (const Part& part : settled_) {
+        const uint64_t key = part.key;
         if (pass.where.count(key) != 0) continue;
         const auto vertices = static_cast<uint32_t>(part.mesh->VertexCount());
         const Style style = StyleOf(part.material);
@@ -132,7 +141,7 @@ void MeshBatcher::EndPass(RenderDevice& device) {
             scratch_.vertices.clear();
             scratch_.indices.clear();
             for (const Member& m : chunk.members) {
-                const Part& p = settled_.at(m.key);
+                const Part& p = *FindSettled(m.key);
                 AppendTransformed(scratch_, *p.mesh, p.subMesh, p.model, p.material.color);
             }
             device.UploadMesh(chunk.id, scratch_, ++chunk.revision);
@@ -204,6 +213,7 @@ void MeshBatcher::AppendTransformed(MeshData& out, const Mesh& source, int subMe
     const Mat4 n = model.Inverse().Transposed();
     const bool mirrored = Determinant3(model) < 0;
 
+    const uint8_t plain[4] = {ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a)};
     auto append = [&](uint32_t i) {
         GpuVertex v;
         v.position = model.MultiplyPoint3x4(positions[i]);
@@ -213,11 +223,15 @@ void MeshBatcher::AppendTransformed(MeshData& out, const Mesh& source, int subMe
                         n.m[0][2] * a.x + n.m[1][2] * a.y + n.m[2][2] * a.z}
                        .Normalized();
         if (i < uv.size()) v.uv = uv[i];
-        const Color c = i < colors.size() ? tint * colors[i] : tint;
-        v.color[0] = ToByte(c.r);
-        v.color[1] = ToByte(c.g);
-        v.color[2] = ToByte(c.b);
-        v.color[3] = ToByte(c.a);
+        if (i < colors.size()) {
+            const Color c = tint * colors[i];
+            v.color[0] = ToByte(c.r);
+            v.color[1] = ToByte(c.g);
+            v.color[2] = ToByte(c.b);
+            v.color[3] = ToByte(c.a);
+        } else {
+            std::copy(plain, plain + 4, v.color);
+        }
         out.vertices.push_back(v);
     };
 

@@ -102,10 +102,13 @@ private:
 
     std::unordered_map<uint64_t, PassState> passes_;
     PassState* pass_ = nullptr;
-    std::unordered_map<uint64_t, Part> settled_;  // this pass's settled parts
-    std::map<Style, std::vector<Part>> moving_;   // this pass's moving parts, by style
+    const Part* FindSettled(uint64_t key) const;
+
+    std::vector<Part> settled_;                  // this pass's settled parts, sorted at EndPass
+    std::map<Style, std::vector<Part>> moving_;  // this pass's moving parts, by style
     std::map<Style, MaterialParams> movingParams_;
     MeshData scratch_;
+    std::vector<uint64_t> leaving_;
     int64_t frame_ = 0;
     int built_ = 0, builtThisFrame_ = 0;
 };

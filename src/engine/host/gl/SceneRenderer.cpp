@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "engine/anim/ParticleSystem.h"
 #include "engine/canvas/Canvas.h"
@@ -102,6 +103,7 @@ void SceneRenderer::Render(Engine& engine, RenderDevice& device, int width, int 
     RenderScene& scene = engine.GetService<RenderScene>();
     BuildCanvasLists(engine.GetService<CanvasSystem>());
     UpdateSettling(scene, device);
+    particleSystems_ = engine.FindObjectsOfType<ParticleSystem>();
 
     device.BeginFrame(Color::Black());
     device.SetLight(SceneLight(engine, scene));
@@ -109,7 +111,7 @@ void SceneRenderer::Render(Engine& engine, RenderDevice& device, int width, int 
     for (const bool toTargets : {true, false})
         for (const RenderScene::CameraView& view : scene.Views())
             if (view.camera != nullptr && (view.camera->targetTexture != nullptr) == toTargets)
-                DrawView(engine, scene, view, device);
+                DrawView(scene, view, device);
 
     // Canvases without a camera lie over the screen; a world-space one without a camera to
     // see it has no place there.
@@ -166,6 +168,7 @@ std::optional<Texture> SceneRenderer::Capture(Engine& engine, RenderDevice& devi
     // The views as they are now, not as the last frame drew them.
     scene.Collect();
     BuildCanvasLists(engine.GetService<CanvasSystem>());
+    particleSystems_ = engine.FindObjectsOfType<ParticleSystem>();
     const int sw = std::max(1, Screen::Width()), sh = std::max(1, Screen::Height());
     if (!captureTarget_) captureTarget_ = std::make_shared<RenderTexture>(sw, sh);
     captureTarget_->width = sw;
@@ -183,7 +186,7 @@ std::optional<Texture> SceneRenderer::Capture(Engine& engine, RenderDevice& devi
     for (const Camera* camera : cameras)
         for (const RenderScene::CameraView& view : scene.Views())
             if (view.camera == camera && camera != nullptr) {
-                DrawView(engine, scene, view, device, target);
+                DrawView(scene, view, device, target);
                 drawn = true;
             }
     device.EndFrame();
@@ -236,9 +239,8 @@ void SceneRenderer::BuildCanvasLists(CanvasSystem& ui) {
     }
 }
 
-void SceneRenderer::DrawView(Engine& engine, RenderScene& scene,
-                             const RenderScene::CameraView& view, RenderDevice& device,
-                             TextureId target) {
+void SceneRenderer::DrawView(RenderScene& scene, const RenderScene::CameraView& view,
+                             RenderDevice& device, TextureId target) {
     const Camera& camera = *view.camera;
     const Node& node = camera.GetNode();
     CameraPass pass;
@@ -301,7 +303,7 @@ void SceneRenderer::DrawView(Engine& engine, RenderScene& scene,
     }
     batcher_.EndPass(device);
 
-    for (const ParticleSystem* system : engine.FindObjectsOfType<ParticleSystem>())
+    for (const ParticleSystem* system : particleSystems_)
         if (system->Enabled() && system->ParticleCount() > 0 &&
             camera.IsLayerVisible(system->Owner().Layer()))
             DrawParticles(*system, pass, node.Right(), node.Up(), device);
@@ -318,13 +320,21 @@ void SceneRenderer::DrawView(Engine& engine, RenderScene& scene,
 
 namespace {
 
-// FNV-1a over the bytes of what a part looks like.
+// FNV-1a over what a part looks like, taken a 32-bit word at a time where the value allows.
 class Hasher {
 public:
     template <class T>
     void Add(const T& value) {
         const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
-        for (size_t i = 0; i < sizeof(T); ++i) hash_ = (hash_ ^ bytes[i]) * 1099511628211ull;
+        if constexpr (sizeof(T) % 4 == 0) {
+            for (size_t i = 0; i < sizeof(T); i += 4) {
+                uint32_t word;
+                std::memcpy(&word, bytes + i, 4);
+                hash_ = (hash_ ^ word) * 1099511628211ull;
+            }
+        } else {
+            for (size_t i = 0; i < sizeof(T); ++i) hash_ = (hash_ ^ bytes[i]) * 1099511628211ull;
+        }
     }
     void Add(const MaterialParams& m) {
         Add(m.color);

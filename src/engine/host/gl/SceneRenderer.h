@@ -114,8 +114,8 @@ private:
     void UpdateSettling(RenderScene& scene, RenderDevice& device);
     void BuildCanvasLists(CanvasSystem& ui);
     // `target`: where the pass draws instead of the camera's own target (0: its own).
-    void DrawView(Engine& engine, RenderScene& scene, const RenderScene::CameraView& view,
-                  RenderDevice& device, TextureId target = 0);
+    void DrawView(RenderScene& scene, const RenderScene::CameraView& view, RenderDevice& device,
+                  TextureId target = 0);
     LightParams SceneLight(Engine& engine, RenderScene& scene) const;
     void DrawSprite(const SpriteRenderer& sprite, RenderDevice& device);
     void DrawParticles(const ParticleSystem& system, const CameraPass& pass, Vec3 right, Vec3 up,
@@ -143,6 +143,7 @@ private:
     std::vector<Quad> quads_;
     std::vector<QuadVertex> vertices_;
     std::vector<std::pair<float, uint32_t>> particleOrder_;
+    std::vector<ParticleSystem*> particleSystems_;  // this frame's
     int frames_ = 0;
 };
 
