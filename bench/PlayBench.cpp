@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "AllocationCounter.h"
@@ -10,6 +11,7 @@
 #include "content/PlayScene.h"
 #include "engine/core/Random.h"
 #include "engine/host/headless/HeadlessHost.h"
+#include "engine/storage/FileSystem.h"
 #include "engine/storage/Prefs.h"
 #include "play/Autoplay.h"
 #include "play/PlayShopSceneDirector.h"
@@ -17,6 +19,10 @@
 namespace {
 
 void BM_PlayFrame10PinsDragging(benchmark::State& state) {
+    // A scratch data folder: the analytics stand-ins write their log there.
+    const auto dataDir = std::filesystem::temp_directory_path() / "tumblerden_play_bench";
+    std::filesystem::create_directories(dataDir);
+    engine::FileSystem::SetPersistentDataPath(dataDir.string());
     engine::Prefs::Global().DeleteAll();
     engine::Random::InitState(19);
     engine::HeadlessHost host;
@@ -51,6 +57,7 @@ void BM_PlayFrame10PinsDragging(benchmark::State& state) {
     }
     state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - before) /
                                          static_cast<double>(state.iterations());
+    std::filesystem::remove_all(dataDir);
 }
 BENCHMARK(BM_PlayFrame10PinsDragging)->Unit(benchmark::kMicrosecond);
 

@@ -151,10 +151,10 @@ void AddHair(MeshAssembly& a, const Build& b, Hair hair) {
         case Hair::None:
             break;
         case Hair::Crop:
-            Shell(a, kHair, shell, r * 1.07f, CropRegion);
+            Shell(a, kHair, shell, r * 1.05f, CropRegion);
             break;
         case Hair::SidePart:
-            Shell(a, kHair, shell, r * 1.07f, CropRegion);
+            Shell(a, kHair, shell, r * 1.05f, CropRegion);
             a.Add(mb::Sphere(0.09f, 8, 6), kHair, head + Vec3{-0.06f, r * 0.78f, r * 0.55f}, {},
                   {1.4f, 0.7f, 1.0f});
             break;

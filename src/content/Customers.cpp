@@ -121,12 +121,9 @@ const std::vector<Look>& Looks() {
                      HairPiece::None,
                      std::nullopt,
                      {}});
-        v.push_back({"man3",
-                     ch::Tall(),
-                     {.hair = ch::Hair::Spiky},
-                     HairPiece::None,
-                     hats::Hat::Beanie,
-                     {shop_palette::kShirtTeal, shop_palette::kShirtMustard, shop_palette::kPlum}});
+        // Spiky hair stands up through any hat: this one goes bare-headed.
+        v.push_back(
+            {"man3", ch::Tall(), {.hair = ch::Hair::Spiky}, HairPiece::None, std::nullopt, {}});
         v.push_back({"woman1",
                      ch::Slim(),
                      {.hair = ch::Hair::Crop, .cheeks = true},

@@ -35,9 +35,9 @@ std::shared_ptr<engine::Mesh> HatMesh(Hat hat, float r) {
     };
     switch (hat) {
         case Hat::FlatCap:
-            crown(kCloth, r * 1.1f, r * 0.1f, {1.03f, 0.85f, 1.1f});
-            a.Add(mb::RoundedBox({r * 1.45f, 0.03f, r * 0.65f}, 0.012f, 2), kCloth,
-                  {0, rim + 0.01f, r * 0.92f}, {10, 0, 0});
+            crown(kCloth, r * 1.14f, r * 0.1f, {1.03f, 0.92f, 1.1f});
+            a.Add(mb::RoundedBox({r * 1.5f, 0.03f, r * 0.8f}, 0.012f, 2), kCloth,
+                  {0, rim + 0.01f, r * 1.0f}, {14, 0, 0});
             a.Add(mb::Sphere(0.02f, 6, 4), kTrim, {0, r * 1.06f, 0});
             break;
         case Hat::Baseball:
@@ -52,18 +52,18 @@ std::shared_ptr<engine::Mesh> HatMesh(Hat hat, float r) {
             a.Add(mb::Sphere(0.07f, 8, 6), kTrim, {0, r * 1.38f, 0});
             break;
         case Hat::Bucket:
-            crown(kCloth, r * 1.12f, r * 0.1f, {1, 0.9f, 1});
+            crown(kCloth, r * 1.12f, r * 0.1f, {1, 1, 1});
             a.Add(mb::Cone(r * 1.75f, r * 0.5f, 16), kCloth, {0, rim + r * 0.05f, 0}, {}, {1, 1, 1},
                   [r](Vec3 c) { return c.y < r * 0.05f; });
             a.Add(mb::Cylinder(r * 1.1f, 0.04f, 16), kTrim, {0, rim + r * 0.12f, 0});
             break;
         case Hat::TopHat:
-            a.Add(mb::Cylinder(r * 0.85f, r * 1.6f, 14), kCloth, {0, rim + r * 0.8f, 0});
-            a.Add(mb::Cylinder(r * 1.45f, 0.025f, 16), kCloth, {0, rim, 0});
-            a.Add(mb::Cylinder(r * 0.87f, 0.06f, 14), kTrim, {0, rim + r * 0.15f, 0});
+            a.Add(mb::Cylinder(r * 1.02f, r * 1.6f, 14), kCloth, {0, rim + r * 0.8f, 0});
+            a.Add(mb::Cylinder(r * 1.6f, 0.025f, 16), kCloth, {0, rim, 0});
+            a.Add(mb::Cylinder(r * 1.04f, 0.06f, 14), kTrim, {0, rim + r * 0.15f, 0});
             break;
         case Hat::Cowboy:
-            crown(kCloth, r * 1.1f, r * 0.15f, {0.95f, 1.2f, 1.05f});
+            crown(kCloth, r * 1.1f, r * 0.15f, {1.0f, 1.2f, 1.05f});
             for (int side : {-1, 1})
                 a.Add(mb::RoundedBox({r * 1.2f, 0.03f, r * 2.6f}, 0.012f, 2), kCloth,
                       {side * r * 1.15f, rim + r * 0.12f, 0}, {0, 0, side * 18.0f});
@@ -76,23 +76,25 @@ std::shared_ptr<engine::Mesh> HatMesh(Hat hat, float r) {
             a.Add(mb::Cylinder(r * 1.08f, 0.045f, 16), kTrim, {0, rim + r * 0.1f, 0});
             break;
         case Hat::Bandana:
-            a.Add(mb::Torus(r * 1.02f, 0.04f, 20, 5), kCloth, {0, rim + r * 0.05f, 0}, {-10, 0, 0});
-            crown(kCloth, r * 1.05f, 0, {1, 1, 1});
+            // A headband knotted at the back; the hair shows above it.
+            a.Add(mb::Torus(r * 1.03f, 0.045f, 20, 5), kCloth, {0, rim + r * 0.02f, 0},
+                  {-10, 0, 0});
             for (int side : {-1, 1})
                 a.Add(mb::Capsule(0.03f, 0.16f, 6, 2), kTrim,
                       {side * 0.04f, rim - r * 0.1f, -r * 1.08f}, {20, 0, side * 25.0f});
+            a.Add(mb::Sphere(0.04f, 6, 4), kTrim, {0, rim + r * 0.05f, -r * 1.05f});
             break;
         case Hat::Crown: {
-            a.Add(mb::Cylinder(r * 0.92f, r * 0.5f, 16, false), kCloth, {0, rim + r * 0.25f, 0});
+            a.Add(mb::Cylinder(r * 1.02f, r * 0.5f, 16, false), kCloth, {0, rim + r * 0.25f, 0});
             constexpr int kPoints = 7;
             for (int i = 0; i < kPoints; ++i) {
                 const float angle = static_cast<float>(i) * 2 * engine::kPi / kPoints;
-                const Vec3 top{std::sin(angle) * r * 0.92f, rim + r * 0.6f,
-                               std::cos(angle) * r * 0.92f};
+                const Vec3 top{std::sin(angle) * r * 1.02f, rim + r * 0.6f,
+                               std::cos(angle) * r * 1.02f};
                 a.Add(mb::Cone(0.045f, r * 0.5f, 6), kCloth, top);
                 a.Add(mb::Sphere(0.025f, 6, 4), kTrim, top + Vec3{0, r * 0.28f, 0});
             }
-            a.Add(mb::Sphere(0.04f, 8, 6), kTrim, {0, rim + r * 0.25f, r * 0.95f});
+            a.Add(mb::Sphere(0.04f, 8, 6), kTrim, {0, rim + r * 0.25f, r * 1.04f});
             break;
         }
         case Hat::Wizard:

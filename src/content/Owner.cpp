@@ -44,11 +44,16 @@ std::shared_ptr<engine::Mesh> TopMesh(int id, const ch::Build& b) {
     const float torsoH = b.shoulderY - b.torsoBottom;
     const float midY = b.torsoBottom + torsoH / 2 + 0.02f;
     const float front = b.torsoDepth / 2;
-    // A V of the shirt left showing at the neck.
-    auto vNeck = [&](float halfWidth) {
-        return [=](Vec3 c) {
-            return !(c.z > 0 && c.y > torsoH / 2 - 0.2f && std::fabs(c.x) < halfWidth);
-        };
+    // A garment over the torso, open down the front in a V: the shell without its front face,
+    // and two front panels leaning apart towards the collar.
+    auto openFront = [&](float grow, float extraHeight) {
+        const Vec3 size{b.torsoWidth + grow, torsoH + extraHeight, b.torsoDepth + grow};
+        a.Add(mb::RoundedBox(size, 0.1f, 2), 0, {0, midY - 0.01f, 0}, {}, {1, 1, 1},
+              [half = size.z / 2](Vec3 c) { return c.z < half - 0.02f; });
+        for (int side : {-1, 1})
+            a.Add(mb::Box({size.x / 2 - 0.02f, size.y - 0.08f, 0.02f}), 0,
+                  {side * (size.x / 4 + 0.02f), midY - 0.03f, size.z / 2 - 0.01f},
+                  {0, 0, side * -7.0f});
     };
     switch (id) {
         case 7:  // leather apron
@@ -64,12 +69,10 @@ std::shared_ptr<engine::Mesh> TopMesh(int id, const ch::Build& b) {
             }
             break;
         case 8:  // knitted vest
-            a.Add(mb::RoundedBox({b.torsoWidth + 0.035f, torsoH - 0.02f, b.torsoDepth + 0.035f},
-                                 0.1f, 2),
-                  0, {0, midY - 0.01f, 0}, {}, {1, 1, 1}, vNeck(0.09f));
+            openFront(0.035f, -0.02f);
             for (int i = 0; i < 3; ++i)
                 a.Add(mb::Sphere(0.016f, 6, 4), 1,
-                      {0, b.torsoBottom + 0.1f + 0.1f * static_cast<float>(i), front + 0.02f});
+                      {0, b.torsoBottom + 0.06f + 0.08f * static_cast<float>(i), front + 0.04f});
             break;
         case 9:  // overalls: a bib and straps
             a.Add(mb::RoundedBox({b.torsoWidth * 0.62f, torsoH * 0.6f, 0.03f}, 0.012f, 2), 0,
@@ -86,9 +89,7 @@ std::shared_ptr<engine::Mesh> TopMesh(int id, const ch::Build& b) {
             }
             break;
         case 10:  // royal jacket with gold trim
-            a.Add(mb::RoundedBox({b.torsoWidth + 0.05f, torsoH + 0.06f, b.torsoDepth + 0.05f}, 0.1f,
-                                 2),
-                  0, {0, midY - 0.02f, 0}, {}, {1, 1, 1}, vNeck(0.1f));
+            openFront(0.05f, 0.06f);
             for (int side : {-1, 1}) {
                 a.Add(mb::Box({0.025f, torsoH * 0.85f, 0.02f}), 1,
                       {side * 0.06f, midY - 0.07f, front + 0.03f});

@@ -8,6 +8,7 @@
 #include "content/ShopLayout.h"
 #include "content/ShopPalette.h"
 #include "content/ShopRoom.h"
+#include "content/SideView.h"
 #include "engine/render/RenderSettings.h"
 #include "shop/paxlib/CameraAdjustFieldOfView.h"
 
@@ -52,10 +53,7 @@ void AddMainCamera(engine::Engine& e, ShopParts& out) {
 void AddSideView(engine::Engine& e, ShopParts& out) {
     engine::SceneObject& stage = e.CreateObject("SideView");
     stage.GetNode().SetPosition(lay::kSideViewOrigin);
-    engine::SceneObject& lock = e.CreateObject("LockPosition", &stage);
-    lock.GetNode().SetLocalEulerAngles(lay::kLockAnchorEuler);
-    engine::SceneObject& key = e.CreateObject("KeyPosition", &stage);
-    key.GetNode().SetLocalPosition(lay::kKeyAnchorOffset);
+    const side_view::Anchors anchors = side_view::AddAnchors(e, &stage, {});
 
     engine::SceneObject& o = e.CreateObject("SideCamera");
     auto& camera = o.AddComponent<engine::Camera>();
@@ -76,8 +74,8 @@ void AddSideView(engine::Engine& e, ShopParts& out) {
     out.sideCamera = &camera;
     out.sideCameraController = &o.AddComponent<SideCameraController>();
     out.sideView = &stage;
-    out.lockPosition = &lock;
-    out.keyPosition = &key;
+    out.lockPosition = anchors.lock;
+    out.keyPosition = anchors.key;
 }
 
 }  // namespace

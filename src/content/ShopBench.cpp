@@ -1,49 +1,77 @@
 #include "content/ShopBench.h"
 
+#include <array>
 #include <memory>
 #include <string>
 
-#include "content/Kit.h"
+#include "content/Layers.h"
 #include "content/SceneKit.h"
 #include "content/Shop.h"
 #include "content/ShopAppearances.h"
-#include "content/ShopPalette.h"
+#include "content/Templates.h"
+#include "lockkey/BoxCreator.h"
+#include "lockkey/DoorController.h"
+#include "lockkey/KeyController.h"
+#include "lockkey/KeyCreator.h"
+#include "lockkey/LockController.h"
+#include "lockkey/LockCreator.h"
 #include "progress/AppData.h"
 #include "progress/SkinDataReader.h"
-#include "util/ListExtensions.h"
 
 namespace content {
 
-namespace pal = shop_palette;
-
 namespace {
 
-constexpr float kWorkSeconds = 3.0f;
+constexpr float kWorkSeconds = 1.2f;
+constexpr float kSlideSeconds = 1.5f;
 constexpr float kBetweenCustomers = 0.4f;
-constexpr const char* kBoxFolder = "Boxes/";
+// Screen pixels per world unit of the key's slide (KeyController's 0.003 per pixel).
+constexpr float kPixelsPerUnit = 1 / 0.003f;
+
+// Pins and key parts of the locks the bench builds, one after another, as stages 5, 12, 20 and
+// 15 have them: from a small lock to the largest with its longest key.
+constexpr std::array<std::pair<int, int>, 4> kLocks = {{{4, 6}, {6, 10}, {10, 15}, {8, 10}}};
 
 class ShopBenchDirector : public engine::Component {
 public:
     ShopParts parts;
 
+    void VisitHandles(engine::HandleVisitor& v) override { v(_mKey, _mLock, _mDoor); }
+
 protected:
     void OnStart() override { StartRoutine(Loop()); }
 
 private:
-    // A customer's box: one of the game's boxes when they are registered, or a plain parcel.
-    engine::SceneObject& NewBox() {
-        const std::vector<std::string> boxes = GetEngine().TemplatePaths(kBoxFolder);
-        if (!boxes.empty())
-            if (const engine::SceneObject* source =
-                    GetEngine().LoadTemplate(ListExtensions::RandomOne(boxes)))
-                return GetEngine().Instantiate(*source);
-        Kit bench(GetEngine(), Owner());
-        Kit parcel = bench.Group("Parcel");
-        parcel.Box("Crate", {0.46f, 0.34f, 0.34f}, pal::kWoodMid, 0.02f).At(0, 0.17f, 0);
-        parcel.Box("Band", {0.48f, 0.06f, 0.36f}, pal::kBrass).At(0, 0.2f, 0);
-        parcel.Cylinder("Lock", 0.05f, 0.03f, pal::kSilver, 10, engine::MeshBuilder::Axis::Z)
-            .At(0, 0.2f, -0.19f);
-        return parcel.Root();
+    // The customer's box, key and lock, in the play flow's order: the lock learns its pins from
+    // the key standing at its correct position, then the key goes back to its start.
+    void PrepareKeyAndLock(engine::SceneObject& box, int visit) {
+        _mDoor = box.GetComponent<DoorController>();
+
+        engine::SceneObject& keyObject = GetComponent<KeyCreator>()->Create();
+        keyObject.SetParent(parts.keyPosition, false);
+        _mKey = keyObject.GetComponent<KeyController>();
+        engine::SceneObject& lockObject = GetComponent<LockCreator>()->Create();
+        lockObject.SetParent(parts.lockPosition, false);
+        _mLock = lockObject.GetComponent<LockController>();
+
+        LockController& lock = *_mLock;
+        lock.delegateOnCorrectPin += [this] { parts.sideCameraController->Shake(); };
+        lock.delegateDidOpenHalf += [this] {
+            if (_mDoor) _mDoor->Unlock();
+        };
+        lock.delegateWillOpenLatterHalf += [this] { parts.sideCameraController->Hide(false); };
+        lock.delegateDidOpen += [this] { _mOpened = true; };
+
+        const auto [pins, keyParts] = kLocks[static_cast<size_t>(visit) % kLocks.size()];
+        lock.Setup(pins);
+        KeyController& key = *_mKey;
+        key.Setup(keyParts, lock, _mDoor ? _mDoor->HoleObject() : nullptr, false);
+        if (_mDoor)
+            if (CylinderController* cylinder = _mDoor->GetCylinderController())
+                key.CreateVisualizeKey(*cylinder);
+        key.MoveCorrectPosition();
+        lock.SetKeyController(key);
+        key.MoveStartPosition();
     }
 
     engine::Routine Loop() {
@@ -59,6 +87,11 @@ private:
         co_await Wait();
 
         for (int visit = 0;; ++visit) {
+            // The last customer's key and lock go before the next one comes in, as in the play
+            // flow: their colliders must have left the physics world by the time the new lock
+            // measures its pins against the new key.
+            if (_mKey) GetEngine().Destroy(_mKey->Owner());
+            if (_mLock) GetEngine().Destroy(_mLock->Owner());
             engine::SceneObject* customer = parts.humanCreator->Create();
             if (customer == nullptr) co_return;
             parts.shop->AddCustomer(*customer);
@@ -66,8 +99,10 @@ private:
             parts.shop->EnterCustomer(Done);
             co_await Wait();
 
+            engine::SceneObject& box = GetComponent<BoxCreator>()->Create();
+            PrepareKeyAndLock(box, visit);
             done = false;
-            parts.shop->PutBox(NewBox(), Done);
+            parts.shop->PutBox(box, Done);
             co_await Wait();
             done = false;
             parts.owner->UnlockAnimation(Done);
@@ -77,10 +112,36 @@ private:
             parts.sideCameraController->Show(true, Done);
             co_await Wait();
 
+            // A finger slides the key in to where every pin stands on its line.
             co_await engine::WaitSeconds{kWorkSeconds};
-            parts.sideCameraController->Hide(false);
+            if (!_mKey || !_mLock) co_return;
+            const engine::Vec3 finger{540, 500, 0};
+            _mKey->TouchStart(finger);
+            const float distance = _mKey->CorrectPositionX() - _mKey->GetNode().LocalPosition().x;
+            const int steps = static_cast<int>(kSlideSeconds * 60);
+            for (int i = 1; i <= steps; ++i) {
+                co_await engine::NextFrame{};
+                if (!_mKey) co_return;
+                _mKey->TouchMove(finger +
+                                 engine::Vec3{distance * kPixelsPerUnit * i / steps, 0, 0});
+            }
+            co_await engine::WaitSeconds{1.0f};
+            if (!_mKey) co_return;
+            _mKey->CanOpen(true);
+            _mKey->FixPosition();
+            _mOpened = false;
+            _mKey->AutoOpen();
+            co_await engine::WaitUntil{[this] { return _mOpened; }};
+
             parts.owner->UnlockedAnimation();
-            co_await engine::WaitSeconds{0.6f};
+            if (_mKey && _mDoor && _mDoor->CylinderObject())
+                _mKey->SetVisualizeKeyParent(_mDoor->CylinderObject()->Parent());
+            done = false;
+            if (_mDoor)
+                _mDoor->Open(Done);
+            else
+                done = true;
+            co_await Wait();
             // The customer's reaction, as the play flow draws it.
             const int face =
                 AppData::GoodEmoji[static_cast<size_t>(visit) % AppData::GoodEmoji.size()];
@@ -91,15 +152,25 @@ private:
                 parts.shop->SetSkin(*skin);
         }
     }
+
+    engine::Handle<KeyController> _mKey;
+    engine::Handle<LockController> _mLock;
+    engine::Handle<DoorController> _mDoor;
+    bool _mOpened = false;
 };
 
 }  // namespace
 
 void RegisterShopBenchScene(engine::Engine& e) {
     RegisterShopTemplates(e);
+    RegisterLockKeyTemplates(e);
     e.RegisterScene(kShopBenchScene, [](engine::Engine& engine) {
+        DefineLayers(engine);
         engine::SceneObject& director = engine.CreateObject("ShopBenchDirector");
         director.SetActive(false);  // its parts are bound before its first frame
+        director.AddComponent<BoxCreator>();
+        FillKeyCreator(director.AddComponent<KeyCreator>());
+        FillLockCreator(director.AddComponent<LockCreator>());
         auto& bench = director.AddComponent<ShopBenchDirector>();
         BuildShop(engine, bench.parts);
         bench.parts.sideCameraController->Hide(false);

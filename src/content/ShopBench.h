@@ -1,14 +1,16 @@
 #pragma once
 // The shop workbench: the play scene's shop with its customers coming and going on their own,
-// for looking at the room, the people and their animations, and for screenshots.
+// each with a real box, lock and key, for looking at the room, the people, the side view and
+// their animations, and for screenshots.
 //
 //   tumblerden --scene ShopBench [--frames N --screenshot FILE]
 //
 // The camera starts at its title place and glides to its play place (1 s); then, customer after
 // customer: the customer walks in, sets a box on the counter, the owner takes it in hand and
-// the side view opens; after a few seconds the owner has it open, the side view closes and the
-// customer walks out with a happy face, and the shop puts on its next appearance. About 2.5 s
-// in, the first customer stands at the counter with the box.
+// the side view opens; a finger slides the key in until every pin is on its line, the key turns,
+// the side view closes, the box opens and the customer walks out with a happy face, and the shop
+// puts on its next appearance. About 2.5 s in, the first customer stands at the counter with the
+// box; about 4 s in the side view shows the lock with the key drawn back.
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"

@@ -39,12 +39,9 @@ constexpr Vec3 kOwnerSpot{0.0f, 0, 1.8f};
 constexpr float kOwnerYaw = 180;
 
 // --- The side view -----------------------------------------------------------------------------
-// Far below the shop floor, which hides it from the main camera.
+// Far below the shop floor, which hides it from the main camera. Its lock and key anchors are
+// laid out as the lock templates expect (SideView.h).
 constexpr Vec3 kSideViewOrigin{0, -40, 0};
-// The lock's anchor is turned half a turn about y, so that the key enters from its +x side, and
-// the key's anchor sits where the lock templates expect the bottom of the key's blade.
-constexpr Vec3 kLockAnchorEuler{0, 180, 0};
-constexpr Vec3 kKeyAnchorOffset{-0.70f, -0.16f, 0};
 // The side viewport: a band across the lower part of the portrait screen, above the footer.
 constexpr engine::Rect kSideViewport{0.02f, 0.1f, 0.96f, 0.31f};
 // What the side camera frames, relative to the lock's anchor: from the bow of a fully drawn

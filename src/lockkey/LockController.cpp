@@ -270,6 +270,11 @@ void LockController::QuarterOpen(float duration) {
 }
 
 void LockController::ForceQuarterOpen() {
+    ForceOpen(kForceJerkSeconds,
+              [](LockController& lock) { lock.QuarterOpen(kForcedQuarterSeconds); });
+}
+
+void LockController::ForceOpen(float jerkSeconds, void (*open)(LockController&)) {
     _mIsOpend = true;
     if (!_mRotationObject) return;
     engine::Node& rotation = _mRotationObject->GetNode();
@@ -278,13 +283,13 @@ void LockController::ForceQuarterOpen() {
     const engine::Handle<LockController> self(this);
     tweens.NewSequence()
         .SetTarget(*this)
-        .Append(tweens.Rotate(rotation, {kForceJerkAngle, now.y, now.z}, kForceJerkSeconds,
+        .Append(tweens.Rotate(rotation, {kForceJerkAngle, now.y, now.z}, jerkSeconds,
                               engine::RotateMode::Shortest))
         .AppendInterval(kForcePause)
-        .AppendCallback([self] {
+        .AppendCallback([self, open] {
             if (!self) return;
             self->delegateWillForceOpen.Invoke();
-            self->QuarterOpen(kForcedQuarterSeconds);
+            open(*self);
         });
 }
 
@@ -306,22 +311,7 @@ void LockController::FullOpen() {
 }
 
 void LockController::ForceFullOpen() {
-    _mIsOpend = true;
-    if (!_mRotationObject) return;
-    engine::Node& rotation = _mRotationObject->GetNode();
-    const engine::Vec3 now = rotation.EulerAngles();
-    auto& tweens = engine::TweenSystem::Of(*this);
-    const engine::Handle<LockController> self(this);
-    tweens.NewSequence()
-        .SetTarget(*this)
-        .Append(tweens.Rotate(rotation, {kForceJerkAngle, now.y, now.z}, kForceFullJerkSeconds,
-                              engine::RotateMode::Shortest))
-        .AppendInterval(kForcePause)
-        .AppendCallback([self] {
-            if (!self) return;
-            self->delegateWillForceOpen.Invoke();
-            self->FullOpen();
-        });
+    ForceOpen(kForceFullJerkSeconds, [](LockController& lock) { lock.FullOpen(); });
 }
 
 void LockController::BreakForcePinsIfNeed() {

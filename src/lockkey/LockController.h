@@ -135,6 +135,9 @@ private:
     };
 
     void BreakForcePinsIfNeed();
+    // The forced opening's common start: marks the lock open, jerks the cylinder back over
+    // `jerkSeconds`, pauses, announces delegateWillForceOpen and then runs `open`.
+    void ForceOpen(float jerkSeconds, void (*open)(LockController&));
 
     std::vector<PinEntry> _mLockPinControllers;
     engine::Handle<CorrectLineController> _mCorrectLineController;

@@ -46,6 +46,11 @@ bool CheckHitKeyPositionFrom(const engine::Component& pin,
     return hit;
 }
 
+void StretchSpringTo(engine::SceneObject* spring, float springHeight, float topEndY) {
+    if (spring && springHeight > 0)
+        SOE::SetLocalScaleZ(*spring, (SOE::GetPositionY(*spring) - topEndY) / springHeight);
+}
+
 // --- RotationTarget -----------------------------------------------------------------------------
 
 LockPinController::RotationTarget::RotationTarget(engine::SceneObject& obj)
@@ -174,18 +179,10 @@ bool LockPinController::CheckHitKeyPosition(float& hitPosition) const {
 void LockPinController::OnUpdate() {
     if (!_mIsSetup || _mIsOpened) return;
 
-    float y = 0;
-    CheckHitKeyPosition(y);
-    if (std::fabs(y - _mCorrectPosY) < AppData::CorrectRange) {
-        if (!_mIsCorrect) {
-            Correct();
-            _mIsCorrect = true;
-        }
-        y = _mCorrectPosY;
-    } else if (_mIsCorrect) {
-        Incorrect();
-        _mIsCorrect = false;
-    }
+    float keyY = 0;
+    CheckHitKeyPosition(keyY);
+    const float y = TrackCorrectPosition(
+        keyY, _mCorrectPosY, _mIsCorrect, [this] { Correct(); }, [this] { Incorrect(); });
 
     if (_mEdgeObject) SOE::SetPositionY(*_mEdgeObject, y);
     if (_mBottomObject) SOE::SetPositionY(*_mBottomObject, y + _mEdgeHeight);
@@ -193,10 +190,7 @@ void LockPinController::OnUpdate() {
         SOE::SetPositionY(*_mCorrectLineObject, y + _mEdgeHeight + _mBottomHeight);
     const float topY = y + _mEdgeHeight + _mBottomHeight + _mCorrectLineHeight;
     if (_mTopObject) SOE::SetPositionY(*_mTopObject, topY);
-    if (_mSpringObject && _mSpringHeight > 0)
-        SOE::SetLocalScaleZ(
-            *_mSpringObject,
-            (SOE::GetPositionY(*_mSpringObject) - (topY + _mTopHeight)) / _mSpringHeight);
+    StretchSpringTo(_mSpringObject.Get(), _mSpringHeight, topY + _mTopHeight);
 }
 
 void LockPinController::Correct() {

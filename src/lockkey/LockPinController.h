@@ -15,6 +15,7 @@
 // their local z axis, which the template points along world y. The spring hangs from its pivot at
 // its upper, fixed end.
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "lockkey/ILockPinController.h"
+#include "progress/AppData.h"
 
 class LockPinController : public engine::Component, public ILockPinController {
 public:
@@ -116,3 +118,28 @@ private:
 bool CheckHitKeyPositionFrom(const engine::Component& pin,
                              const std::vector<engine::Handle<engine::SceneObject>>& origins,
                              float rayLength, float minPositionY, float& height);
+
+// The correct-range test shared by both pin kinds: the height at which the pin's stack stands
+// for the key height `keyY`, which is `correctPosY` while the key lies within
+// AppData::CorrectRange of it. `isCorrect` follows the range; `onCorrect` runs as the key comes
+// into it and `onIncorrect` as the key leaves it, each before `isCorrect` changes.
+template <class OnCorrect, class OnIncorrect>
+float TrackCorrectPosition(float keyY, float correctPosY, bool& isCorrect, OnCorrect&& onCorrect,
+                           OnIncorrect&& onIncorrect) {
+    if (std::fabs(keyY - correctPosY) < AppData::CorrectRange) {
+        if (!isCorrect) {
+            onCorrect();
+            isCorrect = true;
+        }
+        return correctPosY;
+    }
+    if (isCorrect) {
+        onIncorrect();
+        isCorrect = false;
+    }
+    return keyY;
+}
+
+// Stretches a pin's spring, which hangs from its fixed upper pivot, down to `topEndY`, the upper
+// end of the top pin; nothing when there is no spring or it has no measured height.
+void StretchSpringTo(engine::SceneObject* spring, float springHeight, float topEndY);

@@ -189,18 +189,10 @@ bool LockVariablePinController::CheckHitKeyPosition(float& hitPosition) const {
 void LockVariablePinController::OnUpdate() {
     if (!_mIsSetup || _mIsOpened) return;
 
-    float y = 0;
-    CheckHitKeyPosition(y);
-    if (std::fabs(y - _mCorrectPosY) < AppData::CorrectRange) {
-        if (!_mIsCorrect) {
-            Correct();
-            _mIsCorrect = true;
-        }
-        y = _mCorrectPosY;
-    } else if (_mIsCorrect) {
-        Incorrect();
-        _mIsCorrect = false;
-    }
+    float keyY = 0;
+    CheckHitKeyPosition(keyY);
+    float y = TrackCorrectPosition(
+        keyY, _mCorrectPosY, _mIsCorrect, [this] { Correct(); }, [this] { Incorrect(); });
 
     if (_mEdgeObject) SOE::SetPositionY(*_mEdgeObject, y);
     y += _mEdgeHeight;
@@ -209,10 +201,7 @@ void LockVariablePinController::OnUpdate() {
         y += pin.HeightBottom + pin.HeightCorrectLine;
     }
     if (_mTopObject) SOE::SetPositionY(*_mTopObject, y);
-    if (_mSpringObject && _mSpringHeight > 0)
-        SOE::SetLocalScaleZ(
-            *_mSpringObject,
-            (SOE::GetPositionY(*_mSpringObject) - (y + _mTopHeight)) / _mSpringHeight);
+    StretchSpringTo(_mSpringObject.Get(), _mSpringHeight, y + _mTopHeight);
 }
 
 void LockVariablePinController::Correct() {

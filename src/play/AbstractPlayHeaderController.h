@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "play/DebugTap.h"
 
 namespace PaxLib {
 
@@ -21,10 +22,7 @@ public:
     void OnClickRight_Debug() { Tap(delegateOnDebugRightClick); }
 
 private:
-    void Tap(engine::Event<>& callback) {
-        ++DebugTapCount;
-        if (DebugTapCount >= NeedDebugCount) callback.Invoke();
-    }
+    void Tap(engine::Event<>& callback) { CountDebugTap(DebugTapCount, NeedDebugCount, callback); }
 };
 
 }  // namespace PaxLib

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "play/DebugTap.h"
 
 namespace PaxLib {
 
@@ -20,10 +21,7 @@ public:
     void OnClickRight_Debug() { Tap(delegateOnDebugRightClick); }
 
 private:
-    void Tap(engine::Event<>& callback) {
-        ++DebugTapCount;
-        if (DebugTapCount >= NeedDebugCount) callback.Invoke();
-    }
+    void Tap(engine::Event<>& callback) { CountDebugTap(DebugTapCount, NeedDebugCount, callback); }
 };
 
 }  // namespace PaxLib

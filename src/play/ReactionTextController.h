@@ -6,6 +6,11 @@
 #include "engine/core/Component.h"
 #include "engine/tween/Tween.h"
 
+namespace engine {
+class Label;
+class TweenSystem;
+}  // namespace engine
+
 class ReactionTextController : public engine::Component {
 public:
     static constexpr float kCharacterSeconds = 0.25f;
@@ -21,5 +26,8 @@ protected:
     void OnStart() override;
 
 private:
+    // Kills the running sequence and starts an empty one on `label`.
+    engine::TweenSystem& RestartSequence(engine::Label& label);
+
     engine::Sequence sequence_;
 };

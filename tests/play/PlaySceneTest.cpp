@@ -23,6 +23,7 @@
 #include "play/ProgressController.h"
 #include "progress/UserDataHelper.h"
 #include "sdk/AdMediationSdk.h"
+#include "support/GameEnvironment.h"
 
 namespace {
 
@@ -31,18 +32,10 @@ using Status = PlayShopSceneDirector::kPlayStatus;
 class PlaySceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Application::SetDevelopmentBuildOverride(false);
-        engine::Prefs::Global().DeleteAll();
         engine::Random::InitState(7);
-        ads = std::make_shared<sdk::RecordingAdMediationSdk>();
         ads->rewardedReady = false;
         ads->interstitialReady = false;
-        sdk::SetAdSdk(ads);
         content::RegisterPlayScene(e);
-    }
-    void TearDown() override {
-        engine::Application::SetDevelopmentBuildOverride(std::nullopt);
-        sdk::SetAdSdk(std::make_shared<sdk::RecordingAdMediationSdk>());
     }
     void Start(int stage) {
         PlayingDataManager::Instance().PlayStage(stage);
@@ -84,9 +77,11 @@ protected:
         return x;
     }
 
+    // A private data folder, stored settings and SDK stand-ins, put back afterwards.
+    GameEnvironment env;
+    std::shared_ptr<sdk::RecordingAdMediationSdk>& ads = env.ads;
     engine::HeadlessHost host;
     engine::Engine& e = host.GetEngine();
-    std::shared_ptr<sdk::RecordingAdMediationSdk> ads;
     std::ostringstream out;
 };
 

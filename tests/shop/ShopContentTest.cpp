@@ -5,6 +5,7 @@
 #include "content/ShopBench.h"
 #include "content/ShopLayout.h"
 #include "engine/render/MeshRenderer.h"
+#include "lockkey/LockController.h"
 #include "shop/ShopFixture.h"
 
 namespace {
@@ -89,7 +90,7 @@ TEST_F(ShopContentTest, TheSideCameraSeesTheLockAndTheKeyButNotTheShop) {
               shop.mainCamera->farClipPlane);
 }
 
-TEST(ShopBench, CustomersComeAndGoAndTheShopChangesItsLook) {
+TEST(ShopBench, CustomersComeOpenTheirLocksAndGoAndTheShopChangesItsLook) {
     engine::HeadlessHost host;
     engine::Engine& e = host.GetEngine();
     content::RegisterShopBenchScene(e);
@@ -99,11 +100,25 @@ TEST(ShopBench, CustomersComeAndGoAndTheShopChangesItsLook) {
     ASSERT_NE(shop, nullptr);
     ASSERT_NE(shop->CurrentCustomer(), nullptr);
     EXPECT_EQ(shop->CurrentCustomer()->GetNode().LocalPosition(), (Vec3{0, 0, 0}));
-    host.RunSeconds(7);
-    // The first customer has gone and the next one is on the way in a new-looking shop.
+    ASSERT_NE(shop->CurrentDoor(), nullptr);
+    auto* lock = e.FindObjectOfType<LockController>();
+    ASSERT_NE(lock, nullptr);
+    int allCorrect = 0;
+    lock->delegateOnCorrectAll += [&] { ++allCorrect; };
+
+    // The key is slid in, the lock opens, the box opens, the customer leaves and the shop
+    // puts on its second look for the next one.
     engine::SceneObject& anchor = *shop->_mShopAppearancePositionTransform;
-    ASSERT_EQ(anchor.GetNode().ChildCount(), 1u);
-    EXPECT_EQ(anchor.GetNode().Child(0).Owner().Name(), "shop_appearance2");
+    auto secondLook = [&] {
+        return anchor.GetNode().ChildCount() == 1 &&
+               anchor.GetNode().Child(0).Owner().Name() == "shop_appearance2";
+    };
+    int frames = 0;
+    while (!secondLook() && frames++ < 60 * 15) host.RunFrame();
+    ASSERT_TRUE(secondLook());
+    // Every pin stood on its line before the key turned.
+    EXPECT_GT(allCorrect, 30);
+    host.RunSeconds(1.8);
     EXPECT_EQ(e.FindObjectsOfType<CustomerController>().size(), 1u);
 }
 

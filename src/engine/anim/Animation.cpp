@@ -1,6 +1,5 @@
 #include "engine/anim/Animation.h"
 
-#include "engine/anim/FrameEvents.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -121,18 +120,7 @@ void Animation::AnimationStep(float deltaTime, float unscaledDeltaTime, int64_t 
         playing_ = false;
         ++epoch_;
     }
-    const auto& passed = player_.PassedEvents();
-    if (passed.empty()) return;
-    // The clip stays alive while its events run, even if a handler plays another one.
-    const std::shared_ptr<const AnimationClip> keep = player_.SharedClip();
-    const uint64_t epoch = epoch_;
-    const size_t count = passed.size();
-    for (size_t i = 0; i < count; ++i) {
-        SendFrameEvent(Owner(), passed[i]->name);
-        if (epoch_ != epoch || !IsActiveAndEnabled() || Owner().IsDestroyRequested() ||
-            IsDestroyRequested())
-            break;
-    }
+    anim_detail::SendPassedEvents(player_, *this, epoch_);
 }
 
 }  // namespace engine

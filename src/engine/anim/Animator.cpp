@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/anim/FrameEvents.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -202,19 +201,7 @@ void Animator::AnimationStep(float deltaTime, float unscaledDeltaTime, int64_t f
             player_.Advance(dt, StateLoops());
             // A track may have deactivated the object (and so this animator).
             if (epoch_ != entry || state_ < 0 || !IsActiveAndEnabled()) return;
-            const auto& passed = player_.PassedEvents();
-            if (!passed.empty()) {
-                // The clip stays alive while its events run, whatever a handler does.
-                const std::shared_ptr<const AnimationClip> keep = player_.SharedClip();
-                const uint64_t epoch = epoch_;
-                const size_t count = passed.size();
-                for (size_t i = 0; i < count; ++i) {
-                    SendFrameEvent(Owner(), passed[i]->name);
-                    if (epoch_ != epoch || !IsActiveAndEnabled() || Owner().IsDestroyRequested() ||
-                        IsDestroyRequested())
-                        return;
-                }
-            }
+            if (!anim_detail::SendPassedEvents(player_, *this, epoch_)) return;
         }
     }
     TryTransitions(advanced, before, stateTime_);

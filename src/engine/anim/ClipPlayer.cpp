@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/anim/FrameEvents.h"
+#include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 
@@ -109,6 +111,21 @@ void ClipPlayer::Sample() {
         clip->Apply(tracks[i], *target, t);
         if (clip_ != clip) return;
     }
+}
+
+bool SendPassedEvents(const ClipPlayer& player, Component& component, const uint64_t& epoch) {
+    const auto& passed = player.PassedEvents();
+    if (passed.empty()) return true;
+    const std::shared_ptr<const AnimationClip> keep = player.SharedClip();
+    const uint64_t entry = epoch;
+    const size_t count = passed.size();
+    for (size_t i = 0; i < count; ++i) {
+        SendFrameEvent(component.Owner(), passed[i]->name);
+        if (epoch != entry || !component.IsActiveAndEnabled() ||
+            component.Owner().IsDestroyRequested() || component.IsDestroyRequested())
+            return false;
+    }
+    return true;
 }
 
 }  // namespace engine::anim_detail

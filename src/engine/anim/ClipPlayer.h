@@ -17,6 +17,7 @@
 
 namespace engine {
 
+class Component;
 class SceneObject;
 
 namespace anim_detail {
@@ -54,6 +55,12 @@ private:
     double fired_ = -std::numeric_limits<double>::infinity();
     std::vector<const FrameEvent*> passed_;
 };
+
+// Sends the events the player's last Advance() passed to the object of `player`'s component, in
+// order; the clip stays alive while they run, whatever a handler does. Stops early, returning
+// false, once a handler plays something else (it moves `epoch`), disables the component or
+// destroys it or its object.
+bool SendPassedEvents(const ClipPlayer& player, Component& component, const uint64_t& epoch);
 
 }  // namespace anim_detail
 }  // namespace engine

@@ -165,7 +165,10 @@ std::vector<Canvas*> CanvasSystem::Canvases() const {
 }
 
 void CanvasSystem::LayoutAll() {
-    for (Canvas* c : Canvases()) {
+    // The canvases' own order does not matter for layout: no sorted list is needed.
+    for (size_t i = 0; i < canvases_.size(); ++i) {  // by index: a layout may add a canvas
+        Canvas* c = canvases_[i].Get();
+        if (c == nullptr || !c->IsActiveAndEnabled() || !c->IsRootCanvas()) continue;
         c->UpdateLayout();
         RunLayout(c->Owner());
     }
@@ -180,29 +183,35 @@ void CanvasSystem::Collect(Canvas& canvas, Walk& walk) const {
 void CanvasSystem::CollectFrom(SceneObject& object, int mask, float alpha, bool blocks, bool isRoot,
                                Walk& walk) const {
     if (!object.IsAlive() || !object.ActiveInHierarchy()) return;
-    if (!isRoot)
-        for (const Canvas* c : object.GetComponents<Canvas>())
-            if (!c->Enabled()) return;  // a disabled nested canvas hides its tree
-    const auto groups = object.GetComponents<CanvasGroup>();
-    for (const CanvasGroup* g : groups)
-        if (g->Enabled() && g->ignoreParentGroups) {
+    if (!isRoot) {
+        bool hidden = false;  // a disabled nested canvas hides its tree
+        object.ForEachComponent<Canvas>([&](const Canvas& c) { hidden = hidden || !c.Enabled(); });
+        if (hidden) return;
+    }
+    object.ForEachComponent<CanvasGroup>([&](const CanvasGroup& g) {
+        if (g.Enabled() && g.ignoreParentGroups) {
             alpha = 1;
             blocks = true;
         }
-    for (const CanvasGroup* g : groups)
-        if (g->Enabled()) {
-            alpha *= g->alpha;
-            blocks = blocks && g->blocksRaycasts;
+    });
+    object.ForEachComponent<CanvasGroup>([&](const CanvasGroup& g) {
+        if (g.Enabled()) {
+            alpha *= g.alpha;
+            blocks = blocks && g.blocksRaycasts;
         }
-    for (const RectMask* m : object.GetComponents<RectMask>())
-        if (m->Enabled())
-            if (const auto* rt = object.GetComponent<RectTransform>()) {
-                walk.masks.push_back({rt, mask});
-                mask = static_cast<int>(walk.masks.size()) - 1;
-                break;
-            }
-    for (Graphic* g : object.GetComponents<Graphic>())
-        if (g->Enabled()) walk.entries.push_back({g, mask, alpha, blocks});
+    });
+    bool masked = false;
+    object.ForEachComponent<RectMask>([&](const RectMask& m) {
+        if (masked || !m.Enabled()) return;
+        if (const auto* rt = object.GetComponent<RectTransform>()) {
+            walk.masks.push_back({rt, mask});
+            mask = static_cast<int>(walk.masks.size()) - 1;
+            masked = true;
+        }
+    });
+    object.ForEachComponent<Graphic>([&](Graphic& g) {
+        if (g.Enabled()) walk.entries.push_back({&g, mask, alpha, blocks});
+    });
     for (Node* child : object.GetNode().Children())
         CollectFrom(child->Owner(), mask, alpha, blocks, false, walk);
 }
@@ -210,17 +219,29 @@ void CanvasSystem::CollectFrom(SceneObject& object, int mask, float alpha, bool 
 // --- Hit tests ----------------------------------------------------------------------------------
 
 std::vector<UiHit> CanvasSystem::RaycastAll(Vec2 screen) const {
-    return Hits(screen, false);
+    std::vector<UiHit> hits;
+    Hits(screen, false, hits);
+    return hits;
 }
 
-std::vector<UiHit> CanvasSystem::Hits(Vec2 screen, bool firstOnly) const {
-    std::vector<UiHit> hits;
-    const std::vector<Canvas*> canvases = Canvases();
+void CanvasSystem::Hits(Vec2 screen, bool firstOnly, std::vector<UiHit>& hits) const {
+    hits.clear();
+    std::vector<Canvas*>& canvases = canvasScratch_;
+    canvases.clear();
+    for (const auto& h : canvases_) {
+        Canvas* c = h.Get();
+        if (c != nullptr && c->IsActiveAndEnabled() && c->IsRootCanvas()) canvases.push_back(c);
+    }
+    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+        return OrderKey(*a, a->enableOrder_) < OrderKey(*b, b->enableOrder_);
+    });
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         Canvas& canvas = **it;
         Camera* cam = canvas.EventCamera();
         if (cam != nullptr && !cam->targetTexture && !cam->PixelRect().Contains(screen)) continue;
-        Walk walk;
+        Walk& walk = walk_;
+        walk.entries.clear();
+        walk.masks.clear();
         Collect(canvas, walk);
         for (auto e = walk.entries.rbegin(); e != walk.entries.rend(); ++e) {
             Graphic& g = *e->graphic;
@@ -236,16 +257,15 @@ std::vector<UiHit> CanvasSystem::Hits(Vec2 screen, bool firstOnly) const {
             if (masked || !g.IsRaycastLocationValid(local)) continue;
             hits.push_back({Handle<Graphic>(&g), Handle<SceneObject>(&g.Owner()),
                             Handle<Canvas>(&canvas), Handle<Camera>(cam), screen});
-            if (firstOnly) return hits;
+            if (firstOnly) return;
         }
     }
-    return hits;
 }
 
 std::optional<UiHit> CanvasSystem::Raycast(Vec2 screen) const {
-    std::vector<UiHit> hits = Hits(screen, true);
-    if (hits.empty()) return std::nullopt;
-    return hits.front();
+    Hits(screen, true, hitScratch_);
+    if (hitScratch_.empty()) return std::nullopt;
+    return hitScratch_.front();
 }
 
 bool CanvasSystem::IsPointerOverUi(Vec2 screen) const {

@@ -100,7 +100,8 @@ private:
         std::vector<Entry> entries;
         std::vector<MaskNode> masks;
     };
-    std::vector<UiHit> Hits(Vec2 screen, bool firstOnly) const;
+    // The hits topmost first, into `out` (cleared first); the frame's hit tests reuse buffers.
+    void Hits(Vec2 screen, bool firstOnly, std::vector<UiHit>& out) const;
     void Collect(Canvas& canvas, Walk& walk) const;
     void CollectFrom(SceneObject& object, int mask, float alpha, bool blocks, bool isRoot,
                      Walk& walk) const;
@@ -120,6 +121,11 @@ private:
     bool pressed_ = false;
     PointerEventData pointer_;
     std::vector<Handle<SceneObject>> hovered_;  // the entered objects, innermost first
+
+    // Scratch space of the hit tests, kept between calls so that a frame allocates nothing.
+    mutable Walk walk_;
+    mutable std::vector<Canvas*> canvasScratch_;
+    mutable std::vector<UiHit> hitScratch_;
 };
 
 }  // namespace engine

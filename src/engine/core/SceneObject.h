@@ -94,6 +94,12 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    // Calls `f(T&)` for each component of kind T, in order, without building a list.
+    template <class T, class F>
+    void ForEachComponent(F&& f) const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) f(*t);
+    }
 
     // --- Lifetime -------------------------------------------------------------------------------
     // Keeps this (root) object when another scene is loaded.

@@ -38,6 +38,16 @@ struct ContactConstraint {
     size_t pair;
     int slot;        // the point's index in its pair's manifold
     bool canonical;  // a is the pair's first collider
+
+    // Adds `lambda` to the accumulated normal impulse, which may push but never pull, and applies
+    // the change to both bodies.
+    void AddNormalImpulse(float lambda) {
+        const float next = std::fmax(normalImpulse + lambda, 0.0f);
+        const Vec3 impulse = normal * (next - normalImpulse);
+        normalImpulse = next;
+        solver::ApplyImpulse(b, impulse, rB);
+        solver::ApplyImpulse(a, -impulse, rA);
+    }
 };
 
 // What a contact point carries from one step to the next: where it was and the impulses that
@@ -177,6 +187,14 @@ struct PhysicsWorld::Data {
         auto it = std::lower_bound(previous.begin(), previous.end(), key);
         return it != previous.end() && it->idA == idA && it->idB == idB ? &*it : nullptr;
     }
+    // Leaving empties a member's slot rather than erasing it, so that a list being walked keeps
+    // its shape; the next Compact() drops the empty slots.
+    template <class T>
+    void Release(std::vector<Handle<T>>& list, const T& member) {
+        for (auto& h : list)
+            if (h.Get() == &member) h.Reset();
+        needsCompaction = true;
+    }
     void Compact() {
         if (!needsCompaction) return;
         needsCompaction = false;
@@ -231,9 +249,7 @@ void PhysicsWorld::Register(Collider& collider) {
 }
 
 void PhysicsWorld::Unregister(Collider& collider) {
-    for (auto& h : data_->colliders)
-        if (h.Get() == &collider) h.Reset();
-    data_->needsCompaction = true;
+    data_->Release(data_->colliders, collider);
     ShapesChanged();
 }
 
@@ -243,9 +259,7 @@ void PhysicsWorld::Register(Rigidbody& body) {
 }
 
 void PhysicsWorld::Unregister(Rigidbody& body) {
-    for (auto& h : data_->bodies)
-        if (h.Get() == &body) h.Reset();
-    data_->needsCompaction = true;
+    data_->Release(data_->bodies, body);
     ShapesChanged();
 }
 
@@ -254,9 +268,7 @@ void PhysicsWorld::Register(HingeJoint& joint) {
 }
 
 void PhysicsWorld::Unregister(HingeJoint& joint) {
-    for (auto& h : data_->joints)
-        if (h.Get() == &joint) h.Reset();
-    data_->needsCompaction = true;
+    data_->Release(data_->joints, joint);
 }
 
 void PhysicsWorld::ShapesChanged() {
@@ -543,12 +555,7 @@ void PhysicsWorld::SolveAndIntegrate(float dt) {
 
             // A gap may close within the step but not be overrun.
             const float target = c.separation > 0 ? -c.separation / dt : 0.0f;
-            const float lambda = (target - Vec3::Dot(relative, c.normal)) * c.normalMass;
-            const float next = std::fmax(c.normalImpulse + lambda, 0.0f);
-            const Vec3 impulse = c.normal * (next - c.normalImpulse);
-            c.normalImpulse = next;
-            solver::ApplyImpulse(c.b, impulse, c.rB);
-            solver::ApplyImpulse(c.a, -impulse, c.rA);
+            c.AddNormalImpulse((target - Vec3::Dot(relative, c.normal)) * c.normalMass);
         }
     }
 
@@ -560,13 +567,8 @@ void PhysicsWorld::SolveAndIntegrate(float dt) {
         if (c.restitution <= 0 || c.approachSpeed > -cfg.bounceThreshold || c.normalImpulse <= 0)
             continue;
         const Vec3 relative = solver::VelocityAt(c.b, c.rB) - solver::VelocityAt(c.a, c.rA);
-        const float lambda =
-            (-c.restitution * c.approachSpeed - Vec3::Dot(relative, c.normal)) * c.normalMass;
-        const float next = std::fmax(c.normalImpulse + lambda, 0.0f);
-        const Vec3 impulse = c.normal * (next - c.normalImpulse);
-        c.normalImpulse = next;
-        solver::ApplyImpulse(c.b, impulse, c.rB);
-        solver::ApplyImpulse(c.a, -impulse, c.rA);
+        c.AddNormalImpulse((-c.restitution * c.approachSpeed - Vec3::Dot(relative, c.normal)) *
+                           c.normalMass);
     }
 
     // Overlaps are removed by pseudo-velocities that move the bodies but leave their real

@@ -231,6 +231,19 @@ struct Pool {
         return index;
     }
 
+    // A new tween of `target`, lasting `duration` (none when negative) in the given ease.
+    uint32_t AllocateTween(int64_t frame, Kind kind, const Object& target, float duration,
+                           Ease ease) {
+        const uint32_t index = Allocate(frame);
+        Record& r = records[index];
+        r.kind = kind;
+        r.ease = ease;
+        r.duration = duration > 0 ? duration : 0;
+        r.target = HandleBase(const_cast<Object*>(&target));
+        r.hasTarget = true;
+        return index;
+    }
+
     void MarkDead(uint32_t index) {
         Record& r = records[index];
         if (r.dead) return;
@@ -906,51 +919,48 @@ void TweenSystem::Update(float scaledDelta) {
 
 Tween TweenSystem::MakeNodeTween(Node& node, int binding, uint8_t axisMask, Vec3 to, float duration,
                                  RotateMode mode) {
-    const uint32_t index = pool_->Allocate(engine_.Time().frameCount);
+    const uint32_t index = pool_->AllocateTween(engine_.Time().frameCount, Kind::Value,
+                                                node.Owner(), duration, defaultEase_);
     Record& r = pool_->records[index];
-    r.kind = Kind::Value;
     r.binding = static_cast<Binding>(binding);
     r.axisMask = axisMask;
     r.components = 3;
     r.rotateMode = mode;
-    r.ease = defaultEase_;
-    r.duration = duration > 0 ? duration : 0;
     r.node = &node;
-    r.target = HandleBase(&node.Owner());
-    r.hasTarget = true;
     tween_detail::Pack(to, r.to);
     return Tween(pool_, index, r.generation);
+}
+
+Tween TweenSystem::MakeAxisTween(Node& node, int binding, int axis, float to, float duration) {
+    Vec3 v{0, 0, 0};
+    (axis == 0 ? v.x : axis == 1 ? v.y : v.z) = to;
+    return MakeNodeTween(node, binding, static_cast<uint8_t>(1u << axis), v, duration,
+                         RotateMode::Shortest);
 }
 
 Tween TweenSystem::Move(Node& node, Vec3 to, float duration) {
     return MakeNodeTween(node, int(Binding::Position), 7, to, duration, RotateMode::Shortest);
 }
 Tween TweenSystem::MoveX(Node& node, float x, float duration) {
-    return MakeNodeTween(node, int(Binding::Position), 1, {x, 0, 0}, duration,
-                         RotateMode::Shortest);
+    return MakeAxisTween(node, int(Binding::Position), 0, x, duration);
 }
 Tween TweenSystem::MoveY(Node& node, float y, float duration) {
-    return MakeNodeTween(node, int(Binding::Position), 2, {0, y, 0}, duration,
-                         RotateMode::Shortest);
+    return MakeAxisTween(node, int(Binding::Position), 1, y, duration);
 }
 Tween TweenSystem::MoveZ(Node& node, float z, float duration) {
-    return MakeNodeTween(node, int(Binding::Position), 4, {0, 0, z}, duration,
-                         RotateMode::Shortest);
+    return MakeAxisTween(node, int(Binding::Position), 2, z, duration);
 }
 Tween TweenSystem::LocalMove(Node& node, Vec3 to, float duration) {
     return MakeNodeTween(node, int(Binding::LocalPosition), 7, to, duration, RotateMode::Shortest);
 }
 Tween TweenSystem::LocalMoveX(Node& node, float x, float duration) {
-    return MakeNodeTween(node, int(Binding::LocalPosition), 1, {x, 0, 0}, duration,
-                         RotateMode::Shortest);
+    return MakeAxisTween(node, int(Binding::LocalPosition), 0, x, duration);
 }
 Tween TweenSystem::LocalMoveY(Node& node, float y, float duration) {
-    return MakeNodeTween(node, int(Binding::LocalPosition), 2, {0, y, 0}, duration,
-                         RotateMode::Shortest);
+    return MakeAxisTween(node, int(Binding::LocalPosition), 1, y, duration);
 }
 Tween TweenSystem::LocalMoveZ(Node& node, float z, float duration) {
-    return MakeNodeTween(node, int(Binding::LocalPosition), 4, {0, 0, z}, duration,
-                         RotateMode::Shortest);
+    return MakeAxisTween(node, int(Binding::LocalPosition), 2, z, duration);
 }
 Tween TweenSystem::Rotate(Node& node, Vec3 toEuler, float duration, RotateMode mode) {
     return MakeNodeTween(node, int(Binding::Rotation), 7, toEuler, duration, mode);
@@ -965,16 +975,13 @@ Tween TweenSystem::Scale(Node& node, float uniform, float duration) {
     return Scale(node, Vec3{uniform, uniform, uniform}, duration);
 }
 Tween TweenSystem::ScaleX(Node& node, float x, float duration) {
-    return MakeNodeTween(node, int(Binding::LocalScale), 1, {x, 0, 0}, duration,
-                         RotateMode::Shortest);
+    return MakeAxisTween(node, int(Binding::LocalScale), 0, x, duration);
 }
 Tween TweenSystem::ScaleY(Node& node, float y, float duration) {
-    return MakeNodeTween(node, int(Binding::LocalScale), 2, {0, y, 0}, duration,
-                         RotateMode::Shortest);
+    return MakeAxisTween(node, int(Binding::LocalScale), 1, y, duration);
 }
 Tween TweenSystem::ScaleZ(Node& node, float z, float duration) {
-    return MakeNodeTween(node, int(Binding::LocalScale), 4, {0, 0, z}, duration,
-                         RotateMode::Shortest);
+    return MakeAxisTween(node, int(Binding::LocalScale), 2, z, duration);
 }
 
 Tween TweenSystem::ShakePosition(Node& node, float duration, const ShakeOptions& options) {
@@ -985,17 +992,13 @@ Tween TweenSystem::ShakeLocalPosition(Node& node, float duration, const ShakeOpt
 }
 
 Tween TweenSystem::MakeShake(Node& node, bool world, float duration, const ShakeOptions& o) {
-    const uint32_t index = pool_->Allocate(engine_.Time().frameCount);
+    const uint32_t index = pool_->AllocateTween(engine_.Time().frameCount, Kind::Shake,
+                                                node.Owner(), duration, defaultEase_);
     Record& r = pool_->records[index];
-    r.kind = Kind::Shake;
     r.binding = world ? Binding::Position : Binding::LocalPosition;
     r.shakeWorld = world;
     r.snapping = o.snapping;
-    r.ease = defaultEase_;
-    r.duration = duration > 0 ? duration : 0;
     r.node = &node;
-    r.target = HandleBase(&node.Owner());
-    r.hasTarget = true;
 
     int swings = static_cast<int>(static_cast<float>(o.vibrato) * r.duration);
     if (swings < 2) swings = 2;
@@ -1018,15 +1021,11 @@ Tween TweenSystem::MakeShake(Node& node, bool world, float duration, const Shake
 template <class T>
 Tween TweenSystem::MakeTyped(const Object& target, std::function<T()> get,
                              std::function<void(T)> set, T to, float duration, uint8_t components) {
-    const uint32_t index = pool_->Allocate(engine_.Time().frameCount);
+    const uint32_t index = pool_->AllocateTween(engine_.Time().frameCount, Kind::Value, target,
+                                                duration, defaultEase_);
     Record& r = pool_->records[index];
-    r.kind = Kind::Value;
     r.binding = Binding::Custom;
     r.components = components;
-    r.ease = defaultEase_;
-    r.duration = duration > 0 ? duration : 0;
-    r.target = HandleBase(const_cast<Object*>(&target));
-    r.hasTarget = true;
     r.accessor = tween_detail::Typed<T>{std::move(get), std::move(set)};
     tween_detail::Pack(to, r.to);
     return Tween(pool_, index, r.generation);

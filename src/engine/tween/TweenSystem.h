@@ -126,6 +126,8 @@ public:
 private:
     Tween MakeNodeTween(Node& node, int binding, uint8_t axisMask, Vec3 to, float duration,
                         RotateMode mode);
+    // One axis (0 x, 1 y, 2 z) of a node's vector property; the other axes are left as they are.
+    Tween MakeAxisTween(Node& node, int binding, int axis, float to, float duration);
     Tween MakeShake(Node& node, bool world, float duration, const ShakeOptions& options);
     Tween MakeCustom(const Object& target, std::function<float()> get,
                      std::function<void(float)> set, float to, float duration);

@@ -1,7 +1,7 @@
 #include "shop/paxlib/CameraAdjustFieldOfView.h"
 
-#include "engine/device/Screen.h"
 #include "engine/core/SceneObject.h"
+#include "engine/device/Screen.h"
 #include "engine/render/Camera.h"
 
 namespace PaxLib {

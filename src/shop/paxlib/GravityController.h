@@ -4,8 +4,8 @@
 // Kinematic bodies are left alone.
 
 #include "engine/core/Component.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace PaxLib {
