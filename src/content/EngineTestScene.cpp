@@ -39,6 +39,8 @@ constexpr Color kCream = Color::Rgb8(0xFF, 0xF4, 0xE0);
 constexpr Color kBrass = Color::Rgb8(0xE8, 0xB0, 0x3A);
 constexpr Color kInk = Color::Rgb8(0x3A, 0x24, 0x18);
 constexpr size_t kGrin = 1;  // in the emoji sheet's order (UiArt.h)
+constexpr float kFooterBottom = 30;
+constexpr float kButtonHeight = 124;
 
 // Turns its object about the vertical axis with a finger dragged across the screen (outside the
 // UI). It stays still otherwise, so that a picture changes only when a drag arrived.
@@ -250,6 +252,9 @@ std::shared_ptr<const engine::Texture> BuildWorld(engine::Engine& e) {
 
 void BuildUi(engine::Engine& e, std::shared_ptr<const engine::Texture> sideView) {
     engine::Canvas& canvas = AddCanvas(e, "EngineTestCanvas", nullptr);
+    // Scaled to the screen's width whatever the game's canvases do, so that the browser test
+    // knows where the button is: kButtonCentre units above the bottom, in the middle.
+    canvas.GetComponent<engine::CanvasScaler>()->matchWidthOrHeight = 0;
     engine::SceneObject& root = canvas.Owner();
     const auto panel = art::RoundedPanel();
     auto image = [&](engine::RectTransform& rt, Color color) -> engine::Image& {
@@ -278,7 +283,7 @@ void BuildUi(engine::Engine& e, std::shared_ptr<const engine::Texture> sideView)
          "Small text stays crisp: 0123456789 <color=#E8B03A>gold</color>", 34, kCream);
 
     // Footer: the side camera's picture, a filled disc, the button and its counter.
-    engine::RectTransform& footerRt = Band(e, "Footer", root, 0, 30, 620, 30);
+    engine::RectTransform& footerRt = Band(e, "Footer", root, 0, kFooterBottom, 620, 30);
     image(footerRt, kCream.WithAlpha(0.94f));
     engine::SceneObject& footer = footerRt.Owner();
     auto& view = Rect(e, "SideView", footer, {0, 1}, {30, -30}, {280, 280})
@@ -308,7 +313,9 @@ void BuildUi(engine::Engine& e, std::shared_ptr<const engine::Texture> sideView)
     engine::RectTransform& middle = Band(e, "Middle", footer, 1, 30, 280, 340);
     Text(middle, "Drag to turn the table <sprite index=4>", 36, kInk);
 
-    engine::RectTransform& buttonRt = Rect(e, "Button", footer, {0.5f, 0}, {0, 96}, {600, 124});
+    engine::RectTransform& buttonRt =
+        Rect(e, "Button", footer, {0.5f, 0}, {0, kButtonCentre - kFooterBottom - kButtonHeight / 2},
+             {600, kButtonHeight});
     image(buttonRt, Color::Rgb8(0x5C, 0xB8, 0x5C));
     auto& button = buttonRt.Owner().AddComponent<engine::Button>();
     Text(Rect(e, "Label", buttonRt.Owner(), {0.5f, 0.5f}, {0, 0}, {580, 120}),

@@ -16,6 +16,8 @@ namespace content {
 
 inline constexpr std::string_view kEngineTestScene = "EngineTest";
 inline constexpr std::string_view kPressesKey = "EngineTest.Presses";
+// The button's centre, in canvas units above the bottom edge (the canvas is 1080 units wide).
+inline constexpr float kButtonCentre = 188;
 
 void RegisterEngineTestScene(engine::Engine& engine);
 // Builds the scene into the current one (the registered builder calls this).

@@ -129,6 +129,7 @@ int RunWindow(const CommandLine& cl) {
         });
     }
     engine::gl::SceneRenderer renderer;
+    renderer.InstallCapturer(host.GetEngine(), host.Renderer());
     host.SetRenderCallback([&renderer](engine::Engine& e, engine::gl::GlRenderer& r, int w, int h) {
         renderer.Render(e, r, w, h);
     });
@@ -152,7 +153,7 @@ int main(int argc, char** argv) {
     engine::SpriteSheet::SetDefault(content::art::EmojiSheet());
 
 #if defined(TD_HOST_WEB)
-    return engine::RunWebHost([cl = *cl](engine::Engine& engine, engine::gl::GlRenderer&) {
+    return engine::RunWebHost([cl = *cl](engine::Engine& engine, engine::gl::GlRenderer& gpu) {
         // The data folder is loaded from the browser's storage by now; every write goes back.
         engine::Resources::SetRoot("/resources");
         engine::FileSystem::SetPersistentDataPath(engine::kWebDataFolder);
@@ -162,6 +163,7 @@ int main(int argc, char** argv) {
         engine::Prefs::SetGlobal(&prefs);
         StartGame(engine, cl);
         auto renderer = std::make_shared<engine::gl::SceneRenderer>();
+        renderer->InstallCapturer(engine, gpu);
         return engine::WebHost::RenderCallback([renderer](engine::Engine& e,
                                                           engine::gl::GlRenderer& r, int w,
                                                           int h) { renderer->Render(e, r, w, h); });

@@ -186,13 +186,13 @@ try {
   check('Web Audio context running', unlocked.includes('running'), unlocked.join(','));
   check('page did not scroll', (await page.evaluate(() => window.scrollY)) === 0);
 
-  // The button sits at the bottom centre of the scene's canvas, whose 1920 units span the
-  // canvas's height: its centre is 188 units above the bottom edge.
+  // The button sits at the bottom centre of the scene's canvas, which is 1080 units wide: its
+  // centre is content::kButtonCentre (188) units above the bottom edge.
   const box = await page.evaluate(() => {
     const r = document.getElementById('canvas').getBoundingClientRect();
     return { x: r.left, y: r.top, w: r.width, h: r.height };
   });
-  const buttonX = box.x + box.w / 2, buttonY = box.y + box.h * (1 - 188 / 1920);
+  const buttonX = box.x + box.w / 2, buttonY = box.y + box.h - 188 * (box.w / 1080);
   await touch('touchStart', buttonX, buttonY);
   await page.waitForTimeout(50);
   await touch('touchEnd', buttonX, buttonY);

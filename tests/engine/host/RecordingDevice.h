@@ -99,12 +99,26 @@ public:
         }
     }
     const FrameStats& LastFrameStats() const override { return last; }
+    // A render target reads back as the pixel rectangle's own coordinates: red = x, green = y
+    // (of the target, from its bottom left), blue 7, alpha 200.
+    std::vector<uint8_t> ReadRenderTarget(TextureId target, int x, int y, int width,
+                                          int height) override {
+        reads.push_back(target);
+        auto it = textures.find(target);
+        if (it == textures.end() || !it->second.renderTarget) return {};
+        std::vector<uint8_t> out;
+        for (int row = height - 1; row >= 0; --row)
+            for (int col = 0; col < width; ++col)
+                out.insert(out.end(),
+                           {static_cast<uint8_t>(x + col), static_cast<uint8_t>(y + row), 7, 200});
+        return out;
+    }
 
     std::map<MeshId, MeshData> meshes;
     std::map<MeshId, uint64_t> meshRevisions;
     std::vector<MeshId> meshUploads, meshReleases;
     std::map<TextureId, TextureRecord> textures;
-    std::vector<TextureId> textureUploads, textureReleases;
+    std::vector<TextureId> textureUploads, textureReleases, reads;
     std::vector<Pass> passes;
     LightParams light;
     FrameStats last;

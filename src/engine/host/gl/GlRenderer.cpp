@@ -621,6 +621,32 @@ void GlRenderer::EndFrame() {
     current_ = FrameStats{};
 }
 
+std::vector<uint8_t> GlRenderer::ReadRenderTarget(TextureId target, int x, int y, int width,
+                                                  int height) {
+    auto it = textures_.find(target);
+    if (it == textures_.end() || it->second.framebuffer == 0 || width <= 0 || height <= 0)
+        return {};
+    const GpuTexture& t = it->second;
+    // Only what lies inside the target is read; the rest stays clear.
+    const int x0 = std::clamp(x, 0, t.width), y0 = std::clamp(y, 0, t.height);
+    const int x1 = std::clamp(x + width, 0, t.width), y1 = std::clamp(y + height, 0, t.height);
+    const size_t row = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> topDown(row * static_cast<size_t>(height), 0);
+    if (x1 <= x0 || y1 <= y0) return topDown;
+    std::vector<uint8_t> bottomUp(static_cast<size_t>(x1 - x0) * 4 * static_cast<size_t>(y1 - y0));
+    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x0, y0, x1 - x0, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const size_t readRow = static_cast<size_t>(x1 - x0) * 4;
+    for (int ry = 0; ry < y1 - y0; ++ry) {
+        const int outY = height - 1 - (y0 - y + ry);  // rows from the top of the asked rectangle
+        std::memcpy(&topDown[static_cast<size_t>(outY) * row + static_cast<size_t>(x0 - x) * 4],
+                    &bottomUp[static_cast<size_t>(ry) * readRow], readRow);
+    }
+    return topDown;
+}
+
 std::vector<uint8_t> GlRenderer::ReadFramebuffer(int& width, int& height) const {
     width = fbWidth_;
     height = fbHeight_;

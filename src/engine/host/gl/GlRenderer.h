@@ -73,6 +73,8 @@ public:
     void DrawTriangles(std::span<const QuadVertex> vertices, std::span<const uint32_t> indices,
                        const QuadStyle& style) override;
     void EndFrame() override;
+    std::vector<uint8_t> ReadRenderTarget(TextureId target, int x, int y, int width,
+                                          int height) override;
 
     // Draw calls of the last finished frame (meshes, 2D batches and the final scale-up).
     // Meshes drawn under an id that was never uploaded are skipped and counted as missing.

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "engine/host/gl/GpuTypes.h"
 #include "engine/host/gl/QuadBatch.h"
@@ -51,6 +52,10 @@ public:
     virtual void DrawTriangles(std::span<const QuadVertex> vertices,
                                std::span<const uint32_t> indices, const QuadStyle& style) = 0;
     virtual void EndFrame() = 0;
+    // The pixels of a rectangle of a render target (pixels from its bottom left) after EndFrame,
+    // RGBA8, rows from the top; empty when `target` is no render target.
+    virtual std::vector<uint8_t> ReadRenderTarget(TextureId target, int x, int y, int width,
+                                                  int height) = 0;
 
     // The counts of the last finished frame.
     virtual const FrameStats& LastFrameStats() const = 0;

@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "engine/anim/ParticleSystem.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Font.h"
 #include "engine/core/Log.h"
 #include "engine/device/Application.h"
+#include "engine/device/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraCapture.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -20,6 +23,10 @@
 
 namespace engine::gl {
 namespace {
+
+// A batched part's key keeps ten bits for its sub-mesh; parts of meshes with more are drawn on
+// their own.
+constexpr int kMaxBatchedSubMeshes = 1024;
 
 // Textures on meshes tile; sprites and UI pictures are clamped so that their edges do not bleed.
 // Both are mipmapped: pictures are usually drawn smaller than they are stored.
@@ -85,31 +92,34 @@ void AddSpriteQuad(std::vector<Quad>& out, const Mat4& model, Vec2 p0, Vec2 p1, 
 
 SceneRenderer::SceneRenderer() : particleDot_(MakeParticleDot()) {}
 
+SceneRenderer::~SceneRenderer() {
+    if (capturerInstalled_) CameraCapture::SetCapturer(nullptr);
+}
+
 // --- The frame ----------------------------------------------------------------------------------
 
 void SceneRenderer::Render(Engine& engine, RenderDevice& device, int width, int height) {
     ReleaseDead(device);
     RenderScene& scene = engine.GetService<RenderScene>();
     BuildCanvasLists(engine.GetService<CanvasSystem>());
+    UpdateSettling(scene, device);
+    particleSystems_ = engine.FindObjectsOfType<ParticleSystem>();
 
     device.BeginFrame(Color::Black());
-    LightParams light;
-    if (const Light* sun = scene.MainLight()) {
-        light.direction = sun->Direction();
-        light.color = (sun->color * sun->intensity).WithAlpha(1);
-    } else {
-        light.color = Color::Black();
-    }
-    light.ambient = engine.GetService<RenderSettings>().ambientLight;
-    device.SetLight(light);
+    device.SetLight(SceneLight(engine, scene));
 
     for (const bool toTargets : {true, false})
         for (const RenderScene::CameraView& view : scene.Views())
             if (view.camera != nullptr && (view.camera->targetTexture != nullptr) == toTargets)
-                DrawView(engine, view, device);
+                DrawView(scene, view, device);
 
-    const bool anyOverlay = std::any_of(canvasLists_.begin(), canvasLists_.end(),
-                                        [](const UiDrawList& l) { return !l.camera; });
+    // Canvases without a camera lie over the screen; a world-space one without a camera to
+    // see it has no place there.
+    auto overlayList = [](const UiDrawList& l) {
+        const Canvas* c = l.canvas.Get();
+        return !l.camera && c != nullptr && c->renderMode != Canvas::RenderMode::WorldSpace;
+    };
+    const bool anyOverlay = std::any_of(canvasLists_.begin(), canvasLists_.end(), overlayList);
     if (anyOverlay) {
         const float w = static_cast<float>(std::max(1, width));
         const float h = static_cast<float>(std::max(1, height));
@@ -120,8 +130,9 @@ void SceneRenderer::Render(Engine& engine, RenderDevice& device, int width, int 
         overlay.clear = ClearMode::Nothing;
         device.SetCamera(overlay);
         for (const UiDrawList& list : canvasLists_)
-            if (!list.camera) DrawCanvas(list, overlay, true, device);
+            if (overlayList(list)) DrawCanvas(list, overlay, true, device);
     }
+    batcher_.EndFrame(device);
     device.EndFrame();
 
     ++frames_;
@@ -131,6 +142,74 @@ void SceneRenderer::Render(Engine& engine, RenderDevice& device, int width, int 
         LogLine() << "render: " << s.drawCalls << " draw calls (" << s.passes << " passes, "
                   << s.meshes << " meshes, " << s.quadBatches << " 2D batches)";
     }
+}
+
+LightParams SceneRenderer::SceneLight(Engine& engine, RenderScene& scene) const {
+    LightParams light;
+    if (const Light* sun = scene.MainLight()) {
+        light.direction = sun->Direction();
+        light.color = (sun->color * sun->intensity).WithAlpha(1);
+    } else {
+        light.color = Color::Black();
+    }
+    light.ambient = engine.GetService<RenderSettings>().ambientLight;
+    return light;
+}
+
+// --- Capture ------------------------------------------------------------------------------------
+
+std::optional<Texture> SceneRenderer::Capture(Engine& engine, RenderDevice& device,
+                                              const std::vector<Camera*>& cameras, Rect pixelRect,
+                                              bool alpha) {
+    const int w = static_cast<int>(std::lround(pixelRect.width));
+    const int h = static_cast<int>(std::lround(pixelRect.height));
+    if (w <= 0 || h <= 0) return std::nullopt;
+    RenderScene& scene = engine.GetService<RenderScene>();
+    // The views as they are now, not as the last frame drew them.
+    scene.Collect();
+    BuildCanvasLists(engine.GetService<CanvasSystem>());
+    particleSystems_ = engine.FindObjectsOfType<ParticleSystem>();
+    const int sw = std::max(1, Screen::Width()), sh = std::max(1, Screen::Height());
+    if (!captureTarget_) captureTarget_ = std::make_shared<RenderTexture>(sw, sh);
+    captureTarget_->width = sw;
+    captureTarget_->height = sh;
+    const TextureId target = EnsureTexture(captureTarget_, {}, device);
+
+    device.BeginFrame(Color::Clear());
+    device.SetLight(SceneLight(engine, scene));
+    CameraPass clear;
+    clear.target = target;
+    clear.viewport = {0, 0, static_cast<float>(sw), static_cast<float>(sh)};
+    clear.clearColor = Color::Clear();
+    device.SetCamera(clear);
+    bool drawn = false;
+    for (const Camera* camera : cameras)
+        for (const RenderScene::CameraView& view : scene.Views())
+            if (view.camera == camera && camera != nullptr) {
+                DrawView(scene, view, device, target);
+                drawn = true;
+            }
+    device.EndFrame();
+    if (!drawn) return std::nullopt;
+
+    const std::vector<uint8_t> pixels =
+        device.ReadRenderTarget(target, static_cast<int>(std::lround(pixelRect.x)),
+                                static_cast<int>(std::lround(pixelRect.y)), w, h);
+    if (pixels.size() != static_cast<size_t>(w) * static_cast<size_t>(h) * 4) return std::nullopt;
+    Texture picture = Texture::Blank(w, h, alpha ? TextureFormat::RGBA32 : TextureFormat::RGB24);
+    picture.name = "Capture";
+    picture.rgba = pixels;
+    if (!alpha)
+        for (size_t i = 3; i < picture.rgba.size(); i += 4) picture.rgba[i] = 255;
+    return picture;
+}
+
+void SceneRenderer::InstallCapturer(Engine& engine, RenderDevice& device) {
+    CameraCapture::SetCapturer(
+        [this, &engine, &device](const std::vector<Camera*>& cameras, Rect rect, bool alpha) {
+            return Capture(engine, device, cameras, rect, alpha);
+        });
+    capturerInstalled_ = true;
 }
 
 void SceneRenderer::BuildCanvasLists(CanvasSystem& ui) {
@@ -160,8 +239,8 @@ void SceneRenderer::BuildCanvasLists(CanvasSystem& ui) {
     }
 }
 
-void SceneRenderer::DrawView(Engine& engine, const RenderScene::CameraView& view,
-                             RenderDevice& device) {
+void SceneRenderer::DrawView(RenderScene& scene, const RenderScene::CameraView& view,
+                             RenderDevice& device, TextureId target) {
     const Camera& camera = *view.camera;
     const Node& node = camera.GetNode();
     CameraPass pass;
@@ -173,9 +252,35 @@ void SceneRenderer::DrawView(Engine& engine, const RenderScene::CameraView& view
     pass.clear = ToClearMode(camera.clearFlags);
     pass.clearColor = camera.backgroundColor;
     pass.quadsDepthTest = true;
-    if (camera.targetTexture) pass.target = EnsureTexture(camera.targetTexture, {}, device);
+    if (target != 0)
+        pass.target = target;
+    else if (camera.targetTexture)
+        pass.target = EnsureTexture(camera.targetTexture, {}, device);
     device.SetCamera(pass);
 
+    batcher_.BeginPass(camera.InstanceId());
+    auto partOf = [](const Renderer& r, const Mesh& mesh, int subMesh, const Settling& s,
+                     const MaterialParams& params) {
+        MeshBatcher::Part part;
+        part.key = (r.InstanceId() << 10) | static_cast<uint64_t>(subMesh);
+        part.signature = s.signature;
+        part.mesh = &mesh;
+        part.subMesh = subMesh;
+        part.model = r.GetNode().LocalToWorld();
+        part.material = params;
+        return part;
+    };
+    // Settled parts the camera's layers show, in view or not.
+    for (Renderer* r : scene.Renderers()) {
+        if (r->GetKind() != Renderer::Kind::Mesh || !camera.IsLayerVisible(r->Owner().Layer()))
+            continue;
+        auto it = settling_.find(r->InstanceId());
+        if (it == settling_.end() || !it->second.Settled()) continue;
+        const Mesh& mesh = *static_cast<const MeshRenderer*>(r)->SharedMesh();
+        for (const auto& [subMesh, params] : it->second.slots)
+            if (!params.transparent && subMesh < kMaxBatchedSubMeshes)
+                batcher_.AddSettled(partOf(*r, mesh, subMesh, it->second, params));
+    }
     for (const RenderScene::DrawItem& item : view.items) {
         if (item.renderer == nullptr) continue;
         if (item.renderer->GetKind() == Renderer::Kind::Sprite) {
@@ -184,12 +289,21 @@ void SceneRenderer::DrawView(Engine& engine, const RenderScene::CameraView& view
         }
         const auto& mesh = static_cast<const MeshRenderer&>(*item.renderer).SharedMesh();
         if (!mesh) continue;
-        const MeshId id = EnsureMesh(mesh, device);
-        device.DrawMesh(id, item.renderer->GetNode().LocalToWorld(),
-                        ToParams(item.material, device), item.subMesh);
+        const MaterialParams params = ToParams(item.material, device);
+        auto it = settling_.find(item.renderer->InstanceId());
+        if (!params.transparent && it != settling_.end() && item.subMesh < kMaxBatchedSubMeshes) {
+            if (it->second.Settled()) continue;  // drawn with its chunk
+            if (mesh->VertexCount() <= MeshBatcher::kDynamicVertexLimit) {
+                batcher_.AddMoving(partOf(*item.renderer, *mesh, item.subMesh, it->second, params));
+                continue;
+            }
+        }
+        device.DrawMesh(EnsureMesh(mesh, device), item.renderer->GetNode().LocalToWorld(), params,
+                        item.subMesh);
     }
+    batcher_.EndPass(device);
 
-    for (const ParticleSystem* system : engine.FindObjectsOfType<ParticleSystem>())
+    for (const ParticleSystem* system : particleSystems_)
         if (system->Enabled() && system->ParticleCount() > 0 &&
             camera.IsLayerVisible(system->Owner().Layer()))
             DrawParticles(*system, pass, node.Right(), node.Up(), device);
@@ -200,6 +314,73 @@ void SceneRenderer::DrawView(Engine& engine, const RenderScene::CameraView& view
             camera.IsLayerVisible(canvas->Owner().Layer()))
             DrawCanvas(list, pass, false, device);
     }
+}
+
+// --- Settling ---------------------------------------------------------------------------------
+
+namespace {
+
+// FNV-1a over what a part looks like, taken a 32-bit word at a time where the value allows.
+class Hasher {
+public:
+    template <class T>
+    void Add(const T& value) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+        if constexpr (sizeof(T) % 4 == 0) {
+            for (size_t i = 0; i < sizeof(T); i += 4) {
+                uint32_t word;
+                std::memcpy(&word, bytes + i, 4);
+                hash_ = (hash_ ^ word) * 1099511628211ull;
+            }
+        } else {
+            for (size_t i = 0; i < sizeof(T); ++i) hash_ = (hash_ ^ bytes[i]) * 1099511628211ull;
+        }
+    }
+    void Add(const MaterialParams& m) {
+        Add(m.color);
+        Add(m.texture);
+        Add(m.lit);
+        Add(m.emission);
+        Add(m.emissionColor);
+        Add(m.transparent);
+        Add(m.doubleSided);
+    }
+    uint64_t Value() const { return hash_; }
+
+private:
+    uint64_t hash_ = 14695981039346656037ull;
+};
+
+}  // namespace
+
+void SceneRenderer::UpdateSettling(RenderScene& scene, RenderDevice& device) {
+    for (Renderer* r : scene.Renderers()) {
+        if (r->GetKind() != Renderer::Kind::Mesh || !r->HasGeometry()) continue;
+        const Mesh& mesh = *static_cast<const MeshRenderer*>(r)->SharedMesh();
+        Settling& s = settling_[r->InstanceId()];
+        Hasher h;
+        h.Add(r->GetNode().LocalToWorld());
+        h.Add(mesh.Id());
+        h.Add(mesh.Revision());
+        // The slots as the render scene draws them: slot i draws sub-mesh i.
+        const auto& materials = r->SharedMaterials();
+        const int count =
+            std::min(std::max<int>(1, static_cast<int>(materials.size())), mesh.SubMeshCount());
+        s.slots.clear();
+        for (int sub = 0; sub < count; ++sub) {
+            if (mesh.Triangles(sub).empty()) continue;
+            const Material* m =
+                static_cast<size_t>(sub) < materials.size() ? materials[sub].get() : nullptr;
+            s.slots.emplace_back(sub, ToParams(m, device));
+            h.Add(sub);
+            h.Add(s.slots.back().second);
+        }
+        const bool same = h.Value() == s.signature && s.seen == frames_ - 1;
+        s.stableFrames = same ? s.stableFrames + 1 : 0;
+        s.signature = h.Value();
+        s.seen = frames_;
+    }
+    std::erase_if(settling_, [this](const auto& entry) { return entry.second.seen != frames_; });
 }
 
 // --- Sprites and particles ----------------------------------------------------------------------

@@ -11,6 +11,12 @@
 // quads, and the camera and world-space canvases of that camera. Last, one pass in screen
 // pixels draws the overlay canvases in their order.
 //
+// Opaque meshes go through a MeshBatcher: a part that has kept its placement, mesh and material
+// for kSettleFrames frames joins its camera's cached chunks (drawn whether or not it is in view,
+// so that the chunks stay the same while the camera moves), small moving parts are merged each
+// frame, and the rest is drawn one by one. Transparent meshes are always drawn one by one, so
+// that the GPU layer can order them.
+//
 // GPU objects are cached: a mesh is uploaded once under its id and again only when its revision
 // changes, a texture likewise, a font's glyph atlas when its version changes, and a render
 // texture becomes a render target of its size. The cache holds only weak references; whatever
@@ -18,30 +24,46 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/canvas/CanvasSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/host/gl/MeshBatcher.h"
 #include "engine/host/gl/RenderDevice.h"
 #include "engine/render/RenderScene.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 class Font;
 class Mesh;
+class Camera;
 class ParticleSystem;
 class SpriteRenderer;
-struct Texture;
 }  // namespace engine
 
 namespace engine::gl {
 
 class SceneRenderer {
 public:
+    static constexpr int kSettleFrames = 30;
+
     SceneRenderer();
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     // Draws one frame at the drawing size (the engine's screen size, in pixels).
     void Render(Engine& engine, RenderDevice& device, int width, int height);
+
+    // Draws `cameras` now, in order, into one target of the screen's size and reads back
+    // `pixelRect` (pixels from the bottom left), RGBA or, without `alpha`, opaque. Cameras that
+    // cannot draw are left out; nothing when none can or the rectangle is empty.
+    std::optional<Texture> Capture(Engine& engine, RenderDevice& device,
+                                   const std::vector<Camera*>& cameras, Rect pixelRect, bool alpha);
+    // Makes Capture the engine's camera capturer (CameraCapture.h) while this renderer lives.
+    void InstallCapturer(Engine& engine, RenderDevice& device);
 
     // In development builds, the draw-call count goes to the log every this many frames
     // (0: never).
@@ -52,6 +74,7 @@ public:
     // ----------------------------------------------------------------------------
     size_t CachedMeshCount() const { return meshes_.size(); }
     size_t CachedTextureCount() const { return textures_.size() + atlases_.size(); }
+    const MeshBatcher& Batcher() const { return batcher_; }
 
     // The mesh in the GPU layer's vertex layout: every sub-mesh's indices in one list (with the
     // winding turned to the GPU layer's: the engine's front faces appear clockwise on screen),
@@ -78,10 +101,22 @@ private:
         std::weak_ptr<const Font> font;
         int height = 0;
     };
+    // A mesh renderer's state this frame, and how long it has kept it.
+    struct Settling {
+        uint64_t signature = 0;
+        int stableFrames = 0;
+        int64_t seen = -1;
+        std::vector<std::pair<int, MaterialParams>> slots;  // sub-mesh, material
+        bool Settled() const { return stableFrames >= kSettleFrames; }
+    };
 
     void ReleaseDead(RenderDevice& device);
+    void UpdateSettling(RenderScene& scene, RenderDevice& device);
     void BuildCanvasLists(CanvasSystem& ui);
-    void DrawView(Engine& engine, const RenderScene::CameraView& view, RenderDevice& device);
+    // `target`: where the pass draws instead of the camera's own target (0: its own).
+    void DrawView(RenderScene& scene, const RenderScene::CameraView& view, RenderDevice& device,
+                  TextureId target = 0);
+    LightParams SceneLight(Engine& engine, RenderScene& scene) const;
     void DrawSprite(const SpriteRenderer& sprite, RenderDevice& device);
     void DrawParticles(const ParticleSystem& system, const CameraPass& pass, Vec3 right, Vec3 up,
                        RenderDevice& device);
@@ -97,6 +132,10 @@ private:
     std::unordered_map<TextureId, CachedTexture> textures_;
     std::unordered_map<const Font*, CachedAtlas> atlases_;
     std::shared_ptr<const Texture> particleDot_;
+    std::shared_ptr<RenderTexture> captureTarget_;
+    bool capturerInstalled_ = false;
+    std::unordered_map<uint64_t, Settling> settling_;  // by renderer instance id
+    MeshBatcher batcher_;
 
     // Reused from frame to frame.
     std::vector<UiDrawList> canvasLists_;
@@ -104,6 +143,7 @@ private:
     std::vector<Quad> quads_;
     std::vector<QuadVertex> vertices_;
     std::vector<std::pair<float, uint32_t>> particleOrder_;
+    std::vector<ParticleSystem*> particleSystems_;  // this frame's
     int frames_ = 0;
 };
 

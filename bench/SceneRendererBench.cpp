@@ -1,0 +1,132 @@
+// The scene renderer's side of a frame of the play scene (10-pin lock, key dragged): walking the
+// views, merging meshes, building the UI's 2D geometry, against a device that only counts. The
+// counters give the draw calls of a full play screen and the bytes sent to the GPU per frame.
+
+#include <benchmark/benchmark.h>
+
+#include <sstream>
+
+#include "AllocationCounter.h"
+#include "app/PlayingDataManager.h"
+#include "content/PlayScene.h"
+#include "engine/core/Random.h"
+#include "engine/host/gl/QuadBatch.h"
+#include "engine/host/gl/RenderDevice.h"
+#include "engine/host/gl/SceneRenderer.h"
+#include "engine/host/headless/HeadlessHost.h"
+#include "engine/storage/Prefs.h"
+#include "play/Autoplay.h"
+#include "play/PlayShopSceneDirector.h"
+
+namespace {
+
+using namespace engine::gl;
+
+// Counts what a GPU would be asked to do: one call per mesh and per 2D batch.
+class CountingDevice final : public RenderDevice {
+public:
+    bool HasMesh(MeshId, uint64_t) const override { return true; }
+    void UploadMesh(MeshId, const MeshData& d, uint64_t) override {
+        uploadBytes += d.vertices.size() * sizeof(GpuVertex) + d.indices.size() * 4;
+    }
+    void ReleaseMesh(MeshId) override {}
+    bool HasTexture(TextureId, uint64_t) const override { return true; }
+    void UploadTexture(TextureId, int w, int h, const uint8_t*, uint64_t,
+                       const TextureOptions&) override {
+        uploadBytes += static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    }
+    void UploadDistanceField(TextureId, int w, int h, const uint8_t*, uint64_t) override {
+        uploadBytes += static_cast<size_t>(w) * static_cast<size_t>(h);
+    }
+    void ReleaseTexture(TextureId) override {}
+    void CreateRenderTarget(TextureId, int, int) override {}
+    void BeginFrame(engine::Color) override { current = {}; }
+    void SetCamera(const CameraPass&) override {
+        Flush();
+        ++current.passes;
+    }
+    void SetLight(const LightParams&) override {}
+    void DrawMesh(MeshId, const engine::Mat4&, const MaterialParams&, int) override {
+        ++current.meshes;
+        ++current.drawCalls;
+    }
+    void DrawQuads(std::span<const Quad> quads, const QuadStyle& style) override {
+        batch.Add(quads, style);
+    }
+    void DrawTriangles(std::span<const QuadVertex> v, std::span<const uint32_t> i,
+                       const QuadStyle& style) override {
+        batch.AddTriangles(v, i, style);
+    }
+    void EndFrame() override {
+        Flush();
+        last = current;
+    }
+    std::vector<uint8_t> ReadRenderTarget(TextureId, int, int, int, int) override { return {}; }
+    const FrameStats& LastFrameStats() const override { return last; }
+
+    size_t uploadBytes = 0;
+
+private:
+    void Flush() {
+        current.quadBatches += static_cast<int>(batch.Batches().size());
+        current.drawCalls += static_cast<int>(batch.Batches().size());
+        uploadBytes += batch.Vertices().size() * sizeof(QuadVertex);
+        batch.Clear();
+    }
+    QuadBatch batch;
+    FrameStats current, last;
+};
+
+void BM_SceneRendererPlayFrame(benchmark::State& state) {
+    engine::Prefs::Global().DeleteAll();
+    engine::Random::InitState(19);
+    engine::HeadlessHost host;
+    engine::Engine& e = host.GetEngine();
+    content::RegisterPlayScene(e);
+    PlayingDataManager::Instance().PlayStage(19);  // 10 pins
+    e.LoadSceneImmediate(content::kPlaySceneName);
+    std::ostringstream out;
+    AutoplayOptions options;
+    options.breakAfter = 1e6;  // the bot takes the scene to play and leaves the key alone
+    AutoplayBot bot(host, options, out);
+    auto* director = e.FindObjectOfType<PlayShopSceneDirector>();
+    for (int i = 0; i < 2000 && director->Status() != PlayShopSceneDirector::kPlayStatus::Playing;
+         ++i)
+        bot.Step();
+    CountingDevice device;
+    SceneRenderer renderer;
+    host.FingerDown({540, 900});
+    host.RunFrame();
+    float x = 540;
+    float step = 3;
+    auto frame = [&] {
+        x += step;
+        if (x > 700 || x < 380) step = -step;
+        host.FingerMove({x, 900});
+        host.RunFrame();
+        renderer.Render(e, device, 1080, 1920);
+    };
+    for (int i = 0; i < 120; ++i) frame();  // warm up: settled parts in their chunks
+    device.uploadBytes = 0;
+    uint64_t allocations = 0;
+    for (auto _ : state) {
+        // Only the renderer's share is timed.
+        state.PauseTiming();
+        x += step;
+        if (x > 700 || x < 380) step = -step;
+        host.FingerMove({x, 900});
+        host.RunFrame();
+        const uint64_t before = bench::AllocationCount();
+        state.ResumeTiming();
+        renderer.Render(e, device, 1080, 1920);
+        allocations += bench::AllocationCount() - before;
+    }
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["draw_calls"] = device.LastFrameStats().drawCalls;
+    state.counters["meshes"] = device.LastFrameStats().meshes;
+    state.counters["upload_kb_per_frame"] = static_cast<double>(device.uploadBytes) / 1024 / frames;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+}
+BENCHMARK(BM_SceneRendererPlayFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

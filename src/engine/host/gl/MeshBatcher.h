@@ -1,0 +1,116 @@
+#pragma once
+// Merges a camera pass's opaque meshes into few draw calls. A scene built from primitives has
+// hundreds of small parts that differ only in their placement and colour; drawn one by one they
+// cost a draw call each. Parts whose material draws the same way (texture, lit or not, emission)
+// are merged into one mesh in world space, their colours baked into the vertices:
+//
+//   settled parts  (unchanged for a while: the room, the shelves, the props) go into cached
+//                  chunks of up to kChunkVertices vertices, rebuilt only when a member changes,
+//                  leaves or joins; a chunk is one draw call for as long as it stays the same;
+//   moving parts   small enough (kDynamicVertexLimit) are merged again every frame;
+//   the rest       (large moving meshes) the caller draws one by one.
+//
+// Chunks are kept per camera; a camera that stops drawing gives its chunks back at EndFrame.
+
+#include <cstdint>
+#include <map>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/host/gl/RenderDevice.h"
+#include "engine/math/Mat4.h"
+
+namespace engine {
+class Mesh;
+}
+
+namespace engine::gl {
+
+class MeshBatcher {
+public:
+    static constexpr uint32_t kChunkVertices = 65536;
+    static constexpr uint32_t kDynamicVertexLimit = 600;
+
+    struct Part {
+        uint64_t key = 0;        // stable for one renderer's sub-mesh
+        uint64_t signature = 0;  // changes whenever the placement, mesh or material does
+        const Mesh* mesh = nullptr;
+        int subMesh = 0;
+        Mat4 model;
+        MaterialParams material;  // opaque
+    };
+
+    MeshBatcher() = default;
+    MeshBatcher(const MeshBatcher&) = delete;
+    MeshBatcher& operator=(const MeshBatcher&) = delete;
+
+    // One camera pass, between the device's SetCamera and the next pass.
+    void BeginPass(uint64_t camera);
+    void AddSettled(const Part& part);
+    void AddMoving(const Part& part);
+    // Rebuilds what changed and draws the chunks and the moving parts' merge.
+    void EndPass(RenderDevice& device);
+    // Releases the chunks of cameras that drew nothing this frame.
+    void EndFrame(RenderDevice& device);
+    // Releases every GPU mesh the batcher holds.
+    void Clear(RenderDevice& device);
+
+    // Chunks rebuilt (uploaded again) in the last frame, and chunks held.
+    int ChunksBuilt() const { return built_; }
+    size_t ChunkCount() const;
+
+    // Appends a sub-mesh carried into world space by `model`, with `tint` multiplied into its
+    // vertex colours and the winding turned to the GPU layer's (and back again under a mirroring
+    // model matrix).
+    static void AppendTransformed(MeshData& out, const Mesh& mesh, int subMesh, const Mat4& model,
+                                  Color tint);
+
+private:
+    // What must be the same for parts to share a draw: everything of the material but its colour.
+    using Style = std::tuple<TextureId, bool, bool, float, float, float, bool>;
+    static Style StyleOf(const MaterialParams& m);
+    static MaterialParams ParamsOf(const MaterialParams& m);
+
+    struct Member {
+        uint64_t key;
+        uint64_t signature;
+        uint32_t vertices;
+    };
+    struct Chunk {
+        Style style;
+        MaterialParams params;
+        std::vector<Member> members;
+        uint32_t vertices = 0;
+        MeshId id = 0;
+        uint64_t revision = 0;
+        bool dirty = true;
+    };
+    struct Moving {
+        MeshId id = 0;
+        uint64_t revision = 0;
+        bool used = false;
+    };
+    struct PassState {
+        std::vector<Chunk> chunks;
+        std::unordered_map<uint64_t, size_t> where;  // part key → chunk
+        std::map<Style, Moving> moving;
+        int64_t frame = -1;
+    };
+
+    void Remove(PassState& pass, uint64_t key);
+
+    std::unordered_map<uint64_t, PassState> passes_;
+    PassState* pass_ = nullptr;
+    const Part* FindSettled(uint64_t key) const;
+
+    std::vector<Part> settled_;                  // this pass's settled parts, sorted at EndPass
+    std::map<Style, std::vector<Part>> moving_;  // this pass's moving parts, by style
+    std::map<Style, MaterialParams> movingParams_;
+    MeshData scratch_;
+    std::vector<uint64_t> leaving_;
+    int64_t frame_ = 0;
+    int built_ = 0, builtThisFrame_ = 0;
+};
+
+}  // namespace engine::gl
