@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "AllocationCounter.h"
+#include "PlaySceneSetup.h"
 #include "app/PlayingDataManager.h"
 #include "content/PlayScene.h"
 #include "engine/core/Random.h"
@@ -78,31 +79,13 @@ private:
 };
 
 void BM_SceneRendererPlayFrame(benchmark::State& state) {
-    engine::Prefs::Global().DeleteAll();
-    engine::Random::InitState(19);
     engine::HeadlessHost host;
     engine::Engine& e = host.GetEngine();
-    content::RegisterPlayScene(e);
-    PlayingDataManager::Instance().PlayStage(19);  // 10 pins
-    e.LoadSceneImmediate(content::kPlaySceneName);
-    std::ostringstream out;
-    AutoplayOptions options;
-    options.breakAfter = 1e6;  // the bot takes the scene to play and leaves the key alone
-    AutoplayBot bot(host, options, out);
-    auto* director = e.FindObjectOfType<PlayShopSceneDirector>();
-    for (int i = 0; i < 2000 && director->Status() != PlayShopSceneDirector::kPlayStatus::Playing;
-         ++i)
-        bot.Step();
+    bench::PlaySceneSetup play(host);
     CountingDevice device;
     SceneRenderer renderer;
-    host.FingerDown({540, 900});
-    host.RunFrame();
-    float x = 540;
-    float step = 3;
     auto frame = [&] {
-        x += step;
-        if (x > 700 || x < 380) step = -step;
-        host.FingerMove({x, 900});
+        play.Drag();
         host.RunFrame();
         renderer.Render(e, device, 1080, 1920);
     };
@@ -112,9 +95,7 @@ void BM_SceneRendererPlayFrame(benchmark::State& state) {
     for (auto _ : state) {
         // Only the renderer's share is timed.
         state.PauseTiming();
-        x += step;
-        if (x > 700 || x < 380) step = -step;
-        host.FingerMove({x, 900});
+        play.Drag();
         host.RunFrame();
         const uint64_t before = bench::AllocationCount();
         state.ResumeTiming();
