@@ -99,28 +99,9 @@ void Image::OnPopulateMesh(UiMesh& mesh) {
 
 void Image::AddSliced(UiMesh& mesh, const Rect& r) const {
     const Rect uv = OuterUv();
-    const float ppu = PixelsPerUnit() * pixelsPerUnitMultiplier;
-    // Borders in canvas units, shrunk evenly when the rect is smaller than the two borders.
-    float left = sprite->border.x / ppu, bottom = sprite->border.y / ppu;
-    float right = sprite->border.z / ppu, top = sprite->border.w / ppu;
-    if (left + right > r.width && left + right > 0) {
-        const float k = r.width / (left + right);
-        left *= k;
-        right *= k;
-    }
-    if (bottom + top > r.height && bottom + top > 0) {
-        const float k = r.height / (bottom + top);
-        bottom *= k;
-        top *= k;
-    }
-    const std::array<float, 4> xs{r.x, r.x + left, r.XMax() - right, r.XMax()};
-    const std::array<float, 4> ys{r.y, r.y + bottom, r.YMax() - top, r.YMax()};
-    const float tw = sprite->rect.width > 0 ? sprite->rect.width : 1;
-    const float th = sprite->rect.height > 0 ? sprite->rect.height : 1;
-    const std::array<float, 4> us{uv.x, uv.x + uv.width * sprite->border.x / tw,
-                                  uv.XMax() - uv.width * sprite->border.z / tw, uv.XMax()};
-    const std::array<float, 4> vs{uv.y, uv.y + uv.height * sprite->border.y / th,
-                                  uv.YMax() - uv.height * sprite->border.w / th, uv.YMax()};
+    const SlicedGrid g = MakeSlicedGrid(*sprite, {r.x, r.y}, {r.XMax(), r.YMax()}, uv,
+                                        PixelsPerUnit() * pixelsPerUnitMultiplier);
+    const auto& [xs, ys, us, vs] = g;
     for (int ix = 0; ix < 3; ++ix)
         for (int iy = 0; iy < 3; ++iy) {
             if (ix == 1 && iy == 1 && !fillCenter) continue;

@@ -71,4 +71,28 @@ std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<const Texture> textu
     return s;
 }
 
+SlicedGrid MakeSlicedGrid(const Sprite& sprite, Vec2 lo, Vec2 hi, Rect uv, float pixelsPerUnit) {
+    const Vec2 size = hi - lo;
+    float left = sprite.border.x / pixelsPerUnit, bottom = sprite.border.y / pixelsPerUnit;
+    float right = sprite.border.z / pixelsPerUnit, top = sprite.border.w / pixelsPerUnit;
+    if (left + right > size.x && left + right > 0) {
+        const float k = size.x / (left + right);
+        left *= k;
+        right *= k;
+    }
+    if (bottom + top > size.y && bottom + top > 0) {
+        const float k = size.y / (bottom + top);
+        bottom *= k;
+        top *= k;
+    }
+    const float tw = sprite.rect.width > 0 ? sprite.rect.width : 1;
+    const float th = sprite.rect.height > 0 ? sprite.rect.height : 1;
+    return {{lo.x, lo.x + left, hi.x - right, hi.x},
+            {lo.y, lo.y + bottom, hi.y - top, hi.y},
+            {uv.x, uv.x + uv.width * sprite.border.x / tw,
+             uv.XMax() - uv.width * sprite.border.z / tw, uv.XMax()},
+            {uv.y, uv.y + uv.height * sprite.border.y / th,
+             uv.YMax() - uv.height * sprite.border.w / th, uv.YMax()}};
+}
+
 }  // namespace engine

@@ -3,6 +3,7 @@
 // pivot, drawn at a number of pixels per world unit. Both are shared, immutable once built. A
 // render texture is a texture whose pixels only a camera draws, on the GPU.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -67,5 +68,13 @@ struct Sprite {
     static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<const Texture> texture,
                                                float pixelsPerUnit = 100);
 };
+
+// The 3 x 3 patches of a sliced sprite drawn over [lo, hi]: the x and y edges of the patches and
+// their texture coordinates. The borders keep their size (border pixels over `pixelsPerUnit`)
+// and shrink evenly when the area is smaller than two of them; the middle stretches.
+struct SlicedGrid {
+    std::array<float, 4> xs, ys, us, vs;
+};
+SlicedGrid MakeSlicedGrid(const Sprite& sprite, Vec2 lo, Vec2 hi, Rect uv, float pixelsPerUnit);
 
 }  // namespace engine

@@ -9,6 +9,16 @@
 namespace engine::gl {
 namespace {
 
+// The rows of a top-first picture in GL's order, whose first row is the bottom one (v = 0).
+std::vector<uint8_t> FlipRows(const uint8_t* pixels, int width, int height, int bytesPerPixel) {
+    const size_t row = static_cast<size_t>(width) * static_cast<size_t>(bytesPerPixel);
+    std::vector<uint8_t> flipped(row * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&flipped[row * static_cast<size_t>(height - 1 - y)],
+                    pixels + row * static_cast<size_t>(y), row);
+    return flipped;
+}
+
 // Offsets into GpuVertex, passed to GL as byte offsets into the bound buffer.
 const void* Offset(size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
@@ -227,12 +237,7 @@ void GlRenderer::UploadTexture(TextureId id, int width, int height, const uint8_
                                uint64_t revision, const TextureOptions& options) {
     if (id == 0 || id == kScaledDrawing || width <= 0 || height <= 0 || rgba == nullptr) return;
     GpuTexture& t = PrepareTexture(id);
-    // GL's first row is the bottom one (v = 0).
-    const size_t row = static_cast<size_t>(width) * 4;
-    std::vector<uint8_t> flipped(row * static_cast<size_t>(height));
-    for (int y = 0; y < height; ++y)
-        std::memcpy(&flipped[row * static_cast<size_t>(height - 1 - y)],
-                    rgba + row * static_cast<size_t>(y), row);
+    const std::vector<uint8_t> flipped = FlipRows(rgba, width, height, 4);
     glBindTexture(GL_TEXTURE_2D, t.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -265,11 +270,7 @@ void GlRenderer::UploadDistanceField(TextureId id, int width, int height, const 
                                      uint64_t revision) {
     if (id == 0 || id == kScaledDrawing || width <= 0 || height <= 0 || values == nullptr) return;
     GpuTexture& t = PrepareTexture(id);
-    const auto row = static_cast<size_t>(width);
-    std::vector<uint8_t> flipped(row * static_cast<size_t>(height));
-    for (int y = 0; y < height; ++y)
-        std::memcpy(&flipped[row * static_cast<size_t>(height - 1 - y)],
-                    values + row * static_cast<size_t>(y), row);
+    const std::vector<uint8_t> flipped = FlipRows(values, width, height, 1);
     glBindTexture(GL_TEXTURE_2D, t.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE,

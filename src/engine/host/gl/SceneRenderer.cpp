@@ -410,27 +410,10 @@ void SceneRenderer::DrawSprite(const SpriteRenderer& sprite, RenderDevice& devic
             AddSpriteQuad(quads_, model, lo, hi, uv, mirror, color);
             break;
         case SpriteRenderer::DrawMode::Sliced: {
-            // The borders keep their size in world units (shrunk evenly when the quad is
-            // smaller than two of them); the middle parts stretch.
-            const float ppu = s->pixelsPerUnit > 0 ? s->pixelsPerUnit : 100.0f;
-            float bl = s->border.x / ppu, bb = s->border.y / ppu;
-            float br = s->border.z / ppu, bt = s->border.w / ppu;
-            if (bl + br > size.x && bl + br > 0) {
-                const float k = size.x / (bl + br);
-                bl *= k;
-                br *= k;
-            }
-            if (bb + bt > size.y && bb + bt > 0) {
-                const float k = size.y / (bb + bt);
-                bb *= k;
-                bt *= k;
-            }
-            const std::array<float, 4> xs{lo.x, lo.x + bl, hi.x - br, hi.x};
-            const std::array<float, 4> ys{lo.y, lo.y + bb, hi.y - bt, hi.y};
-            const std::array<float, 4> us{uv.x, uv.x + s->border.x / tw,
-                                          uv.XMax() - s->border.z / tw, uv.XMax()};
-            const std::array<float, 4> vs{uv.y, uv.y + s->border.y / th,
-                                          uv.YMax() - s->border.w / th, uv.YMax()};
+            // The borders keep their size in world units; the middle parts stretch.
+            const SlicedGrid g =
+                MakeSlicedGrid(*s, lo, hi, uv, s->pixelsPerUnit > 0 ? s->pixelsPerUnit : 100.0f);
+            const auto& [xs, ys, us, vs] = g;
             for (int j = 0; j < 3; ++j)
                 for (int i = 0; i < 3; ++i)
                     AddSpriteQuad(quads_, model, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]},
