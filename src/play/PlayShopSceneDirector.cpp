@@ -203,24 +203,20 @@ void PlayShopSceneDirector::OnChangeStatusToTitle() {
     if (title == nullptr) return;
     _mTitleModal = title;
     title->OnStart += [this] { OnTitleStart(); };
-    title->OnSkin += [this] {
-        ShowSkinModal([this] {
-            if (auto* t = _mTitleModal.Get()) {
-                t->CanUserInteractionEnabled();
-                t->RedrawBatch();
-            }
-        });
-    };
+    title->OnSkin += [this] { ShowSkinModal([this] { ReenableTitle(); }); };
     title->Show();
     PlayingDataManager& pdm = PlayingDataManager::Instance();
     if (pdm.NeedShowSkinModal) {
         pdm.NeedShowSkinModal = false;
-        ShowSkinModal([this] {
-            if (auto* t = _mTitleModal.Get()) {
-                t->CanUserInteractionEnabled();
-                t->RedrawBatch();
-            }
-        });
+        ShowSkinModal([this] { ReenableTitle(); });
+    }
+}
+
+// After the skin screen closes: the title takes taps again and redraws its badge.
+void PlayShopSceneDirector::ReenableTitle() {
+    if (auto* t = _mTitleModal.Get()) {
+        t->CanUserInteractionEnabled();
+        t->RedrawBatch();
     }
 }
 

@@ -147,6 +147,7 @@ private:
     void OnChangeStatusToPlaying();
     void OnChangeStatusToClear();
     void OnTitleStart();
+    void ReenableTitle();
     void PrepareKeyAndLock();
     void SetLookControllerDelegate(LockController& lock);
     void OnCorrectAll();
