@@ -187,11 +187,16 @@ INSTANTIATE_TEST_SUITE_P(
                     {200, "OK", {}, DocumentWith(RequestDataManager::kMaxTrapRows + 1)},
                     "rows, more than"},
         FailureCase{"ManySmallObjects",
-                    {200, "OK", {}, R"({"status": {}, "trap_a": [)" + [] {
-                         std::string rows = "{}";
-                         for (int i = 1; i < 60000; ++i) rows += ",{}";
-                         return rows;
-                     }() + "]}"},
+                    {200,
+                     "OK",
+                     {},
+                     R"({"status": {}, "trap_a": [)" +
+                         [] {
+                             std::string rows = "{}";
+                             for (int i = 1; i < 60000; ++i) rows += ",{}";
+                             return rows;
+                         }() +
+                         "]}"},
                     "rows, more than"},
         FailureCase{"LargerThanTheCap",
                     {200, "OK", {}, DocumentWith(1, RequestDataManager::kMaxDocumentBytes)},

@@ -117,8 +117,8 @@ TEST_F(StatusDataReaderTest, ACacheWithoutStatusReadsAsTheDefaultDocument) {
     engine::FileSystem::Delete(RequestDataManager::GetFilePath());
     const StatusData defaults = StatusDataReader::ReadStatusData(false);
     ASSERT_NE(defaults.InterstitialStartSecond, 0);
-    for (const json& cache : {json::object(), json{{"trap_a", json::array()}},
-                              json{{"status", 1}}, json{{"status", json::object()}, {"trap_a", 1}}}) {
+    for (const json& cache : {json::object(), json{{"trap_a", json::array()}}, json{{"status", 1}},
+                              json{{"status", json::object()}, {"trap_a", 1}}}) {
         SCOPED_TRACE(cache.dump());
         Cache(cache);
         const StatusData data = StatusDataReader::ReadStatusData(false);
