@@ -118,12 +118,25 @@ TEST_F(DirectorTest, AVanishedTouchEndsSilentlyAndAStrayReleaseIsIgnored) {
     host.RunFrames(2);
     EXPECT_EQ(director->calls, (std::vector<std::string>{"start", "move"}));
 
-    // A touch that is already ending when first seen: its release finds no started touch.
+    // A release whose press the director never saw (the button went down while it was not
+    // polling) ends nothing.
     director->calls.clear();
     engine::Application::SetPlatform(engine::RuntimePlatform::Desktop);
-    host.GetEngine().GetInput().MouseButton(false);
+    engine::Input& in = host.GetEngine().GetInput();
+    director->SetEnabled(false);
+    in.MouseButton(true);
+    host.RunFrame();
+    director->SetEnabled(true);
+    host.RunFrame();
+    in.MouseButton(false);
     host.RunFrame();
     EXPECT_TRUE(director->calls.empty());
+    // The mouse reaches the director all the same: the next click is seen whole.
+    in.MouseButton(true);
+    host.RunFrame();
+    in.MouseButton(false);
+    host.RunFrame();
+    EXPECT_EQ(director->calls, (std::vector<std::string>{"start", "end"}));
     engine::Application::SetPlatform(engine::RuntimePlatform::Headless);
 }
 
