@@ -87,6 +87,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             }
         } else if (a == "--scene") {
             if (!value(cl.scene)) return std::nullopt;
+            if (cl.scene.empty()) {
+                error = "--scene takes a scene name";
+                return std::nullopt;
+            }
         } else if (a == "--pins" || a == "--key-parts") {
             const bool pins = a == "--pins";
             int n = 0;

@@ -58,6 +58,8 @@ TEST(CommandLine, RejectsContradictionsWithAReason) {
         {{"--screenshot", "x.png", "--frames", "0"}, "at least one frame"},
         {{"--screenshot"}, "needs a value"},
         {{"--screenshot", ""}, "file name"},
+        {{"--scene", ""}, "--scene takes a scene name"},
+        {{"--headless", "--scene", "", "--frames", "1"}, "--scene takes a scene name"},
         {{"--frames", "-3"}, "whole number"},
         {{"--fullscreen"}, "unknown argument"},
     };
