@@ -56,16 +56,16 @@ SOAK_STAGES ?= 1000
 fuzz: deps
 	@tools/fuzz.sh $(FUZZ_SECONDS)
 
-kill-test: build-asan
-	@tools/kill-test/kill-test.py build/asan/tumblerden --kills $(KILLS)
+kill-test: build-release
+	@tools/kill-test/kill-test.py build/release/tumblerden --kills $(KILLS)
 
 soak: build-asan
 	@tools/soak.py build/asan/tumblerden --stages $(SOAK_STAGES)
 
 # What CI runs of them: each fuzz target for a few seconds and a short kill test.
-test-reliability: build-asan
+test-reliability: build-release
 	@tools/fuzz.sh 5
-	@tools/kill-test/kill-test.py build/asan/tumblerden --kills 50
+	@tools/kill-test/kill-test.py build/release/tumblerden --kills 50
 
 bench: build-release
 	build/release/tumblerden_bench

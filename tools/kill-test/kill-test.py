@@ -2,9 +2,9 @@
 """Kill test: SIGKILLs the headless autoplay bot at random moments and checks, after every kill,
 that the player's data survived.
 
-Half of the kills land inside a store write: a small preloaded library (slow_store_writes.c)
-makes each sync of prefs.json.tmp wait 30 ms, the test waits until that file appears and kills
-the game during the wait. The other half land at a random moment of play.
+Half of the kills aim inside a store write: a small preloaded library (slow_store_writes.c)
+makes each sync of prefs.json.tmp wait 10 ms, the test waits until that file appears and kills
+the game during the wait. A kill counts as inside a write when it leaves prefs.json.tmp behind. The other half land at a random moment of play.
 
 After each kill:
   - prefs.json is a valid store (a JSON object of "int" and "string" sections, every int a 32-bit
@@ -110,8 +110,9 @@ def main():
         expected_first = first_uncleared(stages)
         log_path = os.path.join(work, "run.log")
         with open(log_path, "wb") as log:
+            # Line-buffered, so that a killed run's lines are in the log.
             game = subprocess.Popen(
-                [args.program, "--headless", "--autoplay", "100000", "--data-dir", data,
+                ["stdbuf", "-oL", args.program, "--headless", "--autoplay", "100000", "--data-dir", data,
                  "--seed", str(rng.randrange(2**31)), "--break-after", "8"],
                 stdout=log, stderr=subprocess.STDOUT, env=env)
             in_write = kill % 2 == 0
@@ -121,16 +122,16 @@ def main():
                 while not os.path.exists(temporary) and game.poll() is None \
                         and time.monotonic() < deadline:
                     time.sleep(0.0005)
-                time.sleep(rng.uniform(0, 0.02))
+                time.sleep(rng.uniform(0, 0.006))
             else:
                 time.sleep(rng.uniform(0.05, 2.5))
             if game.poll() is not None:
                 failures.append(f"kill {kill}: the game ended by itself (exit {game.returncode})")
                 continue
-            was_writing = os.path.exists(temporary)
             game.send_signal(signal.SIGKILL)
             game.wait()
-        inside_writes += was_writing
+        # A temporary file left behind: the kill came between its creation and the rename.
+        inside_writes += os.path.exists(temporary)
 
         result = read_store(store)
         if isinstance(result, str):

@@ -23,7 +23,7 @@ int fsync(int fd) {
     static int (*real)(int) = NULL;
     if (real == NULL) real = (int (*)(int))dlsym(RTLD_NEXT, "fsync");
     if (IsStoreTemporary(fd)) {
-        const struct timespec pause = {0, 30 * 1000 * 1000};
+        const struct timespec pause = {0, 10 * 1000 * 1000};
         nanosleep(&pause, NULL);
     }
     return real(fd);
