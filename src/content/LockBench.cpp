@@ -12,6 +12,7 @@
 #include "engine/render/Renderer.h"
 #include "lockkey/BoxCreator.h"
 #include "lockkey/KeyCreator.h"
+#include "lockkey/KeyLockPairing.h"
 #include "lockkey/LockCreator.h"
 #include "util/BehaviourExtensions.h"
 #include "util/SceneObjectExtensions.h"
@@ -96,14 +97,10 @@ void LockBenchDirector::Rebuild() {
         });
     };
 
-    KeyController& key = *_mKeyController;
-    lock.Setup(std::max(1, options.pins));
-    key.Setup(std::max(0, options.keyParts), lock, _mDoorController->HoleObject(), false);
-    if (CylinderController* cylinder = _mDoorController->GetCylinderController())
-        key.CreateVisualizeKey(*cylinder);
-    key.MoveCorrectPosition();
-    lock.SetKeyController(key);
-    key.MoveStartPosition();
+    PairKeyAndLock(*_mKeyController, lock,
+                   {.pinCount = std::max(1, options.pins),
+                    .keyPartCount = std::max(0, options.keyParts),
+                    .door = _mDoorController.Get()});
 
     _mDoorController->Put();
     _mCanTouch = true;

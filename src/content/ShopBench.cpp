@@ -13,6 +13,7 @@
 #include "lockkey/DoorController.h"
 #include "lockkey/KeyController.h"
 #include "lockkey/KeyCreator.h"
+#include "lockkey/KeyLockPairing.h"
 #include "lockkey/LockController.h"
 #include "lockkey/LockCreator.h"
 #include "progress/AppData.h"
@@ -63,15 +64,8 @@ private:
         lock.delegateDidOpen += [this] { _mOpened = true; };
 
         const auto [pins, keyParts] = kLocks[static_cast<size_t>(visit) % kLocks.size()];
-        lock.Setup(pins);
-        KeyController& key = *_mKey;
-        key.Setup(keyParts, lock, _mDoor ? _mDoor->HoleObject() : nullptr, false);
-        if (_mDoor)
-            if (CylinderController* cylinder = _mDoor->GetCylinderController())
-                key.CreateVisualizeKey(*cylinder);
-        key.MoveCorrectPosition();
-        lock.SetKeyController(key);
-        key.MoveStartPosition();
+        PairKeyAndLock(*_mKey, lock,
+                       {.pinCount = pins, .keyPartCount = keyParts, .door = _mDoor.Get()});
     }
 
     engine::Routine Loop() {

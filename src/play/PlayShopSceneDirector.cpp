@@ -15,6 +15,7 @@
 #include "lockkey/DoorController.h"
 #include "lockkey/KeyController.h"
 #include "lockkey/KeyCreator.h"
+#include "lockkey/KeyLockPairing.h"
 #include "lockkey/LockController.h"
 #include "lockkey/LockCreator.h"
 #include "play/ClearModal.h"
@@ -297,16 +298,11 @@ void PlayShopSceneDirector::PrepareKeyAndLock() {
     _mLockController = lockObject.GetComponent<LockController>();
 
     LockController& lock = *_mLockController;
-    KeyController& key = *_mKeyController;
     SetLookControllerDelegate(lock);
-    lock.Setup(sub.PinCount);
-    DoorController* door = _mDoorController.Get();
-    key.Setup(sub.KeyPartCount, lock, door != nullptr ? door->HoleObject() : nullptr, false);
-    if (door != nullptr && door->GetCylinderController() != nullptr)
-        key.CreateVisualizeKey(*door->GetCylinderController());
-    key.MoveCorrectPosition();
-    lock.SetKeyController(key);
-    key.MoveStartPosition();
+    PairKeyAndLock(*_mKeyController, lock,
+                   {.pinCount = sub.PinCount,
+                    .keyPartCount = sub.KeyPartCount,
+                    .door = _mDoorController.Get()});
 }
 
 void PlayShopSceneDirector::SetLookControllerDelegate(LockController& lock) {
