@@ -1,4 +1,4 @@
-#include "content/EngineTestScene.h"
+#include "content/benches/EngineTestScene.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "content/ShopBench.h"
+#include "content/benches/ShopBench.h"
 
 #include <array>
 #include <memory>

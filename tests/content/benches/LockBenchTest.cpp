@@ -1,4 +1,4 @@
-#include "content/LockBench.h"
+#include "content/benches/LockBench.h"
 
 #include <gtest/gtest.h>
 
