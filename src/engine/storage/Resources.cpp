@@ -27,10 +27,9 @@ const char* Refusal(std::string_view path) {
 
 }  // namespace
 
-const std::filesystem::path& Resources::Root() {
-    static const std::filesystem::path sourceTree = TD_SOURCE_RESOURCES;
+std::filesystem::path Resources::Root() {
     const std::filesystem::path& installed = InstalledHost().resources;
-    return installed.empty() ? sourceTree : installed;
+    return installed.empty() ? std::filesystem::path(TD_SOURCE_RESOURCES) : installed;
 }
 
 std::optional<std::filesystem::path> Resources::Find(

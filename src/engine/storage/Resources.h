@@ -16,7 +16,7 @@ class Resources {
 public:
     // The folder that resource paths are relative to: where the host's description says it
     // packs them (HostDesc::resources), else the source tree's resources folder.
-    static const std::filesystem::path& Root();
+    static std::filesystem::path Root();
 
     // The file for `path`: the path with each extension in turn, then the path as it is; nothing
     // when no regular file matches. Resource paths come from data files, so a path that is
