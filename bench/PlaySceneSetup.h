@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <sstream>
 
-#include "app/PlayingDataManager.h"
 #include "content/PlayScene.h"
 #include "engine/core/Random.h"
 #include "engine/host/headless/HeadlessHost.h"
 #include "engine/storage/Prefs.h"
 #include "play/Autoplay.h"
 #include "play/PlayShopSceneDirector.h"
+#include "play/PlayingDataManager.h"
 #include "sdk/StartupDesc.h"
 
 namespace bench {

@@ -9,12 +9,12 @@
 
 #include <optional>
 
-#include "app/PaxBaseSceneDirector.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "lockkey/DoorController.h"
 #include "lockkey/KeyController.h"
 #include "lockkey/LockController.h"
+#include "ui/PaxBaseSceneDirector.h"
 
 namespace content {
 

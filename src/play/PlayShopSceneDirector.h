@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "analytics/AnalyticsValue.h"
-#include "app/PaxBaseSceneDirector.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Time.h"
 #include "play/StageData.h"
 #include "play/TrapTimer.h"
+#include "ui/PaxBaseSceneDirector.h"
 
 class StageCreator;
 class HumanCreator;

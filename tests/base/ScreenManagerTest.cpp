@@ -1,14 +1,14 @@
-#include "ui/ScreenManager.h"
+#include "base/ScreenManager.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "app/BaseController.h"
+#include "base/AdjustViewArea.h"
+#include "base/BaseController.h"
+#include "base/EventToolkit.h"
 #include "content/SceneKit.h"
 #include "engine/host/headless/HeadlessHost.h"
-#include "ui/AdjustViewArea.h"
-#include "ui/EventToolkit.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "app/BaseController.h"
+#include "base/BaseController.h"
 
+#include "base/AdjustViewArea.h"
+#include "base/ScreenLayout.h"
+#include "base/ScreenManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "ui/AdjustViewArea.h"
-#include "ui/ScreenLayout.h"
-#include "ui/ScreenManager.h"
 
 namespace Quillon {
 

@@ -1,4 +1,4 @@
-#include "ui/ScreenLayout.h"
+#include "base/ScreenLayout.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,9 +1,9 @@
-#include "app/PaxBaseSceneDirector.h"
+#include "ui/PaxBaseSceneDirector.h"
 
 #include <cmath>
 
 #include "ads/AdManager.h"
-#include "app/Tags.h"
+#include "base/Tags.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/device/Application.h"

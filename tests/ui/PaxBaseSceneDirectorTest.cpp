@@ -1,4 +1,4 @@
-#include "app/PaxBaseSceneDirector.h"
+#include "ui/PaxBaseSceneDirector.h"
 
 #include <gtest/gtest.h>
 

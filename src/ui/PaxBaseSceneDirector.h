@@ -11,7 +11,7 @@
 // Only one pointer is tracked: touch 0 on a device, the mouse on the desktop host. A touch that
 // vanishes without an ended phase resets the state silently, without TouchEnd.
 
-#include "app/BaseController.h"
+#include "base/BaseController.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Vec.h"

@@ -5,10 +5,10 @@
 
 #include <memory>
 
+#include "base/EventToolkit.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/core/Component.h"
-#include "ui/EventToolkit.h"
 
 namespace Quillon {
 

@@ -2,9 +2,9 @@
 // Shrinks a controller's view-area rectangles by the safe-area margins that the screen manager
 // broadcasts: the height rectangle at its top and bottom, the width rectangle at its sides.
 
+#include "base/ScreenLayout.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/core/Object.h"
-#include "ui/ScreenLayout.h"
 
 namespace Quillon {
 

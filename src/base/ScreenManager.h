@@ -5,13 +5,13 @@
 // current state at once when they subscribe. It also converts points between screen, canvas and
 // world coordinates (canvas origin at the screen centre).
 
-#include "app/Singleton.h"
+#include "base/EventToolkit.h"
+#include "base/ScreenLayout.h"
+#include "base/Singleton.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/device/Screen.h"
 #include "engine/render/Camera.h"
-#include "ui/EventToolkit.h"
-#include "ui/ScreenLayout.h"
 
 namespace Quillon {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/Singleton.h"
+#include "base/Singleton.h"
 
 namespace PaxLib {
 

@@ -1,4 +1,4 @@
-#include "ui/ScreenManager.h"
+#include "base/ScreenManager.h"
 
 #include <cmath>
 

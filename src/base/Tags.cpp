@@ -1,4 +1,4 @@
-#include "app/Tags.h"
+#include "base/Tags.h"
 
 #include "engine/core/Engine.h"
 

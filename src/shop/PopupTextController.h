@@ -6,6 +6,7 @@
 
 #include "engine/canvas/Label.h"
 #include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
 
 class PopupTextController : public engine::Component {
 public:

@@ -1,4 +1,4 @@
-#include "app/PlayingDataManager.h"
+#include "play/PlayingDataManager.h"
 
 namespace {
 const char* PlayModeName(kPlayMode mode) {

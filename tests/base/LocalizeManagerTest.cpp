@@ -1,4 +1,4 @@
-#include "ui/LocalizeManager.h"
+#include "base/LocalizeManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/ClickDetector.h"
+#include "base/ClickDetector.h"
 
 #include <gtest/gtest.h>
 

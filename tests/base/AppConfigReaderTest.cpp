@@ -1,4 +1,4 @@
-#include "app/AppConfigReader.h"
+#include "base/AppConfigReader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "ui/AdjustViewArea.h"
+#include "base/AdjustViewArea.h"
 
-#include "app/BaseController.h"
+#include "base/BaseController.h"
 
 namespace Quillon {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/AppConfig.h"
+#include "base/AppConfig.h"
 
 namespace PaxLib {
 
