@@ -22,7 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Singleton.h"
+#include "base/Singleton.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Routine.h"
 #include "engine/net/HttpRequest.h"

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -19,7 +18,8 @@ namespace engine {
 // synced so the rename itself is durable. Returns false and logs on failure; the old file is then
 // untouched and no temporary file is left behind; `error`, when given, says why. The folder must
 // exist. When something that cannot be removed (a folder) sits at "<path>.tmp", a unique
-// "<path>.tmp.XXXXXX" is used instead.
+// "<path>.tmp.XXXXXX" is used instead. After a success the host's storage listener hears of the
+// path (HostDesc::onStorageWritten).
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          std::string* error = nullptr);
 
@@ -32,15 +32,10 @@ void RemoveAtomicWriteLeftovers(const std::filesystem::path& path);
 
 class FileSystem {
 public:
-    // Called after every successful atomic write with the written path; the web host uses it to
-    // persist the data folder into the browser's storage.
-    using WriteListener = std::function<void(const std::filesystem::path& path)>;
-
     // The persistent data folder, without a trailing slash, so that callers can build paths as
-    // PersistentDataPath() + "/name". The host sets it at start-up; until then it is the working
-    // directory.
+    // PersistentDataPath() + "/name". The host's description names it; without one it is the
+    // working directory.
     static std::string PersistentDataPath();
-    static void SetPersistentDataPath(std::string_view path);
 
     static std::optional<std::vector<std::uint8_t>> ReadAllBytes(const std::filesystem::path& path);
     // Nothing when the path is no readable regular file; `error`, when given, says why.
@@ -62,8 +57,6 @@ public:
     // Removes a file or an empty folder. True when nothing is left at the path afterwards, so
     // deleting something absent succeeds.
     static bool Delete(const std::filesystem::path& path);
-
-    static void SetWriteListener(WriteListener listener);
 };
 
 }  // namespace engine

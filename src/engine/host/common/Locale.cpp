@@ -1,6 +1,7 @@
 #include "engine/host/common/Locale.h"
 
 #include <cctype>
+#include <cstdlib>
 
 namespace engine {
 namespace {
@@ -34,6 +35,13 @@ std::string LanguageFromLocale(std::string_view locale) {
         i = end;
     }
     return tag;
+}
+
+std::string LanguageFromEnvironment() {
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* v = std::getenv(var); v != nullptr && *v != '\0')
+            return LanguageFromLocale(v);
+    return "en";
 }
 
 }  // namespace engine

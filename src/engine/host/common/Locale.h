@@ -13,4 +13,8 @@ namespace engine {
 // modifier ("de_DE.UTF-8@euro") are dropped, and so is anything after a malformed part.
 std::string LanguageFromLocale(std::string_view locale);
 
+// The system language from the locale environment (LC_ALL, LC_MESSAGES, LANG, the first one
+// set), as the C library looks it up; "en" when none is set.
+std::string LanguageFromEnvironment();
+
 }  // namespace engine
