@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
+#include "engine/device/HostDesc.h"
 #include "engine/storage/FileSystem.h"
-#include "engine/storage/Resources.h"
 
 namespace fuzz {
 
@@ -23,8 +23,11 @@ inline const std::filesystem::path& DataDir() {
             std::filesystem::temp_directory_path() / ("td-fuzz-" + std::to_string(::getpid()));
         std::filesystem::remove_all(made);
         std::filesystem::create_directories(made);
-        engine::FileSystem::SetPersistentDataPath(made.string());
-        engine::Resources::SetRoot(TD_SOURCE_RESOURCES);
+        // The source tree's resources and this folder as the data folder; the store lives in
+        // memory unless a target makes its own.
+        engine::HostDesc host;
+        host.dataFolder = made.string();
+        engine::InstallHost(std::move(host));
         // Warnings are the point of some inputs; they would only flood the fuzzer's output.
         engine::Log::SetEnabled(false);
         engine::Log::SetWarningSink([](std::string_view) {});
