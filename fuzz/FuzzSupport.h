@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/device/HostDesc.h"
 #include "engine/storage/FileSystem.h"
+#include "engine/storage/Prefs.h"
 
 namespace fuzz {
 
@@ -38,6 +39,20 @@ inline const std::filesystem::path& DataDir() {
         return made;
     }();
     return dir;
+}
+
+// Sets the system language the readers see ("ja", "en").
+inline void UseLanguage(const std::string& language) {
+    engine::HostDesc host = engine::InstalledHost();
+    host.systemLanguage = language;
+    engine::InstallHost(std::move(host));
+}
+
+// Makes `prefs` the process's store (nothing: a store in memory).
+inline void UseStore(engine::Prefs* prefs) {
+    engine::HostDesc host = engine::InstalledHost();
+    host.prefs = prefs;
+    engine::InstallHost(std::move(host));
 }
 
 inline void Check(bool ok, const char* what) {

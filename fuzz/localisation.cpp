@@ -5,8 +5,8 @@
 #include <string>
 
 #include "FuzzSupport.h"
+#include "base/LocalizeManager.h"
 #include "engine/host/common/Locale.h"
-#include "ui/LocalizeManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text = fuzz::Text(data, size);

@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string first;
     {
         engine::Prefs prefs(dir);
-        engine::Prefs::SetGlobal(&prefs);
+        fuzz::UseStore(&prefs);
         first = ReadEverything();
         // The accessors' own writes, as the game makes them.
         UserDataHelper::AddHasCoin(15);
@@ -71,12 +71,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         PaxLib::UserDataHelper::IncrementCount("udcgp");
         fuzz::Check(prefs.Save(), "a loaded store saves");
         first = ReadEverything();
-        engine::Prefs::SetGlobal(nullptr);
+        fuzz::UseStore(nullptr);
     }
     engine::Prefs again(dir);
     fuzz::Check(again.Outcome() == engine::Prefs::LoadOutcome::Loaded, "a saved store loads whole");
-    engine::Prefs::SetGlobal(&again);
+    fuzz::UseStore(&again);
     fuzz::Check(ReadEverything() == first, "a saved store reads back the same");
-    engine::Prefs::SetGlobal(nullptr);
+    fuzz::UseStore(nullptr);
     return 0;
 }

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "app/AppConfigReader.h"
+#include "base/AppConfigReader.h"
+#include "engine/storage/Resources.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::DataDir();

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
     }
     for (const char* language : {"ja", "en"}) {
-        engine::Application::SetSystemLanguage(language);
+        fuzz::UseLanguage(language);
         const StatusData status = StatusDataReader::ReadStatusData(false);
         status.NeedShowReview(12);
         status.NeedLoadAdNetworkRectangle();
