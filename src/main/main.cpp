@@ -29,7 +29,6 @@
 #include "engine/host/headless/HeadlessHost.h"
 #endif
 #include "engine/host/gl/SceneRenderer.h"
-#include "engine/net/HttpRequest.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/Prefs.h"
 
@@ -65,7 +64,11 @@ std::string DefaultDataDir() {
 }
 
 int RunHeadless(const CommandLine& cl) {
-    engine::HeadlessHost host;
+    // Every loop below waits for in-flight transfers each frame, so that the virtual clock's
+    // time-outs mean what they say against a real server.
+    engine::HeadlessHost::Options hostOptions;
+    hostOptions.waitForNetwork = true;
+    engine::HeadlessHost host(hostOptions);
     if (!StartGame(host.GetEngine(), cl)) return 2;
     if (cl.autoplay) {
         AutoplayOptions options;
@@ -76,12 +79,7 @@ int RunHeadless(const CommandLine& cl) {
         return bot.Run();
     }
     const int frames = cl.frames >= 0 ? cl.frames : 600;
-    for (int i = 0; i < frames; ++i) {
-        // While a transfer is in flight each frame waits up to a frame's time for the network,
-        // so that the virtual clock's time-outs mean what they say against a real server.
-        engine::HttpRequest::WaitForActivity(16);
-        host.RunFrame();
-    }
+    host.RunFrames(frames);
     std::printf("headless: ran %d frames (%.2f s of game time)\n", frames,
                 host.GetEngine().Time().time);
     return 0;
