@@ -157,12 +157,29 @@ int main(int argc, char** argv) {
                                                           int h) { renderer->Render(e, r, w, h); });
     });
 #else
+    if (const auto problem = LaunchSettings::SettingsFileProblem(
+            *cl, std::getenv(LaunchSettings::kConfigVariable))) {
+        std::fprintf(stderr, "tumblerden: %s\n", problem->c_str());
+        return 2;
+    }
     const std::string dataDir = cl->dataDir.empty() ? DefaultDataDir() : cl->dataDir;
-    if (!engine::FileSystem::CreateDirectory(dataDir)) {
-        std::fprintf(stderr, "tumblerden: cannot create the data folder %s\n", dataDir.c_str());
+    // A game that cannot keep the player's progress does not start as if it could.
+    std::string why = "it cannot be created";
+    if (!engine::FileSystem::CreateDirectory(dataDir) ||
+        !engine::FileSystem::IsWritableDirectory(dataDir, &why)) {
+        std::fprintf(stderr,
+                     "tumblerden: cannot keep the player's progress in the data folder %s (%s)\n",
+                     dataDir.c_str(), why.c_str());
         return 1;
     }
     engine::Prefs prefs(dataDir);
+    if (prefs.Outcome() == engine::Prefs::LoadOutcome::Unreadable) {
+        std::fprintf(stderr,
+                     "tumblerden: not starting without the player's progress: make %s readable, "
+                     "or move it away to start afresh\n",
+                     prefs.FilePath().c_str());
+        return 1;
+    }
     sdk::StartupDesc desc;
     desc.host = cl->headless ? engine::HeadlessHost::Describe() : engine::DesktopHost::Describe();
     if (cl->development) desc.host.developmentBuild = true;
@@ -170,9 +187,15 @@ int main(int argc, char** argv) {
     desc.host.prefs = &prefs;
     LaunchSettings::Apply(*cl, desc);
     sdk::Install(std::move(desc));
-    const int status = cl->headless ? RunHeadless(*cl) : RunWindow(*cl);
+    int status = cl->headless ? RunHeadless(*cl) : RunWindow(*cl);
     // The store goes away with this frame: nothing may reach it through the description.
     sdk::Install({});
+    // What failed was told when it failed; the exit status says that the run lost something.
+    if (prefs.LastSaveFailed()) {
+        std::fprintf(stderr, "tumblerden: the latest progress is not saved in %s\n",
+                     prefs.FilePath().c_str());
+        if (status == 0) status = 1;
+    }
     return status;
 #endif
 }
