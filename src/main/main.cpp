@@ -148,6 +148,16 @@ int main(int argc, char** argv) {
         desc.host = engine::WebHost::Describe();
         if (cl.development) desc.host.developmentBuild = true;
         desc.host.prefs = &prefs;
+        // The page's launch settings, as the desktop's command line gives them: the settings
+        // file beside the page (shell.js puts it at /settings.json) and the addresses and the
+        // language from the page's address. A page cannot stop with a usage error: a settings
+        // file that cannot be used is said on the console and left out.
+        CommandLine launch = cl;
+        if (const auto problem = LaunchSettings::SettingsFileProblem(launch, nullptr)) {
+            std::fprintf(stderr, "tumblerden: %s\n", problem->c_str());
+            launch.config.clear();
+        }
+        LaunchSettings::Apply(launch, desc);
         sdk::Install(std::move(desc));
         StartGame(engine, cl);
         auto renderer = std::make_shared<engine::gl::SceneRenderer>();

@@ -13,15 +13,34 @@
   }
 
   // The page address chooses what the program's command line would: ?scene=EngineTest loads
-  // that scene, ?development turns the development build on.
+  // that scene, ?development turns the development build on, and ?status-url=, ?remote-config=
+  // and ?language= give the status data server, the remote-configuration address and the
+  // language (the program checks each as it checks its command line).
   var query = new URLSearchParams(window.location.search);
   var args = [];
   if (query.get('scene')) args.push('--scene', query.get('scene'));
   if (query.has('development')) args.push('--development');
+  [['status-url', '--status-url'], ['remote-config', '--remote-config'],
+   ['language', '--language']].forEach(function (pair) {
+    if (query.get(pair[0])) args.push(pair[1], query.get(pair[0]));
+  });
+
+  // The settings file beside the page (settings.json, the SDK keys): the program reads it as
+  // --config. Without one the game runs on its defaults.
+  var settingsText = null;
+  function start() {
+    if (settingsText !== null) args.push('--config', '/settings.json');
+    var script = document.createElement('script');
+    script.src = 'tumblerden.js';
+    document.body.appendChild(script);
+  }
 
   window.Module = {
     canvas: canvas,
     arguments: args,
+    preRun: [function () {
+      if (settingsText !== null) Module.FS.writeFile('/settings.json', settingsText);
+    }],
     // Emscripten reports the data download as "Downloading data... (loaded/total)".
     setStatus: function (text) {
       if (!text) return;
@@ -47,6 +66,11 @@
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
   };
+
+  fetch('settings.json', { cache: 'no-store' })
+    .then(function (r) { return r.ok ? r.text() : null; })
+    .then(function (text) { settingsText = text; }, function () {})
+    .then(start);
 
   window.addEventListener('error', function (e) {
     show('Cannot start: ' + (e.message || 'script error'));
