@@ -8,8 +8,7 @@ the game during the wait. A kill counts as inside a write when it leaves prefs.j
 
 After each kill:
   - prefs.json is a valid store (a JSON object of "int" and "string" sections, every int a 32-bit
-    integer, every string a string, no key of both types), and no temporary file is left that
-    the next start would not clear;
+    integer, every string a string, no key of both types);
   - no committed progress went backwards: the coin balance never decreases (the bot buys
     nothing) and a cleared stage stays cleared;
   - the next start resumes: the first stage that run plays is the first stage not stored as
