@@ -161,7 +161,7 @@ try {
         s0.framebufferWidth === Math.round(css.w * css.dpr) &&
         s0.framebufferHeight === Math.round(css.h * css.dpr),
         `${s0.framebufferWidth}×${s0.framebufferHeight} for ${css.w}×${css.h} @${css.dpr}`);
-  check('system language from the browser', s0.language === 'de', s0.language);
+  check('system language from the browser, with its region', s0.language === 'de-de', s0.language);
   check('draw calls counted', s0.drawCalls > 0 && s0.quadBatches > 0, `${s0.drawCalls} draw calls`);
 
   const first = decodePng(await page.screenshot({ path: path.join(shots, 'web.png') }));
