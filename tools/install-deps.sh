@@ -8,7 +8,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config python3
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libbullet-dev
   libcurl4-openssl-dev
   nlohmann-json3-dev libstb-dev
   libglfw3-dev libgl-dev libgles-dev libegl-dev libopenal-dev
