@@ -47,6 +47,12 @@ Engine* Engine::CurrentOrNull() {
 
 // --- Frame loop ---------------------------------------------------------------------------------
 
+// Whether a started component takes part in the frame's phases: IsActiveAndEnabled, inline, as
+// the loops over every component ask it several times a frame.
+inline bool Engine::Runs(const Component& c) {
+    return c.started_ && c.enabled_ && c.owner_->activeInHierarchy_ && c.IsAlive();
+}
+
 void Engine::Tick(double realDeltaSeconds) {
     input_.BeginFrame();
 
@@ -78,7 +84,7 @@ void Engine::Tick(double realDeltaSeconds) {
         const size_t n = components_.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = components_[i];
-            if (c->started_ && c->IsActiveAndEnabled()) c->OnFixedUpdate();
+            if (Runs(*c)) c->OnFixedUpdate();
         }
         RunPhase(FramePhase::FixedStep, time_.fixedDeltaTime);
         time_.inFixedStep = false;
@@ -89,7 +95,7 @@ void Engine::Tick(double realDeltaSeconds) {
         const size_t n = components_.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = components_[i];
-            if (c->started_ && c->IsActiveAndEnabled()) c->OnUpdate();
+            if (Runs(*c)) c->OnUpdate();
         }
     }
     RunRoutines();
@@ -98,7 +104,7 @@ void Engine::Tick(double realDeltaSeconds) {
         const size_t n = components_.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = components_[i];
-            if (c->started_ && c->IsActiveAndEnabled()) c->OnLateUpdate();
+            if (Runs(*c)) c->OnLateUpdate();
         }
     }
     RunPhase(FramePhase::LateUpdate, time_.deltaTime);
@@ -427,6 +433,7 @@ void Engine::ApplySceneLoad(const std::string& name) {
     destroyQueue_.clear();
     CompactLists();
     currentScene_ = name;
+    ++sceneLoads_;
     const SceneBuilder builder = scenes_.find(name)->second;
     builder(*this);
     sceneLoaded_.Invoke(currentScene_);
