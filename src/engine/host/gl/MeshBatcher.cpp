@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/render/Mesh.h"
 #include "engine/render/ResourceKey.h"
@@ -198,11 +199,12 @@ void MeshBatcher::Clear(RenderDevice& device) {
 void MeshBatcher::AppendTransformed(MeshData& out, const Mesh& source, int subMesh,
                                     const Mat4& model, Color tint) {
     const Mesh* mesh = &source;
-    Mesh withNormals;
+    // Made only for a mesh without normals: a default Mesh allocates its first sub-mesh.
+    std::optional<Mesh> withNormals;
     if (source.Normals().size() != source.VertexCount()) {
-        withNormals = source;
-        withNormals.RecalculateNormals(Mesh::Shading::Smooth);
-        mesh = &withNormals;
+        withNormals.emplace(source);
+        withNormals->RecalculateNormals(Mesh::Shading::Smooth);
+        mesh = &*withNormals;
     }
     const std::vector<uint32_t>& triangles = mesh->Triangles(subMesh);
     if (triangles.empty()) return;
