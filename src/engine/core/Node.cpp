@@ -19,6 +19,7 @@ const Mat4& Node::LocalToWorld() const {
         const Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
         localToWorld_ = parent_ != nullptr ? parent_->LocalToWorld() * local : local;
         dirty_ = false;
+        ++worldVersion_;
     }
     return localToWorld_;
 }

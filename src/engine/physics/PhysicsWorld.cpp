@@ -154,7 +154,7 @@ void TellListeners(SceneObject& object, F&& call) {
     for (size_t i = 0; i < object.Components().size(); ++i) {
         Component* c = object.Components()[i].get();
         if (!c->IsAlive() || !c->IsActiveAndEnabled()) continue;
-        if (auto* listener = dynamic_cast<PhysicsListener*>(c)) call(*listener);
+        if (auto* listener = ComponentCast<PhysicsListener>(c)) call(*listener);
     }
 }
 
@@ -168,6 +168,38 @@ struct PhysicsWorld::Data {
     std::vector<Handle<Rigidbody>> bodies;
     std::vector<Handle<HingeJoint>> joints;
     bool needsCompaction = false;
+
+    // The registered colliders as ray casts read them: a flat array with each one's layer bit,
+    // trigger flag and world box, rebuilt when the set of colliders, a shape or a layer changes;
+    // a box is refreshed when its node has moved.
+    struct RayEntry {
+        uint32_t layerBit;
+        bool trigger;
+        Bounds bounds;
+        const Collider* collider;
+        const Node* node;
+        uint32_t nodeVersion;
+    };
+    std::vector<RayEntry> rayEntries;
+    uint64_t shapesVersion = 0;
+    uint64_t rayShapesVersion = ~uint64_t{0};
+    uint64_t rayLayerChanges = ~uint64_t{0};
+
+    void RefreshRayEntries() {
+        if (rayShapesVersion == shapesVersion && rayLayerChanges == SceneObject::LayerChanges())
+            return;
+        rayShapesVersion = shapesVersion;
+        rayLayerChanges = SceneObject::LayerChanges();
+        rayEntries.clear();
+        for (const auto& h : colliders) {
+            const Collider* c = h.Get();
+            if (c == nullptr || !c->IsActiveAndEnabled()) continue;
+            const Node& node = c->GetNode();
+            const Bounds bounds = c->Placement().bounds;
+            rayEntries.push_back({1u << (static_cast<unsigned>(c->Owner().Layer()) & 31u),
+                                  c->IsTrigger(), bounds, c, &node, node.WorldVersion()});
+        }
+    }
 
     // Per step; kept so that steady-state steps allocate nothing.
     std::vector<Proxy> proxies;  // those on bodies first
@@ -272,6 +304,7 @@ void PhysicsWorld::Unregister(HingeJoint& joint) {
 }
 
 void PhysicsWorld::ShapesChanged() {
+    ++data_->shapesVersion;
     for (auto& h : data_->bodies)
         if (Rigidbody* b = h.Get()) b->state_->massValid = false;
 }
@@ -286,13 +319,15 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint3
     const Vec3 inverse = InverseDirection(dir);
     bool found = false;
     float best = maxDistance;
-    for (const auto& h : data_->colliders) {
-        const Collider* c = h.Get();
-        if (c == nullptr) continue;
-        if (((layerMask >> (static_cast<unsigned>(c->Owner().Layer()) & 31u)) & 1u) == 0) continue;
-        if (c->IsTrigger() && !hitTriggers) continue;
-        if (!c->IsActiveAndEnabled()) continue;
-        if (!RayMeetsBounds(c->Placement().bounds, origin, inverse, best)) continue;
+    data_->RefreshRayEntries();
+    for (Data::RayEntry& e : data_->rayEntries) {
+        if ((layerMask & e.layerBit) == 0 || (e.trigger && !hitTriggers)) continue;
+        if (e.node->WorldDirty() || e.node->WorldVersion() != e.nodeVersion) {
+            e.bounds = e.collider->Placement().bounds;
+            e.nodeVersion = e.node->WorldVersion();
+        }
+        if (!RayMeetsBounds(e.bounds, origin, inverse, best)) continue;
+        const Collider* c = e.collider;
         float t = 0;
         Vec3 normal;
         if (!c->RayTest(origin, dir, best, t, normal)) continue;
