@@ -11,7 +11,6 @@
 
 #include "AllocationCounter.h"
 #include "PlaySceneSetup.h"
-#include "app/PlayingDataManager.h"
 #include "content/PlayScene.h"
 #include "content/StartupScenes.h"
 #include "engine/core/Random.h"
@@ -23,6 +22,7 @@
 #include "engine/storage/Prefs.h"
 #include "play/Autoplay.h"
 #include "play/PlayShopSceneDirector.h"
+#include "play/PlayingDataManager.h"
 
 namespace {
 
