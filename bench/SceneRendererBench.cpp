@@ -18,11 +18,11 @@
 #include "engine/host/gl/RenderDevice.h"
 #include "engine/host/gl/SceneRenderer.h"
 #include "engine/host/headless/HeadlessHost.h"
-#include "engine/storage/FileSystem.h"
 #include "engine/storage/Prefs.h"
 #include "play/Autoplay.h"
 #include "play/PlayShopSceneDirector.h"
 #include "play/PlayingDataManager.h"
+#include "sdk/StartupDesc.h"
 
 namespace {
 
@@ -127,7 +127,9 @@ void BM_SceneRendererTitleFrames(benchmark::State& state) {
         state.PauseTiming();
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
-        engine::FileSystem::SetPersistentDataPath(dataDir.string());
+        sdk::StartupDesc desc = sdk::Installed();
+        desc.host.dataFolder = dataDir.string();
+        sdk::Install(std::move(desc));
         engine::Prefs::Global().DeleteAll();
         engine::Random::InitState(7);
         auto host = std::make_unique<engine::HeadlessHost>();
