@@ -11,6 +11,7 @@ void Node::MarkDirty() {
     // node's descendants are all dirty already.
     if (dirty_) return;
     dirty_ = true;
+    ++dirtyMarks_;
     for (Node* c : children_) c->MarkDirty();
 }
 

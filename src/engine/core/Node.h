@@ -65,6 +65,9 @@ public:
     // current while the node is clean and the count is the one it was made at.
     bool WorldDirty() const { return dirty_; }
     uint32_t WorldVersion() const { return worldVersion_; }
+    // Counts, over all nodes, the times a clean node was marked dirty: while it stands still no
+    // node has moved since.
+    static uint64_t DirtyMarks() { return dirtyMarks_; }
     Mat4 WorldToLocal() const { return LocalToWorld().Inverse(); }
     Vec3 TransformPoint(Vec3 p) const { return LocalToWorld().MultiplyPoint3x4(p); }
     Vec3 InverseTransformPoint(Vec3 p) const { return WorldToLocal().MultiplyPoint3x4(p); }
@@ -93,6 +96,7 @@ private:
     mutable Mat4 localToWorld_;
     mutable bool dirty_ = true;
     mutable uint32_t worldVersion_ = 0;
+    static inline uint64_t dirtyMarks_ = 0;
 };
 
 }  // namespace engine
