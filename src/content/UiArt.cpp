@@ -143,8 +143,10 @@ public:
         t->name = std::move(name);
         // Bytes as Texture::SetPixel rounds them, written straight into the texture: a start
         // paints a few large pictures.
+        // std::lround of a value in [0, 255] is floor(v + 0.5), exact in double, and inline.
         auto byte = [](float v) {
-            return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+            const float scaled = std::clamp(v, 0.0f, 1.0f) * 255.0f;
+            return static_cast<uint8_t>(static_cast<int>(static_cast<double>(scaled) + 0.5));
         };
         const bool opaque = t->format == engine::TextureFormat::RGB24;
         uint8_t* out = t->rgba.data();
