@@ -398,7 +398,9 @@ void SceneRenderer::UpdateSettling(RenderScene& scene, RenderDevice& device, boo
         s.signature = h.Value();
         s.seen = frames_;
     }
-    std::erase_if(settling_, [this](const auto& entry) { return entry.second.seen != frames_; });
+    // A part hidden for a moment keeps its entry (and its buffers); one gone for good is forgotten.
+    std::erase_if(settling_,
+                  [this](const auto& entry) { return frames_ - entry.second.seen > 120; });
 }
 
 // --- Sprites and particles ----------------------------------------------------------------------
