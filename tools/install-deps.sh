@@ -10,7 +10,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config python3
   clang libclang-rt-14-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libbullet-dev
   libcurl4-openssl-dev
   nlohmann-json3-dev libstb-dev
   libglfw3-dev libgl-dev libgles-dev libegl-dev libopenal-dev

@@ -145,6 +145,8 @@ void BuildCheckMark(engine::SceneObject& root) {
 }  // namespace
 
 void RegisterModalTemplates(engine::Engine& e) {
+    // Every scene load with a HUD asks; the templates are built once per engine.
+    if (e.HasTemplate(kTitleModalPath)) return;
     RegisterUiAnimations(e);
     e.RegisterTemplate(kTitleModalPath, BuildTitle);
     e.RegisterTemplate(kClearModalPath, BuildClear);

@@ -141,15 +141,26 @@ public:
     std::shared_ptr<engine::Texture> ToTexture(std::string name) const {
         auto t = std::make_shared<engine::Texture>(engine::Texture::Blank(width_, height_));
         t->name = std::move(name);
-        for (int y = 0; y < height_; ++y)
-            for (int x = 0; x < width_; ++x) {
-                const Color& c = pixels_[static_cast<size_t>(y * width_ + x)];
-                // Stored straight (not premultiplied), as sprites are.
-                const float a = c.a;
-                const Color straight =
-                    a > 0 ? Color(c.r / a, c.g / a, c.b / a, a) : Color(1, 1, 1, 0);
-                t->SetPixel(x, y, straight);
-            }
+        // Bytes as Texture::SetPixel rounds them, written straight into the texture: a start
+        // paints a few large pictures.
+        // std::lround of a value in [0, 255] is floor(v + 0.5), exact in double, and inline.
+        auto byte = [](float v) {
+            const float scaled = std::clamp(v, 0.0f, 1.0f) * 255.0f;
+            return static_cast<uint8_t>(static_cast<int>(static_cast<double>(scaled) + 0.5));
+        };
+        const bool opaque = t->format == engine::TextureFormat::RGB24;
+        uint8_t* out = t->rgba.data();
+        for (const Color& c : pixels_) {
+            // Stored straight (not premultiplied), as sprites are.
+            const float a = c.a;
+            const Color straight = a > 0 ? Color(c.r / a, c.g / a, c.b / a, a) : Color(1, 1, 1, 0);
+            out[0] = byte(straight.r);
+            out[1] = byte(straight.g);
+            out[2] = byte(straight.b);
+            out[3] = opaque ? 255 : byte(straight.a);
+            out += 4;
+        }
+        t->key.Touch();
         return t;
     }
 

@@ -89,8 +89,7 @@ bool Overlap(const Bounds& a, const Bounds& b) {
 // (infinite for a zero component). Comparisons rather than fmin/fmax: a NaN from 0 * infinity
 // (an origin exactly on a slab's face) then leaves the interval as it is, which is right for
 // a closed slab.
-bool RayMeetsBounds(const Bounds& box, Vec3 origin, Vec3 inverse, float maxDistance) {
-    const Vec3 lo = box.Min(), hi = box.Max();
+inline bool RayMeetsBox(Vec3 lo, Vec3 hi, Vec3 origin, Vec3 inverse, float maxDistance) {
     float enter = 0, exit = maxDistance;
     auto slab = [&](float o, float inv, float l, float h) {
         float t0 = (l - o) * inv, t1 = (h - o) * inv;
@@ -98,10 +97,17 @@ bool RayMeetsBounds(const Bounds& box, Vec3 origin, Vec3 inverse, float maxDista
         enter = t0 > enter ? t0 : enter;
         exit = t1 < exit ? t1 : exit;
     };
+    // Most boxes are missed on the first axis or two: stop as soon as the span is empty.
     slab(origin.x, inverse.x, lo.x, hi.x);
-    slab(origin.y, inverse.y, lo.y, hi.y);
+    if (enter > exit) return false;
     slab(origin.z, inverse.z, lo.z, hi.z);
+    if (enter > exit) return false;
+    slab(origin.y, inverse.y, lo.y, hi.y);
     return enter <= exit;
+}
+
+bool RayMeetsBounds(const Bounds& box, Vec3 origin, Vec3 inverse, float maxDistance) {
+    return RayMeetsBox(box.Min(), box.Max(), origin, inverse, maxDistance);
 }
 
 Vec3 InverseDirection(Vec3 d) {
@@ -154,7 +160,7 @@ void TellListeners(SceneObject& object, F&& call) {
     for (size_t i = 0; i < object.Components().size(); ++i) {
         Component* c = object.Components()[i].get();
         if (!c->IsAlive() || !c->IsActiveAndEnabled()) continue;
-        if (auto* listener = dynamic_cast<PhysicsListener*>(c)) call(*listener);
+        if (auto* listener = ComponentCast<PhysicsListener>(c)) call(*listener);
     }
 }
 
@@ -168,6 +174,53 @@ struct PhysicsWorld::Data {
     std::vector<Handle<Rigidbody>> bodies;
     std::vector<Handle<HingeJoint>> joints;
     bool needsCompaction = false;
+
+    // The registered colliders as ray casts read them: a flat array with each one's layer bit,
+    // trigger flag and world box, rebuilt when the set of colliders, a shape or a layer changes;
+    // a box is refreshed when its node has moved.
+    struct RayEntry {
+        uint32_t layerBit;
+        bool trigger;
+        Vec3 lo, hi;  // the world box's corners
+        const Collider* collider;
+        const Node* node;
+        uint32_t nodeVersion;
+    };
+    std::vector<RayEntry> rayEntries;
+    uint64_t shapesVersion = 0;
+    uint64_t rayShapesVersion = ~uint64_t{0};
+    uint64_t rayLayerChanges = ~uint64_t{0};
+    uint64_t rayDirtyMarks = ~uint64_t{0};  // Node::DirtyMarks when every box was last checked
+
+    void RefreshRayEntries() {
+        if (rayShapesVersion == shapesVersion && rayLayerChanges == SceneObject::LayerChanges())
+            return;
+        rayShapesVersion = shapesVersion;
+        rayLayerChanges = SceneObject::LayerChanges();
+        rayEntries.clear();
+        rayDirtyMarks = Node::DirtyMarks();
+        for (const auto& h : colliders) {
+            const Collider* c = h.Get();
+            if (c == nullptr || !c->IsActiveAndEnabled()) continue;
+            const Node& node = c->GetNode();
+            const Bounds bounds = c->Placement().bounds;
+            rayEntries.push_back({1u << (static_cast<unsigned>(c->Owner().Layer()) & 31u),
+                                  c->IsTrigger(), bounds.Min(), bounds.Max(), c, &node,
+                                  node.WorldVersion()});
+        }
+    }
+    // Brings every box up to date with its node, unless no node has moved since the last time.
+    void RefreshMovedBoxes() {
+        if (rayDirtyMarks == Node::DirtyMarks()) return;
+        for (RayEntry& e : rayEntries)
+            if (e.node->WorldDirty() || e.node->WorldVersion() != e.nodeVersion) {
+                const Bounds& bounds = e.collider->Placement().bounds;
+                e.lo = bounds.Min();
+                e.hi = bounds.Max();
+                e.nodeVersion = e.node->WorldVersion();
+            }
+        rayDirtyMarks = Node::DirtyMarks();
+    }
 
     // Per step; kept so that steady-state steps allocate nothing.
     std::vector<Proxy> proxies;  // those on bodies first
@@ -272,6 +325,7 @@ void PhysicsWorld::Unregister(HingeJoint& joint) {
 }
 
 void PhysicsWorld::ShapesChanged() {
+    ++data_->shapesVersion;
     for (auto& h : data_->bodies)
         if (Rigidbody* b = h.Get()) b->state_->massValid = false;
 }
@@ -286,13 +340,12 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint3
     const Vec3 inverse = InverseDirection(dir);
     bool found = false;
     float best = maxDistance;
-    for (const auto& h : data_->colliders) {
-        const Collider* c = h.Get();
-        if (c == nullptr) continue;
-        if (((layerMask >> (static_cast<unsigned>(c->Owner().Layer()) & 31u)) & 1u) == 0) continue;
-        if (c->IsTrigger() && !hitTriggers) continue;
-        if (!c->IsActiveAndEnabled()) continue;
-        if (!RayMeetsBounds(c->Placement().bounds, origin, inverse, best)) continue;
+    data_->RefreshRayEntries();
+    data_->RefreshMovedBoxes();
+    for (const Data::RayEntry& e : data_->rayEntries) {
+        if ((layerMask & e.layerBit) == 0 || (e.trigger && !hitTriggers)) continue;
+        if (!RayMeetsBox(e.lo, e.hi, origin, inverse, best)) continue;
+        const Collider* c = e.collider;
         float t = 0;
         Vec3 normal;
         if (!c->RayTest(origin, dir, best, t, normal)) continue;
