@@ -81,6 +81,7 @@ int RunHeadless(const CommandLine& cl) {
         options.stages = *cl.autoplay;
         options.breakAfter = cl.breakAfter;
         options.watchRewarded = cl.watchRewarded;
+        options.buySkins = cl.buySkins;
         AutoplayBot bot(host, options, std::cout);
         return bot.Run();
     }
@@ -123,6 +124,7 @@ int RunWindow(const CommandLine& cl) {
         options.stages = *cl.autoplay;
         options.breakAfter = cl.breakAfter;
         options.watchRewarded = cl.watchRewarded;
+        options.buySkins = cl.buySkins;
         bot = std::make_unique<AutoplayBot>(host.GetEngine(), options, std::cout);
         host.SetBeforeFrame([&bot](engine::Engine&) {
             if (!bot->Finished()) bot->Decide();
