@@ -76,7 +76,7 @@ engine::Label& CoinCount(engine::SceneObject& parent, const char* name, Vec2 at,
 
 // A label with a bounce that starts after `delay` seconds (the title letters of the gauge).
 engine::Label& Letter(engine::SceneObject& parent, const std::string& text, Vec2 at, float delay) {
-    engine::Label& l = ui::Text(parent, "Letter", text, at, {90, 130}, 96, pal::WoodDark);
+    engine::Label& l = ui::Text(parent, "Letter", text, at, {84, 130}, 90, pal::WoodDark);
     auto clip = std::make_shared<engine::AnimationClip>("LetterPop");
     clip->AnimateLocalScale("", {{0, Vec3(0, 0, 1)},
                                  {delay, Vec3(0, 0, 1)},
@@ -98,7 +98,7 @@ void BuildGauge(engine::SceneObject& root) {
 
     const std::string title = "PRESENT BOX";
     engine::SceneObject& letters = ui::Rect(panel, "Title", {0, 500}, {880, 140});
-    float x = -static_cast<float>(title.size() - 1) * 38;
+    float x = -static_cast<float>(title.size() - 1) * 34;
     float delay = kModalShowSeconds;
     for (char c : title) {
         if (c != ' ') {
@@ -106,7 +106,7 @@ void BuildGauge(engine::SceneObject& root) {
             modal._mBoundAnimationObjects.emplace_back(&l.Owner());
             delay += PresentBoxGaugeModal::kLetterDelay;
         }
-        x += 76;
+        x += 68;
     }
     modal._mTextTitle = letters.GetComponentInChildren<engine::Label>();
 
@@ -178,10 +178,10 @@ void BuildPresentBox(engine::SceneObject& root) {
     PresentBoxModal& modal = ModalRoot<PresentBoxModal>(root);
     Dim(root);
     engine::SceneObject& panel = ui::Rect(root, "Panel", {0, 0}, {1080, 1920});
-    Ribbon(panel, "PRESENT BOX", {0, 820}, 760);
+    Ribbon(panel, "PRESENT BOX", {0, 840}, 760);
 
     // The top prize plate.
-    engine::Image& plate = ui::Panel(panel, "TopPrize", {0, 610}, {900, 230}, pal::Cream);
+    engine::Image& plate = ui::Panel(panel, "TopPrize", {0, 540}, {900, 200}, pal::Cream);
     ui::Text(plate.Owner(), "Caption", "TOP PRIZE", {-230, 40}, {400, 80}, 56, pal::Wood);
     engine::Label& newKey =
         ui::Text(plate.Owner(), "NewKey", "NEW KEY!", {-230, -44}, {400, 80}, 60, pal::Tomato);
@@ -193,17 +193,17 @@ void BuildPresentBox(engine::SceneObject& root) {
     modal._mTopPrizeCoinText = &CoinCount(prizeCoins, "Amount", {0, 0}, 110, pal::BrassDark);
 
     // The balance, counted up by the director's header and shown here too.
-    engine::Image& pill = ui::Panel(panel, "Balance", {-300, 430}, {380, 110}, pal::WoodDark);
+    engine::Image& pill = ui::Panel(panel, "Balance", {0, 700}, {380, 100}, pal::WoodDark);
     pill.raycastTarget = false;
-    CoinCount(pill.Owner(), "HasCoin", {0, 0}, 80, pal::Cream);
+    modal._mHasCoinText = &CoinCount(pill.Owner(), "HasCoin", {0, 0}, 76, pal::Cream);
 
-    engine::SceneObject& grid = ui::Rect(panel, "Boxes", {0, 60}, {900, 900});
+    engine::SceneObject& grid = ui::Rect(panel, "Boxes", {0, 0}, {900, 900});
     for (int i = 0; i < 9; ++i)
         BuildPresentCard(
             grid, "Box" + std::to_string(i + 1),
             {static_cast<float>(i % 3 - 1) * 292, static_cast<float>(1 - i / 3) * 292});
 
-    engine::SceneObject& canOpen = ui::Rect(panel, "CanOpen", {0, -500}, {900, 260});
+    engine::SceneObject& canOpen = ui::Rect(panel, "CanOpen", {0, -580}, {900, 260});
     modal._mCanOpenContainerObject = &canOpen;
     ui::Text(canOpen, "Caption", "Pick a box!", {0, 70}, {800, 90}, 64, pal::Cream);
     for (int i = 0; i < 3; ++i) {
@@ -216,7 +216,7 @@ void BuildPresentBox(engine::SceneObject& root) {
     modal.KeyOnSprite = art::PresentKey(true);
     modal.KeyOffSprite = art::PresentKey(false);
 
-    engine::SceneObject& didOpen = ui::Rect(panel, "DidOpen", {0, -560}, {900, 420});
+    engine::SceneObject& didOpen = ui::Rect(panel, "DidOpen", {0, -640}, {900, 420});
     modal._mDidOpenContainerObject = &didOpen;
     engine::Button& reward =
         ui::ChunkyButton(didOpen, "BtnReward", {0, 90}, {760, 190}, pal::Leaf, pal::LeafDark);
@@ -366,7 +366,7 @@ void BuildSkin(engine::SceneObject& root) {
     engine::SceneObject& face = ui::FaceOf(reward);
     ui::Icon(face, "Video", {-250, 0}, {120, 120}, art::IconSprite(art::Icon::Video), pal::Cream);
     ui::Icon(face, "Coin", {-110, 0}, {100, 100}, art::Coin());
-    modal._mRewardCoinText = &ui::Text(face, "RewardCoin", "+100", {120, 0}, {320, 140}, 96,
+    modal._mRewardCoinText = &ui::Text(face, "RewardCoin", "100", {120, 0}, {320, 140}, 96,
                                        Color::White(), true, engine::TextAlignment::MiddleLeft);
 }
 
@@ -383,6 +383,8 @@ void BuildPromotion(engine::SceneObject& root) {
     ui::Icon(stage, "Glow", {0, 0}, {520, 520}, art::Circle(), pal::Brass.WithAlpha(0.28f));
     ui::Icon(stage, "Plate", {0, 0}, {400, 400}, art::Circle(), pal::Paper);
     modal._mIconImage = &ui::Icon(stage, "Icon", {0, 0}, {300, 300}, nullptr);
+    // The picture keeps its native size; the plate shows it larger.
+    modal._mIconImage->GetNode().SetLocalScale({1.6f, 1.6f, 1});
     modal._mBoundAnimationObjects.emplace_back(&stage);
 
     engine::SceneObject& words = ui::Rect(panel, "Words", {0, -110}, {840, 200});

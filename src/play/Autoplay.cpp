@@ -379,9 +379,9 @@ bool AutoplayBot::DrivePresentBox(PlayShopSceneDirector& director) {
     if (box->UseKeyCount() < PresentBoxModal::kKeyCount && closed != nullptr &&
         Active(box->_mCanOpenContainerObject.Get())) {
         const PresentData& next = box->Presents().front();
-        presentOpened_ += next.Type == PresentData::kPresentType::Coin
-                              ? " " + std::to_string(next.Coin)
-                              : " key_" + std::to_string(next.SkinData.Id);
+        presentOpened_.append(next.Type == PresentData::kPresentType::Coin ? " " : " key_");
+        presentOpened_.append(std::to_string(
+            next.Type == PresentData::kPresentType::Coin ? next.Coin : next.SkinData.Id));
         ++presentKeys_;
         Tap(closed->Owner());
         offerTappedAt_ = now;
@@ -398,9 +398,9 @@ bool AutoplayBot::DrivePresentBox(PlayShopSceneDirector& director) {
     }
     engine::Button* close = box->_mBtnNotNow.Get();
     if (close != nullptr && Active(&close->Owner())) {
-        out_ << "present box stage=" << director.Data()->StageNo << " keys=" << presentKeys_
-             << (presentVideos_ > 0 ? " videos=" + std::to_string(presentVideos_) : "")
-             << " opened:" << presentOpened_ << " balance=" << UserDataHelper::GetHasCoin() << "\n";
+        out_ << "present box stage=" << director.Data()->StageNo << " keys=" << presentKeys_;
+        if (presentVideos_ > 0) out_ << " videos=" << presentVideos_;
+        out_ << " opened:" << presentOpened_ << " balance=" << UserDataHelper::GetHasCoin() << "\n";
         Tap(close->Owner());
         offerTappedAt_ = now;
     }

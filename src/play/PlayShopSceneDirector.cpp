@@ -173,7 +173,10 @@ void PlayShopSceneDirector::SendWatchReward(AnalyticsParamValue::RawardType type
 }
 
 void PlayShopSceneDirector::CountUpHeaderCoins() {
-    if (auto* h = _mPlayHeaderController.Get()) h->SetHasCoin(UserDataHelper::GetHasCoin(), true);
+    // A hidden header (the title and the offers hide it) cannot run its count-up; it takes the
+    // balance at once, so that it shows the right one when play brings it back.
+    if (auto* h = _mPlayHeaderController.Get())
+        h->SetHasCoin(UserDataHelper::GetHasCoin(), h->Owner().ActiveInHierarchy());
 }
 
 void PlayShopSceneDirector::OnChangeStatusToPrepare() {

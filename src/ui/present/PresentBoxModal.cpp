@@ -8,11 +8,13 @@
 #include "progress/UserDataHelper.h"
 #include "ui/SoundManager.h"
 #include "ui/SpriteResources.h"
+#include "ui/TextExtentions.h"
 #include "util/ListExtensions.h"
 
 using PaxLib::AdManager;
 
 void PresentBoxModal::OnStart() {
+    if (auto* t = _mHasCoinText.Get()) t->SetText(std::to_string(UserDataHelper::GetHasCoin()));
     PreparePresents();
     for (UIPresentBoxIcon* box : Owner().GetComponentsInChildren<UIPresentBoxIcon>(true))
         box->OnSelect += [this](UIPresentBoxIcon& sender) { OnSelectBox(sender); };
@@ -76,6 +78,8 @@ void PresentBoxModal::OnSelectBox(UIPresentBoxIcon& sender) {
         sender.OpenWithCoin(present.Coin);
         UserDataHelper::AddHasCoin(present.Coin);
         OnAddCoin.Invoke(nullptr);
+        if (auto* t = _mHasCoinText.Get())
+            TextExtentions::NumberAnimation(*t, kCoinCountSeconds, UserDataHelper::GetHasCoin());
     } else {
         const SkinData& skin = present.SkinData;
         sender.OpenWithIcon(PaxLib::SpriteResources::Of(GetEngine()).Load(skin.GetIconPath()));

@@ -49,6 +49,9 @@ public:
     std::array<engine::Handle<engine::Image>, kKeyCount> _mKeyImages;
     std::shared_ptr<const engine::Sprite> KeyOnSprite;
     std::shared_ptr<const engine::Sprite> KeyOffSprite;
+    // The player's balance on the screen (optional); counts up as coins are won.
+    engine::Handle<engine::Label> _mHasCoinText;
+    static constexpr float kCoinCountSeconds = 0.5f;
     engine::Event<> OnClose;
     engine::Event<> OnRewarded;
     engine::Event<const UISkinArgs*> OnAddCoin;
@@ -68,7 +71,7 @@ public:
     void VisitHandles(engine::HandleVisitor& v) override {
         v(_mTopPrizeIconImage, _mTopPrizeCoinContainerObject, _mTopPrizeCoinText, _mTextNewKey,
           _mCanOpenContainerObject, _mDidOpenContainerObject, _mBtnReward, _mBtnNotNow,
-          _mBtnNotNowText);
+          _mBtnNotNowText, _mHasCoinText);
         for (auto& k : _mKeyImages) v(k);
     }
 

@@ -12,7 +12,12 @@ void UIPresentBoxIcon::OnClick() {
 
 void UIPresentBoxIcon::OpenWithCoin(int coin) {
     if (auto* o = _mAcquireCoinContainerObject.Get()) o->SetActive(true);
-    if (auto* t = _mCoinText.Get()) t->SetText("<b>" + std::to_string(coin) + "</b>");
+    if (auto* t = _mCoinText.Get()) {
+        std::string text = "<b>";
+        text += std::to_string(coin);
+        text += "</b>";
+        t->SetText(text);
+    }
     if (auto* i = _mAcquireIconImage.Get()) i->Owner().SetActive(false);
     Open();
 }

@@ -11,7 +11,7 @@
 using PaxLib::AdManager;
 
 void SkinModal::OnStart() {
-    if (auto* t = _mRewardCoinText.Get()) t->SetText("+" + std::to_string(AppData::RewardCoin));
+    if (auto* t = _mRewardCoinText.Get()) t->SetText(std::to_string(AppData::RewardCoin));
     if (auto* t = _mHasCoinText.Get()) t->SetText(std::to_string(UserDataHelper::GetHasCoin()));
     engine::RectTransform* content = _mListContentsTransform.Get();
     if (content == nullptr || TemplateSection == nullptr) return;
