@@ -32,8 +32,9 @@ constexpr Vec3 kStudioOrigin{0, -400, 0};
 // Parts of the blade on a key's picture.
 constexpr int kKeyIconParts = 5;
 
+// Shop looks always show their picture once owned; other skins with a colour are swatches.
 bool HasPicture(const SkinData& s) {
-    return !s.UseColor;
+    return s.UnlockType == kSkinUnlockType::Reward || !s.UseColor;
 }
 
 // The world bounds of every active renderer under `root`.
