@@ -22,7 +22,8 @@ protected:
             UserDataHelper::SetSkinStatus(t, 1, kSkinStatus::Unlock);
     }
     PresentBoxModal& Open() {
-        auto* m = templates->CreateModal<PresentBoxModal>(AppData::kModalType::PresentBox, modalField);
+        auto* m =
+            templates->CreateModal<PresentBoxModal>(AppData::kModalType::PresentBox, modalField);
         EXPECT_NE(m, nullptr);
         m->OnClose.Add([this] { ++closes; });
         m->OnAddCoin.Add([this](const UISkinArgs* e) {
@@ -226,8 +227,8 @@ TEST_F(PresentBoxGaugeModalTest, FortyToFiftyFiveCountsUpInOneSecondAfterTheTitl
 class PromotionSkinModalTest : public UiSceneFixture {};
 
 TEST_F(PromotionSkinModalTest, ThePartsPopInAndNotNowComesLast) {
-    auto* m = templates->CreateModal<PromotionSkinModal>(AppData::kModalType::PromotionSkin,
-                                                         modalField);
+    auto* m =
+        templates->CreateModal<PromotionSkinModal>(AppData::kModalType::PromotionSkin, modalField);
     ASSERT_NE(m, nullptr);
     int buys = 0;
     m->OnBuy.Add([&] { ++buys; });

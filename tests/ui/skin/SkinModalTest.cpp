@@ -61,9 +61,7 @@ protected:
         EXPECT_NE(tile, nullptr);
         return *tile;
     }
-    void TapTile(SkinModal& m, kSkinType type, int id) {
-        Tap(CentreOf(Tile(m, type, id).Owner()));
-    }
+    void TapTile(SkinModal& m, kSkinType type, int id) { Tap(CentreOf(Tile(m, type, id).Owner())); }
 
     std::vector<std::string> events;
 };
@@ -72,8 +70,8 @@ TEST_F(SkinModalTest, SectionsComeInTheScreensOrderWithCapitalTitles) {
     SkinModal& m = Open();
     std::vector<std::string> titles;
     for (const auto& s : m.Sections()) titles.push_back(s->_mTitleText->Text());
-    EXPECT_EQ(titles, (std::vector<std::string>{"<b>CAPS</b>", "<b>SHOP APPEARANCE</b>",
-                                                "<b>KEY</b>"}));
+    EXPECT_EQ(titles,
+              (std::vector<std::string>{"<b>CAPS</b>", "<b>SHOP APPEARANCE</b>", "<b>KEY</b>"}));
     EXPECT_EQ(UISkinSectionController::Title(kSkinType::Hair_Color), "HAIR COLOR");
     EXPECT_EQ(m._mRewardCoinText->Text(), "100");
 }
@@ -146,7 +144,8 @@ TEST_F(SkinModalTest, AShopLookForThreeVideosCountsDownAndThenIsWorn) {
                                                 "unlock shop_appearance_2", "rewarded"}));
     EXPECT_EQ(UserDataHelper::SelectedSkinId(kSkinType::Shop_Appearance), 2);
     EXPECT_FALSE(look._mFrameRewardObject->ActiveSelf());
-    EXPECT_EQ(look._mIconImage->sprite, PaxLib::SpriteResources::Of(e).Load("SkinIcons/shop_appearance2"));
+    EXPECT_EQ(look._mIconImage->sprite,
+              PaxLib::SpriteResources::Of(e).Load("SkinIcons/shop_appearance2"));
     EXPECT_EQ(look._mBgImage->color, engine::Color::Rgb8(0xD2, 0xE9, 0xCF));
 }
 
