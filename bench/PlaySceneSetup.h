@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <sstream>
 
-#include "app/PlayingDataManager.h"
 #include "content/PlayScene.h"
 #include "engine/core/Random.h"
 #include "engine/host/headless/HeadlessHost.h"
@@ -14,6 +13,7 @@
 #include "engine/storage/Prefs.h"
 #include "play/Autoplay.h"
 #include "play/PlayShopSceneDirector.h"
+#include "play/PlayingDataManager.h"
 
 namespace bench {
 

@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "AllocationCounter.h"
-#include "app/PlayingDataManager.h"
-#include "app/Tags.h"
+#include "play/PlayingDataManager.h"
+#include "base/Tags.h"
 #include "content/ModalTemplates.h"
 #include "content/PlayScene.h"
 #include "content/SceneKit.h"

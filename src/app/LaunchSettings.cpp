@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/AppConfigReader.h"
+#include "base/AppConfigReader.h"
 #include "engine/device/Application.h"
 #include "remote/RequestDataManager.h"
 #include "sdk/RemoteConfigSdk.h"

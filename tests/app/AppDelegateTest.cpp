@@ -7,8 +7,8 @@
 #include <tuple>
 #include <vector>
 
-#include "app/AppConfigReader.h"
-#include "app/PlayingDataManager.h"
+#include "base/AppConfigReader.h"
+#include "base/LocalizeManager.h"
 #include "engine/core/Log.h"
 #include "engine/device/Application.h"
 #include "engine/device/Screen.h"
@@ -16,11 +16,11 @@
 #include "engine/render/ImageCodec.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/Resources.h"
+#include "play/PlayingDataManager.h"
 #include "progress/paxlib/LibSaveKeys.h"
 #include "progress/paxlib/UserDataHelper.h"
 #include "support/GameEnvironment.h"
 #include "support/LogCapture.h"
-#include "ui/LocalizeManager.h"
 
 namespace {
 

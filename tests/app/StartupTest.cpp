@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "ads/AdManager.h"
-#include "app/AppConfigReader.h"
-#include "app/PlayingDataManager.h"
 #include "app/SplashSceneDirector.h"
+#include "base/AppConfigReader.h"
 #include "content/StartupScenes.h"
 #include "engine/device/Application.h"
 #include "engine/host/headless/HeadlessHost.h"
+#include "play/PlayingDataManager.h"
 #include "progress/SkinData.h"
 #include "progress/SkinDataReader.h"
 #include "progress/UserDataHelper.h"

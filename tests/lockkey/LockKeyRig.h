@@ -15,6 +15,7 @@
 #include "lockkey/DoorController.h"
 #include "lockkey/KeyController.h"
 #include "lockkey/KeyCreator.h"
+#include "lockkey/KeyLockPairing.h"
 #include "lockkey/KeyPartController.h"
 #include "lockkey/LockController.h"
 #include "lockkey/LockCreator.h"
@@ -70,12 +71,7 @@ public:
         engine::SceneObject& l = e.Instantiate(*e.LoadTemplate(lockPath));
         l.SetParent(lockAnchor, false);
         lock = l.GetComponent<LockController>();
-        lock->Setup(pins);
-        key->Setup(parts, *lock, door->HoleObject(), false);
-        key->CreateVisualizeKey(*door->GetCylinderController());
-        key->MoveCorrectPosition();
-        lock->SetKeyController(*key);
-        key->MoveStartPosition();
+        PairKeyAndLock(*key, *lock, {.pinCount = pins, .keyPartCount = parts, .door = door});
     }
 
     // As Build, with the templates drawn at random by the game's creators and without a box.
@@ -87,11 +83,7 @@ public:
         l.SetParent(lockAnchor, false);
         lock = l.GetComponent<LockController>();
         door = nullptr;
-        lock->Setup(pins);
-        key->Setup(parts, *lock, nullptr, false);
-        key->MoveCorrectPosition();
-        lock->SetKeyController(*key);
-        key->MoveStartPosition();
+        PairKeyAndLock(*key, *lock, {.pinCount = pins, .keyPartCount = parts});
     }
 
     // Switches the lock, key and box off at once (so their colliders leave the physics world)

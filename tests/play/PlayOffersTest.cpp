@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "ads/AdManager.h"
-#include "app/PlayingDataManager.h"
+#include "play/PlayingDataManager.h"
 #include "content/PlayScene.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/RectTransform.h"

@@ -10,11 +10,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/PlayingDataManager.h"
 #include "content/StartupScenes.h"
 #include "engine/device/Application.h"
 #include "engine/host/headless/HeadlessHost.h"
 #include "engine/storage/FileSystem.h"
+#include "play/PlayingDataManager.h"
 #include "remote/StatusDataReader.h"
 #include "support/GameEnvironment.h"
 #include "support/LogCapture.h"

@@ -16,7 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/AppConfigReader.h"
+#include "base/AppConfigReader.h"
 #include "engine/device/Application.h"
 #include "engine/device/Screen.h"
 #include "engine/net/HttpRequest.h"

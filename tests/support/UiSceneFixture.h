@@ -10,7 +10,7 @@
 #include <string>
 
 #include "ads/AdManager.h"
-#include "app/Tags.h"
+#include "base/Tags.h"
 #include "content/ModalTemplates.h"
 #include "content/SceneKit.h"
 #include "engine/canvas/RectTransform.h"

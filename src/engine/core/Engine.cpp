@@ -513,6 +513,11 @@ void Engine::RunRoutines() {
             routines_[i].owner.Reset();
             continue;
         }
+        // A routine resumed from a callback (WhenCalled) may have ended there.
+        if (h.done()) {
+            routines_[i].owner.Reset();
+            continue;
+        }
         const RoutineWait& w = h.promise().wait;
         if (time_.frameCount <= w.sinceFrame) continue;
         bool ready = false;
