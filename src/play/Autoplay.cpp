@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "play/PlayingDataManager.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasSystem.h"
 #include "engine/canvas/RectTransform.h"
@@ -12,6 +11,7 @@
 #include "lockkey/LockController.h"
 #include "play/ClearModal.h"
 #include "play/PlayShopSceneDirector.h"
+#include "play/PlayingDataManager.h"
 #include "play/TitleModal.h"
 #include "progress/UserDataHelper.h"
 #include "ui/present/PresentBoxGaugeModal.h"
@@ -41,11 +41,6 @@ engine::SceneObject* FindChild(engine::SceneObject& root, std::string_view name)
 }
 
 }  // namespace
-
-AutoplayBot::AutoplayBot(engine::HeadlessHost& host, AutoplayOptions options, std::ostream& out)
-    : AutoplayBot(host.GetEngine(), options, out) {
-    host_ = &host;
-}
 
 AutoplayBot::AutoplayBot(engine::Engine& engine, AutoplayOptions options, std::ostream& out)
     : engine_(engine), input_(engine.GetInput()), options_(options), out_(out) {}
@@ -145,11 +140,6 @@ void AutoplayBot::ReportCustomer(PlayShopSceneDirector& director) {
          << " coins=" << UserDataHelper::GetHasCoin()
          << " gauge=" << UserDataHelper::GetPresentBoxPercentage()
          << (data->UseBreakNow ? " break" : "") << "\n";
-}
-
-void AutoplayBot::Step() {
-    Decide();
-    if (host_ != nullptr) host_->RunFrame();
 }
 
 void AutoplayBot::Decide() {
@@ -447,18 +437,4 @@ bool AutoplayBot::DriveOffers(PlayShopSceneDirector& director) {
         return true;
     }
     return false;
-}
-
-int AutoplayBot::Run() {
-    while (!Finished()) Step();
-    if (!error_.empty()) {
-        out_ << "autoplay: error: " << error_ << "\n";
-        return 1;
-    }
-    // Let the next stage's scene load so that its stage number is stored.
-    if (host_ != nullptr) host_->RunFrames(2);
-    out_ << "autoplay: " << stagesDone_ << " stages, " << customers_ << " customers, "
-         << totalCoins_ << " coins earned, balance " << UserDataHelper::GetHasCoin() << ", gauge "
-         << UserDataHelper::GetPresentBoxPercentage() << "\n";
-    return 0;
 }

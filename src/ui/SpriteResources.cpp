@@ -16,10 +16,11 @@ std::shared_ptr<const engine::Sprite> SpriteResources::Load(std::string_view pat
     auto it = entries_.find(path);
     if (it == entries_.end()) {
         Entry entry;
-        for (const auto& [folder, builder] : folders_)
-            if (path.starts_with(folder)) {
-                const std::string key(path);
-                entry.builder = [builder, key] { return builder(key); };
+        for (const auto& folder : folders_)
+            if (path.starts_with(folder.first)) {
+                entry.builder = [builder = folder.second, key = std::string(path)] {
+                    return builder(key);
+                };
                 break;
             }
         it = entries_.emplace(std::string(path), std::move(entry)).first;
