@@ -303,11 +303,11 @@ void BuildSkinSection(engine::SceneObject& root) {
     trt.SetPivot({0.5f, 1});
     ui::Panel(title, "Rule", {0, -6}, {kRowWidth, 8}, pal::Wood.WithAlpha(0.35f)).raycastTarget =
         false;
-    engine::Image& tag = ui::Panel(title, "Tag", {0, -6}, {520, 90}, pal::Wood);
+    engine::Image& tag = ui::Panel(title, "Tag", {0, -6}, {720, 90}, pal::Wood);
     tag.raycastTarget = false;
     // The label's height is what the section measures its rows from.
     section._mTitleText =
-        &ui::Text(tag.Owner(), "Text", "", {0, 0}, {500, kSectionTitleHeight}, 54, pal::Cream);
+        &ui::Text(tag.Owner(), "Text", "", {0, 0}, {700, kSectionTitleHeight}, 54, pal::Cream);
 }
 
 void BuildSkin(engine::SceneObject& root) {
