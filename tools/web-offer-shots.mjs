@@ -1,7 +1,8 @@
 // Lets the autoplay bot play the first stages in the machine's Chromium as a phone and takes a
-// screenshot of every offer screen as the bot acts on it (the skin offer, the skin screen, the
-// gauge, the present box). Usage:
+// screenshot of every offer screen while the bot looks at it (the skin offer, the skin screen,
+// the gauge, the present box). Usage:
 //   node tools/web-offer-shots.mjs <build/web/out> <folder> [width height dpr] [stages]
+// The bot plays the stages with ?buy-skins, so it accepts the skin offer.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -17,6 +18,8 @@ const width = Number(process.argv[4] || 390);
 const height = Number(process.argv[5] || 844);
 const dpr = Number(process.argv[6] || 3);
 const stages = Number(process.argv[7] || 8);
+// Seconds the bot looks at an offer screen before it taps.
+const look = 4;
 fs.mkdirSync(shots, { recursive: true });
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
 const server = http.createServer((req, res) => {
@@ -44,30 +47,34 @@ try {
   const page = await context.newPage();
   let pending = Promise.resolve();
   let done = false;
-  // One picture per kind of line, the first time it comes.
-  const kinds = [
-    ['promotion', /^offer stage=\d+ promotion/],
-    ['skins', /^skins stage=/],
-    ['gauge', /^offer stage=\d+ gauge \d+->\d+ next/],
-    ['gauge-open', /^offer stage=\d+ gauge \d+->100 open/],
-    ['present-box', /^present box stage=/],
+  // Pictures taken a while after a line of the bot, when the next screen has come and the bot
+  // still looks at it (it waits `look` seconds before each tap on an offer screen): the offer or
+  // gauge after a clear, the skin screen after the offer is accepted, the present box with its
+  // first and third box open.
+  const triggers = [
+    [/^stage (\d+) /, 2500, (m) => `after-clear-${m[1]}`],
+    [/^offer stage=\d+ promotion accepted/, 3000, () => 'skins'],
+    [/^offer stage=\d+ gauge \d+->100 open/, look * 1000 + 2500, () => 'present-box-1'],
+    [/^offer stage=\d+ gauge \d+->100 open/, 3 * look * 1000 + 2500, () => 'present-box-3'],
   ];
-  const seen = new Set();
   page.on('console', (message) => {
     const text = message.text();
     if (text.startsWith('autoplay:')) done = true;
-    for (const [kind, pattern] of kinds) {
-      if (seen.has(kind) || !pattern.test(text)) continue;
-      seen.add(kind);
-      const file = path.join(shots, `web-${kind}-${tag}.png`);
-      pending = pending.then(() => page.screenshot({ path: file })).then(() => taken.push(file));
+    for (const [pattern, delay, name] of triggers) {
+      const m = text.match(pattern);
+      if (!m) continue;
+      const file = path.join(shots, `web-${name(m)}-${tag}.png`);
+      setTimeout(() => {
+        pending = pending.then(() => page.screenshot({ path: file })).then(() => taken.push(file));
+      }, delay);
     }
     if (/^(offer|skins|present box|stage) /.test(text)) console.log(text);
   });
-  await page.goto(`http://127.0.0.1:${server.address().port}/?autoplay=${stages}&buy-skins`);
+  await page.goto(`http://127.0.0.1:${server.address().port}/?autoplay=${stages}&buy-skins&look=${look}`);
   await page.waitForSelector('body[data-ready="1"]', { timeout: 60000 });
-  const until = Date.now() + 280000;
-  while (!done && seen.size < kinds.length && Date.now() < until) await page.waitForTimeout(500);
+  const until = Date.now() + 420000;
+  while (!done && Date.now() < until) await page.waitForTimeout(500);
+  await page.waitForTimeout(1000);
   await pending;
   console.log(`wrote ${taken.join(' ')}`);
 } finally {

@@ -82,6 +82,7 @@ int RunHeadless(const CommandLine& cl) {
         options.breakAfter = cl.breakAfter;
         options.watchRewarded = cl.watchRewarded;
         options.buySkins = cl.buySkins;
+        if (cl.lookSeconds) options.lookSeconds = *cl.lookSeconds;
         AutoplayBot bot(host, options, std::cout);
         return bot.Run();
     }
@@ -125,6 +126,7 @@ int RunWindow(const CommandLine& cl) {
         options.breakAfter = cl.breakAfter;
         options.watchRewarded = cl.watchRewarded;
         options.buySkins = cl.buySkins;
+        if (cl.lookSeconds) options.lookSeconds = *cl.lookSeconds;
         bot = std::make_unique<AutoplayBot>(host.GetEngine(), options, std::cout);
         host.SetBeforeFrame([&bot](engine::Engine&) {
             if (!bot->Finished()) bot->Decide();
@@ -175,6 +177,7 @@ int main(int argc, char** argv) {
             options.breakAfter = cl.breakAfter;
             options.watchRewarded = cl.watchRewarded;
             options.buySkins = cl.buySkins;
+            if (cl.lookSeconds) options.lookSeconds = *cl.lookSeconds;
             bot = std::make_shared<AutoplayBot>(engine, options, std::cout);
         }
         return engine::WebHost::RenderCallback(

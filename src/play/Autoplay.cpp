@@ -244,8 +244,6 @@ bool AutoplayBot::Finished() const {
 // --- Offer screens ------------------------------------------------------------------------------
 
 namespace {
-// Seconds between two taps on an offer screen: a player looks before tapping again.
-constexpr double kOfferTapPause = 0.5;
 // Frames a dragging finger holds still before it lifts, so that the list does not glide on.
 constexpr int kDragHoldFrames = 8;
 constexpr float kDragStepPixels = 40;
@@ -306,7 +304,7 @@ bool AutoplayBot::DriveSkinScreen(PlayShopSceneDirector& director) {
     }
     engine::Engine& e = engine_;
     const double now = e.Time().time;
-    if (!skin->UserInteractionEnabled() || now - offerTappedAt_ < kOfferTapPause) return true;
+    if (!skin->UserInteractionEnabled() || now - offerTappedAt_ < options_.lookSeconds) return true;
     if (!skinBought_) {
         // The dearest locked coin skin within the balance.
         const int balance = UserDataHelper::GetHasCoin();
@@ -359,7 +357,7 @@ bool AutoplayBot::DrivePresentBox(PlayShopSceneDirector& director) {
         presentVideos_ = 0;
     }
     const double now = engine_.Time().time;
-    if (!box->UserInteractionEnabled() || now - offerTappedAt_ < kOfferTapPause) return true;
+    if (!box->UserInteractionEnabled() || now - offerTappedAt_ < options_.lookSeconds) return true;
     UIPresentBoxIcon* closed = nullptr;
     for (UIPresentBoxIcon* b : box->Owner().GetComponentsInChildren<UIPresentBoxIcon>())
         if (!b->IsOpened()) {
@@ -403,7 +401,8 @@ bool AutoplayBot::DriveOffers(PlayShopSceneDirector& director) {
     const double now = engine_.Time().time;
     const int stage = director.Data()->StageNo;
     if (PromotionSkinModal* promo = director.CurrentPromotion()) {
-        if (!promo->UserInteractionEnabled() || now - offerTappedAt_ < kOfferTapPause) return true;
+        if (!promo->UserInteractionEnabled() || now - offerTappedAt_ < options_.lookSeconds)
+            return true;
         // The offer pops in part by part; the decline button shows once all parts are in.
         if (!Active(promo->_mBtnNotNowObject.Get())) return true;
         if (options_.buySkins) {
@@ -420,7 +419,8 @@ bool AutoplayBot::DriveOffers(PlayShopSceneDirector& director) {
         return true;
     }
     if (PresentBoxGaugeModal* gauge = director.CurrentGauge()) {
-        if (!gauge->UserInteractionEnabled() || now - offerTappedAt_ < kOfferTapPause) return true;
+        if (!gauge->UserInteractionEnabled() || now - offerTappedAt_ < options_.lookSeconds)
+            return true;
         // A player watches the gauge fill before going on.
         const engine::Label* text = gauge->_mTextPercentage.Get();
         if (text != nullptr && text->Text() != std::to_string(gauge->_mPercentageTo) + "%")

@@ -25,6 +25,8 @@ struct AutoplayOptions {
     std::optional<double> breakAfter;
     bool watchRewarded = false;
     bool buySkins = false;
+    // Seconds the bot looks at an offer screen before each tap on it.
+    double lookSeconds = 0.5;
     // A stage that takes longer than this (game time) is an error.
     double stageTimeout = 180;
 };

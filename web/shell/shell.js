@@ -14,7 +14,7 @@
 
   // The page address chooses what the program's command line would: ?scene=EngineTest loads
   // that scene, ?development turns the development build on, ?autoplay=N lets the bot play N
-  // stages in the page (with ?buy-skins and ?watch-rewarded as on the command line).
+  // stages in the page (with ?buy-skins, ?watch-rewarded and ?look=S as on the command line).
   var query = new URLSearchParams(window.location.search);
   var args = [];
   if (query.get('scene')) args.push('--scene', query.get('scene'));
@@ -23,6 +23,7 @@
     args.push('--autoplay', query.get('autoplay'));
     if (query.has('buy-skins')) args.push('--buy-skins');
     if (query.has('watch-rewarded')) args.push('--watch-rewarded');
+    if (query.get('look')) args.push('--look', query.get('look'));
   }
 
   window.Module = {
