@@ -4,12 +4,13 @@
 
 #include "engine/host/headless/HeadlessHost.h"
 #include "sdk/AttributionSdk.h"
+#include "support/TestStartup.h"
 
 namespace {
 
 TEST(AttributionManager, ConnectsOnStartAndResumeAndRefusesASecond) {
-    auto sdk = std::make_shared<sdk::RecordingAttributionSdk>();
-    sdk::SetAttribution(sdk);
+    auto recording = std::make_shared<sdk::RecordingAttributionSdk>();
+    ChangeStartup([&](sdk::StartupDesc& d) { d.services.attribution = recording; });
     engine::HeadlessHost host;
     engine::Engine& e = host.GetEngine();
     auto& first = e.CreateObject("attribution").AddComponent<PaxLib::AttributionManager>();
@@ -21,22 +22,22 @@ TEST(AttributionManager, ConnectsOnStartAndResumeAndRefusesASecond) {
     e.SetApplicationPaused(true);
     e.SetApplicationPaused(false);
     first.SendEvent("level_start_5");
-    ASSERT_EQ(sdk->calls.size(), 3u);
-    EXPECT_EQ(sdk->calls[0].operation, "connect");
-    EXPECT_EQ(sdk->calls[1].operation, "connect");
-    EXPECT_EQ(sdk->calls[2].name, "level_start_5");
-    sdk::SetAttribution(std::make_shared<sdk::RecordingAttributionSdk>());
+    ASSERT_EQ(recording->calls.size(), 3u);
+    EXPECT_EQ(recording->calls[0].operation, "connect");
+    EXPECT_EQ(recording->calls[1].operation, "connect");
+    EXPECT_EQ(recording->calls[2].name, "level_start_5");
+    ChangeStartup([](sdk::StartupDesc& d) { d.services.attribution = nullptr; });
 }
 
 TEST(AttributionManager, ABareInstanceSendsButNeverConnects) {
-    auto sdk = std::make_shared<sdk::RecordingAttributionSdk>();
-    sdk::SetAttribution(sdk);
+    auto recording = std::make_shared<sdk::RecordingAttributionSdk>();
+    ChangeStartup([&](sdk::StartupDesc& d) { d.services.attribution = recording; });
     engine::HeadlessHost host;
     PaxLib::AttributionManager::Instance().SendEvent("level_start_5");
     host.RunFrames(2);
-    ASSERT_EQ(sdk->calls.size(), 1u);
-    EXPECT_EQ(sdk->calls[0].operation, "send_event");
-    sdk::SetAttribution(std::make_shared<sdk::RecordingAttributionSdk>());
+    ASSERT_EQ(recording->calls.size(), 1u);
+    EXPECT_EQ(recording->calls[0].operation, "send_event");
+    ChangeStartup([](sdk::StartupDesc& d) { d.services.attribution = nullptr; });
 }
 
 }  // namespace

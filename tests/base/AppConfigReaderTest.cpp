@@ -8,6 +8,7 @@
 #include "engine/storage/FileSystem.h"
 #include "support/GameEnvironment.h"
 #include "support/LogCapture.h"
+#include "support/TestStartup.h"
 
 namespace {
 
@@ -93,12 +94,13 @@ TEST_F(AppConfigReaderTest, EachPlatformReadsItsOwnFields) {
                     "MediationRewardedAdUnitId_iOS": "ios-reward",
                     "AdNetworkAppId_iOS": "ios-app"})");
     AppConfigReader& reader = AppConfigReader::Instance();
-    engine::Application::SetPlatform(engine::RuntimePlatform::IPhone);
+    ChangeStartup([&](sdk::StartupDesc& d) { d.host.platform = engine::RuntimePlatform::IPhone; });
     EXPECT_EQ(reader.MediationBannerAdUnitId(), "ios-banner");
     EXPECT_EQ(reader.MediationRewardedAdUnitId(), "ios-reward");
     EXPECT_EQ(reader.MediationInterstitialAdUnitId(), "");
     EXPECT_EQ(reader.AdNetworkAppId(), "ios-app");
-    engine::Application::SetPlatform(engine::RuntimePlatform::Headless);
+    ChangeStartup(
+        [&](sdk::StartupDesc& d) { d.host.platform = engine::RuntimePlatform::Headless; });
     EXPECT_EQ(reader.MediationBannerAdUnitId(), "android-banner");
     EXPECT_EQ(reader.MediationInterstitialAdUnitId(), "android-inter");
     EXPECT_EQ(reader.AdNetworkAppId(), "AndroidManefest.xml記入してね");

@@ -10,6 +10,7 @@
 #include "engine/host/headless/HeadlessHost.h"
 #include "engine/storage/Resources.h"
 #include "engine/storage/StorageTestSupport.h"
+#include "support/TestStartup.h"
 
 namespace {
 
@@ -20,8 +21,9 @@ class LocalizeTest : public ::testing::Test {
 protected:
     LocalizeTest() : previousLanguage_(engine::Application::SystemLanguage()) {}
     ~LocalizeTest() override {
-        engine::Application::SetSystemLanguage(previousLanguage_);
-        if (previousRoot_) engine::Resources::SetRoot(*previousRoot_);
+        ChangeStartup([&](sdk::StartupDesc& d) { d.host.systemLanguage = previousLanguage_; });
+        if (previousRoot_)
+            ChangeStartup([&](sdk::StartupDesc& d) { d.host.resources = *previousRoot_; });
     }
     // Text resources of the test's own, instead of the game's.
     void UseTexts(std::initializer_list<std::pair<const char*, const char*>> files) {
@@ -29,7 +31,7 @@ protected:
         std::filesystem::create_directories(dir_ / "Text");
         for (const auto& [code, text] : files)
             storage_test::WriteFile(dir_ / "Text" / (std::string(code) + ".txt"), text);
-        engine::Resources::SetRoot(dir_.path());
+        ChangeStartup([&](sdk::StartupDesc& d) { d.host.resources = dir_.path(); });
     }
 
     storage_test::TempDir dir_;
@@ -46,7 +48,7 @@ struct CodeCase {
 class LanguageCodeTest : public LocalizeTest, public ::testing::WithParamInterface<CodeCase> {};
 
 TEST_P(LanguageCodeTest, TheDeviceLanguageGivesItsCode) {
-    engine::Application::SetSystemLanguage(GetParam().tag);
+    ChangeStartup([&](sdk::StartupDesc& d) { d.host.systemLanguage = GetParam().tag; });
     EXPECT_EQ(LocalizeManager::GetLaungageCode(false), GetParam().code);
     std::string upper = GetParam().code;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -68,10 +70,10 @@ TEST_F(LocalizeTest, TheTableHasFortyThreeEntries) {
 
 TEST_F(LocalizeTest, OnlyJapaneseIsNotForeign) {
     for (const char* tag : {"en", "zh", "ko", "fr", "xx"}) {
-        engine::Application::SetSystemLanguage(tag);
+        ChangeStartup([&](sdk::StartupDesc& d) { d.host.systemLanguage = tag; });
         EXPECT_TRUE(LocalizeManager::IsForeign()) << tag;
     }
-    engine::Application::SetSystemLanguage("ja");
+    ChangeStartup([&](sdk::StartupDesc& d) { d.host.systemLanguage = "ja"; });
     EXPECT_FALSE(LocalizeManager::IsForeign());
 }
 
@@ -89,7 +91,7 @@ TEST_F(LocalizeTest, TextLooksUpTheLanguageThenFallsBackToUs) {
     manager->Setup("fr");
     EXPECT_EQ(manager->Text("greeting"), "Bonjour");
     // Czech has the code hk, for which there is no resource.
-    engine::Application::SetSystemLanguage("cs");
+    ChangeStartup([&](sdk::StartupDesc& d) { d.host.systemLanguage = "cs"; });
     manager->Setup(LocalizeManager::GetLaungageCode(false));
     EXPECT_EQ(manager->Lang(), "hk");
     EXPECT_EQ(manager->Text("greeting"), "Hello");

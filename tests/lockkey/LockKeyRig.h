@@ -22,6 +22,7 @@
 #include "lockkey/LockPinController.h"
 #include "lockkey/LockVariablePinController.h"
 #include "sdk/Haptics.h"
+#include "support/TestStartup.h"
 #include "util/SceneObjectExtensions.h"
 
 class LockKeyRig {
@@ -53,9 +54,11 @@ public:
         content::FillKeyCreator(*keyCreator);
         lockCreator = &creators->AddComponent<LockCreator>();
         content::FillLockCreator(*lockCreator);
-        sdk::SetHapticsSdk(haptics);
+        ChangeStartup([&](sdk::StartupDesc& d) { d.services.haptics = haptics; });
     }
-    ~LockKeyRig() { sdk::SetHapticsSdk(nullptr); }
+    ~LockKeyRig() {
+        ChangeStartup([&](sdk::StartupDesc& d) { d.services.haptics = nullptr; });
+    }
 
     // A lock of `pins` pins from `lockPath` and a key of `parts` parts from `keyPath`, with the
     // box of `boxPath`, set up as the play flow does; the key ends at its start position.

@@ -11,6 +11,7 @@
 #include "engine/device/Screen.h"
 #include "engine/host/headless/HeadlessHost.h"
 #include "sdk/AdMediationSdk.h"
+#include "support/TestStartup.h"
 
 namespace {
 
@@ -40,8 +41,10 @@ protected:
 class DirectorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Application::SetDevelopmentBuildOverride(false);
-        sdk::SetAdSdk(ads);
+        ChangeStartup([&](sdk::StartupDesc& d) {
+            d.host.developmentBuild = false;
+            d.services.ads = ads;
+        });
         engine::Engine& e = host.GetEngine();
         e.CreateObject("AdManager").AddComponent<PaxLib::AdManager>();
         content::AddMainCamera(e);
@@ -52,7 +55,9 @@ protected:
         director = &o.AddComponent<RecordingDirector>();
         host.RunFrame();
     }
-    void TearDown() override { engine::Application::SetDevelopmentBuildOverride(std::nullopt); }
+    void TearDown() override {
+        ChangeStartup([&](sdk::StartupDesc& d) { d.host.developmentBuild = std::nullopt; });
+    }
 
     std::shared_ptr<sdk::RecordingAdMediationSdk> ads =
         std::make_shared<sdk::RecordingAdMediationSdk>();
@@ -120,15 +125,16 @@ TEST_F(DirectorTest, AVanishedTouchEndsSilentlyAndAStrayReleaseIsIgnored) {
 
     // A touch that is already ending when first seen: its release finds no started touch.
     director->calls.clear();
-    engine::Application::SetPlatform(engine::RuntimePlatform::Desktop);
+    ChangeStartup([&](sdk::StartupDesc& d) { d.host.platform = engine::RuntimePlatform::Desktop; });
     host.GetEngine().GetInput().MouseButton(false);
     host.RunFrame();
     EXPECT_TRUE(director->calls.empty());
-    engine::Application::SetPlatform(engine::RuntimePlatform::Headless);
+    ChangeStartup(
+        [&](sdk::StartupDesc& d) { d.host.platform = engine::RuntimePlatform::Headless; });
 }
 
 TEST_F(DirectorTest, DesktopHostReadsTheMouse) {
-    engine::Application::SetPlatform(engine::RuntimePlatform::Desktop);
+    ChangeStartup([&](sdk::StartupDesc& d) { d.host.platform = engine::RuntimePlatform::Desktop; });
     engine::Input& in = host.GetEngine().GetInput();
     in.MouseMove({10, 10});
     in.MouseButton(true);
@@ -137,7 +143,8 @@ TEST_F(DirectorTest, DesktopHostReadsTheMouse) {
     host.RunFrame();
     in.MouseButton(false);
     host.RunFrame();
-    engine::Application::SetPlatform(engine::RuntimePlatform::Headless);
+    ChangeStartup(
+        [&](sdk::StartupDesc& d) { d.host.platform = engine::RuntimePlatform::Headless; });
     EXPECT_EQ(director->calls,
               (std::vector<std::string>{"start", "move", "end", "flick:Right:300,0"}));
 }

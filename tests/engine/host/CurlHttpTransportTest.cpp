@@ -1,4 +1,7 @@
-#include "engine/net/HttpRequest.h"
+// HttpRequest over the libcurl transport that the test program installs (TestStartup.h), against
+// a loopback server.
+
+#include "engine/host/curl/CurlHttpTransport.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +9,7 @@
 #include <string>
 
 #include "engine/net/HttpDate.h"
+#include "engine/net/HttpRequest.h"
 #include "support/LoopbackHttpServer.h"
 
 namespace {
