@@ -7,7 +7,6 @@
 #include <filesystem>
 
 #include "AllocationCounter.h"
-#include "play/PlayingDataManager.h"
 #include "base/Tags.h"
 #include "content/ModalTemplates.h"
 #include "content/PlayScene.h"
@@ -15,11 +14,12 @@
 #include "engine/core/Random.h"
 #include "engine/device/Screen.h"
 #include "engine/host/headless/HeadlessHost.h"
-#include "engine/storage/FileSystem.h"
 #include "engine/storage/Prefs.h"
 #include "play/PlayShopSceneDirector.h"
+#include "play/PlayingDataManager.h"
 #include "progress/SkinData.h"
 #include "progress/UserDataHelper.h"
+#include "sdk/StartupDesc.h"
 #include "ui/SpriteResources.h"
 #include "ui/skin/SkinModal.h"
 
@@ -29,7 +29,9 @@ namespace {
 struct ScratchStore {
     ScratchStore() {
         std::filesystem::create_directories(dir);
-        engine::FileSystem::SetPersistentDataPath(dir.string());
+        sdk::StartupDesc desc = sdk::Installed();
+        desc.host.dataFolder = dir.string();
+        sdk::Install(std::move(desc));
         engine::Prefs::Global().DeleteAll();
         for (kSkinType t : SkinData::sortSkinType)
             UserDataHelper::SetSkinStatus(t, 1, kSkinStatus::Unlock);
