@@ -29,8 +29,6 @@ using engine::Vec3;
 
 // Where the studio stands: far below the shop, out of every scene camera's way.
 constexpr Vec3 kStudioOrigin{0, -400, 0};
-// Parts of the blade on a key's picture.
-constexpr int kKeyIconParts = 5;
 
 // Shop looks always show their picture once owned; other skins with a colour are swatches.
 bool HasPicture(const SkinData& s) {
@@ -268,38 +266,12 @@ bool SkinIconStudio::Render() {
                     SceneObjectExtensions::SetLayerRecursively(key, kLayer);
                     key.GetNode().SetLocalEulerAngles({0, 0, 35});
                     const std::string wanted = "Skin" + std::to_string(skin.Id);
-                    engine::SceneObject* start = nullptr;
-                    engine::SceneObject* edge = nullptr;
                     for (engine::Node* child : key.GetNode().Children()) {
                         const std::string& name = child->Owner().Name();
                         if (name.rfind("Skin", 0) == 0)
                             child->Owner().SetActive(name == wanted);
                         else if (name == "KeyChainHandle")
                             child->Owner().SetActive(false);
-                        else if (name == "KeyPartStartPosition")
-                            start = &child->Owner();
-                        else if (name == "Edge")
-                            edge = &child->Owner();
-                    }
-                    // A blade of a few parts between the bow and the tip, laid as the key
-                    // controller lays them.
-                    const engine::SceneObject* partSource = e.LoadTemplate(kKeyPartPath);
-                    if (start != nullptr && edge != nullptr && partSource != nullptr) {
-                        const Vec3 s = start->GetNode().LocalPosition();
-                        float c = s.x;
-                        for (int i = 0; i < kKeyIconParts; ++i) {
-                            engine::SceneObject& part = e.Instantiate(*partSource, options);
-                            part.SetParent(&key, false);
-                            part.GetNode().SetLocalScale(edge->GetNode().LocalScale());
-                            part.GetNode().SetLocalEulerAngles(edge->GetNode().LocalEulerAngles());
-                            const float d = SceneObjectExtensions::GetBoundsSize(part).x;
-                            const float x = i == 0 ? s.x + d * 0.5f : c;
-                            part.GetNode().SetLocalPosition({x, s.y, s.z});
-                            c = x + d;
-                        }
-                        Vec3 p = edge->GetNode().LocalPosition();
-                        p.x = c;
-                        edge->GetNode().SetLocalPosition(p);
                     }
                     key.SetActive(true);
                     if (auto b = RendererBounds(key)) {
