@@ -36,7 +36,7 @@ const char* CommandLine::Usage() {
     return "usage: tumblerden [--headless | --window] [--frames N] [--screenshot FILE.png] "
            "[--seed N] [--data-dir DIR] [--development] [--scene NAME] [--pins N] [--key-parts M] "
            "[--config FILE] [--status-url BASE] [--remote-config URL] [--language CODE] "
-           "[--autoplay N [--break-after S] [--watch-rewarded]]";
+           "[--autoplay N [--break-after S] [--watch-rewarded] [--buy-skins] [--look S]]";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args,
@@ -121,6 +121,17 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             cl.breakAfter = seconds;
         } else if (a == "--watch-rewarded") {
             cl.watchRewarded = true;
+        } else if (a == "--buy-skins") {
+            cl.buySkins = true;
+        } else if (a == "--look") {
+            if (!value(v)) return std::nullopt;
+            char* end = nullptr;
+            const double seconds = std::strtod(v.c_str(), &end);
+            if (v.empty() || end != v.c_str() + v.size() || !(seconds >= 0) || seconds > 60) {
+                error = "--look takes a number of seconds up to 60";
+                return std::nullopt;
+            }
+            cl.lookSeconds = seconds;
         } else if (a == "--config") {
             if (!value(cl.config)) return std::nullopt;
             if (cl.config.empty()) {
@@ -149,8 +160,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         error = "--pins and --key-parts need --scene LockBench";
         return std::nullopt;
     }
-    if ((cl.breakAfter || cl.watchRewarded) && !cl.autoplay) {
-        error = "--break-after and --watch-rewarded need --autoplay";
+    if ((cl.breakAfter || cl.watchRewarded || cl.buySkins || cl.lookSeconds) && !cl.autoplay) {
+        error = "--break-after, --watch-rewarded, --buy-skins and --look need --autoplay";
         return std::nullopt;
     }
     // With a screenshot the bot plays in the window, so that a picture of a played moment can

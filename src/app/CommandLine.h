@@ -26,6 +26,10 @@ struct CommandLine {
     std::optional<int> autoplay;
     std::optional<double> breakAfter;
     bool watchRewarded = false;
+    // The bot accepts the skin offer and buys the dearest coin skin it can afford.
+    bool buySkins = false;
+    // Seconds the bot looks at an offer screen before each tap (for pictures of the screens).
+    std::optional<double> lookSeconds;
     // The settings file with the SDK keys (else TUMBLERDEN_CONFIG, else none).
     std::string config;
     // The status data server's base address (http or https).

@@ -1,5 +1,6 @@
 #include "content/ModalTemplates.h"
 
+#include "content/SpendingModals.h"
 #include "content/UiAnimations.h"
 #include "content/UiArt.h"
 #include "content/UiKit.h"
@@ -151,13 +152,15 @@ void RegisterModalTemplates(engine::Engine& e) {
     e.RegisterTemplate(kTitleModalPath, BuildTitle);
     e.RegisterTemplate(kClearModalPath, BuildClear);
     e.RegisterTemplate(kProgressCheckMarkPath, BuildCheckMark);
+    RegisterSpendingTemplates(e);
 }
 
 PaxLib::ModalTemplateManager& AddModalTemplateManager(engine::Engine& e,
                                                       engine::SceneObject* parent) {
     auto& manager =
         e.CreateObject("ModalTemplateManager", parent).AddComponent<PaxLib::ModalTemplateManager>();
-    manager.Templates = {kTitleModalPath, kClearModalPath, "", "", "", ""};
+    manager.Templates = {kTitleModalPath,      kClearModalPath, kPresentBoxGaugeModalPath,
+                         kPresentBoxModalPath, kSkinModalPath,  kPromotionSkinModalPath};
     return manager;
 }
 

@@ -6,9 +6,9 @@
 //   "Modals/Clear"   the clear screen (ClearModal): coin count, rewarded-video button, no-thanks
 //   "UI/ProgressCheckMark"  one mark of the progress row
 //
-// ModalTemplateManager.Templates holds them by AppData::kModalType: Title 0 and Clear 1; the
-// slots of PresentBoxGauge 2, PresentBox 3, Skin 4 and PromotionSkin 5 stay empty until those
-// screens are built.
+// ModalTemplateManager.Templates holds them by AppData::kModalType: Title 0 and Clear 1, then
+// the spending screens of SpendingModals.h: PresentBoxGauge 2, PresentBox 3, Skin 4 and
+// PromotionSkin 5.
 
 #include "engine/core/Engine.h"
 #include "ui/ModalTemplateManager.h"

@@ -6,6 +6,7 @@
 #include "content/PlayHud.h"
 #include "content/SceneKit.h"
 #include "content/Shop.h"
+#include "content/SkinIconStudio.h"
 #include "content/Templates.h"
 #include "lockkey/BoxCreator.h"
 #include "lockkey/KeyCreator.h"
@@ -36,6 +37,8 @@ void RegisterPlayScene(engine::Engine& e) {
         FillKeyCreator(creators.AddComponent<KeyCreator>());
         FillLockCreator(creators.AddComponent<LockCreator>());
         AddModalTemplateManager(engine, &creators);
+        // The skin pictures are photographed once, at the first stage's first frame.
+        creators.AddComponent<SkinIconStudioRunner>();
 
         HudParts hud;
         BuildPlayHud(engine, root.Owner(), hud);

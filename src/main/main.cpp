@@ -75,6 +75,8 @@ int RunHeadless(const CommandLine& cl) {
         options.stages = *cl.autoplay;
         options.breakAfter = cl.breakAfter;
         options.watchRewarded = cl.watchRewarded;
+        options.buySkins = cl.buySkins;
+        if (cl.lookSeconds) options.lookSeconds = *cl.lookSeconds;
         AutoplayBot bot(host, options, std::cout);
         return bot.Run();
     }
@@ -112,6 +114,8 @@ int RunWindow(const CommandLine& cl) {
         options.stages = *cl.autoplay;
         options.breakAfter = cl.breakAfter;
         options.watchRewarded = cl.watchRewarded;
+        options.buySkins = cl.buySkins;
+        if (cl.lookSeconds) options.lookSeconds = *cl.lookSeconds;
         bot = std::make_unique<AutoplayBot>(host.GetEngine(), options, std::cout);
         host.SetBeforeFrame([&bot](engine::Engine&) {
             if (!bot->Finished()) bot->Decide();
@@ -162,9 +166,23 @@ int main(int argc, char** argv) {
         StartGame(engine, cl);
         auto renderer = std::make_shared<engine::gl::SceneRenderer>();
         renderer->InstallCapturer(engine, gpu);
-        return engine::WebHost::RenderCallback([renderer](engine::Engine& e,
-                                                          engine::gl::GlRenderer& r, int w,
-                                                          int h) { renderer->Render(e, r, w, h); });
+        // The bot plays in the page when asked to: its decisions for the next frame are taken
+        // after each frame is drawn.
+        std::shared_ptr<AutoplayBot> bot;
+        if (cl.autoplay) {
+            AutoplayOptions options;
+            options.stages = *cl.autoplay;
+            options.breakAfter = cl.breakAfter;
+            options.watchRewarded = cl.watchRewarded;
+            options.buySkins = cl.buySkins;
+            if (cl.lookSeconds) options.lookSeconds = *cl.lookSeconds;
+            bot = std::make_shared<AutoplayBot>(engine, options, std::cout);
+        }
+        return engine::WebHost::RenderCallback(
+            [renderer, bot](engine::Engine& e, engine::gl::GlRenderer& r, int w, int h) {
+                renderer->Render(e, r, w, h);
+                if (bot && !bot->Finished()) bot->Decide();
+            });
     });
 #else
     if (const auto problem = LaunchSettings::SettingsFileProblem(

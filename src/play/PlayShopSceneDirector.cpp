@@ -29,6 +29,7 @@
 #include "play/TrapModal.h"
 #include "play/TrapTimer.h"
 #include "progress/AppData.h"
+#include "progress/SkinDataReader.h"
 #include "progress/UserDataHelper.h"
 #include "remote/RemoteSettingsManager.h"
 #include "shop/HumanCreator.h"
@@ -39,6 +40,10 @@
 #include "shop/paxlib/CameraPositionController.h"
 #include "ui/ModalTemplateManager.h"
 #include "ui/VibeHelper.h"
+#include "ui/present/PresentBoxGaugeModal.h"
+#include "ui/present/PresentBoxModal.h"
+#include "ui/skin/PromotionSkinModal.h"
+#include "ui/skin/SkinModal.h"
 #include "util/BehaviourExtensions.h"
 #include "util/FailNull.h"
 #include "util/ListExtensions.h"
@@ -83,6 +88,18 @@ TitleModal* PlayShopSceneDirector::CurrentTitle() const {
 }
 ClearModal* PlayShopSceneDirector::CurrentClear() const {
     return _mClearModal.Get();
+}
+SkinModal* PlayShopSceneDirector::CurrentSkin() const {
+    return _mSkinModal.Get();
+}
+PromotionSkinModal* PlayShopSceneDirector::CurrentPromotion() const {
+    return _mPromotionSkinModal.Get();
+}
+PresentBoxGaugeModal* PlayShopSceneDirector::CurrentGauge() const {
+    return _mPresentBoxGaugeModal.Get();
+}
+PresentBoxModal* PlayShopSceneDirector::CurrentPresentBox() const {
+    return _mPresentBoxModal.Get();
 }
 
 void PlayShopSceneDirector::VisitHandles(engine::HandleVisitor& v) {
@@ -143,6 +160,26 @@ void PlayShopSceneDirector::SetStatus(kPlayStatus status) {
 void PlayShopSceneDirector::SendPlayEvent(const std::string& name) {
     PaxLib::AnalyticsManager::Instance().SendEvent(name, _mDefaultAnalyticsKeys,
                                                    _mDefaultAnalyticeValues);
+}
+
+void PlayShopSceneDirector::SendPlayEvent(const std::string& name, std::vector<std::string> keys,
+                                          std::vector<AnalyticsValue> values) {
+    keys.insert(keys.begin(), _mDefaultAnalyticsKeys.begin(), _mDefaultAnalyticsKeys.end());
+    values.insert(values.begin(), _mDefaultAnalyticeValues.begin(), _mDefaultAnalyticeValues.end());
+    PaxLib::AnalyticsManager::Instance().SendEvent(name, keys, values);
+}
+
+void PlayShopSceneDirector::SendWatchReward(AnalyticsParamValue::RawardType type) {
+    SendPlayEvent(std::string(AnalyticsEventKey::WatchReward),
+                  {std::string(AnalyticsParamKey::Type)},
+                  {AnalyticsValue(AnalyticsParamValue::RawardTypeName(type))});
+}
+
+void PlayShopSceneDirector::CountUpHeaderCoins() {
+    // A hidden header (the title and the offers hide it) cannot run its count-up; it takes the
+    // balance at once, so that it shows the right one when play brings it back.
+    if (auto* h = _mPlayHeaderController.Get())
+        h->SetHasCoin(UserDataHelper::GetHasCoin(), h->Owner().ActiveInHierarchy());
 }
 
 void PlayShopSceneDirector::OnChangeStatusToPrepare() {
@@ -230,11 +267,6 @@ void PlayShopSceneDirector::ReenableTitle() {
         t->CanUserInteractionEnabled();
         t->RedrawBatch();
     }
-}
-
-void PlayShopSceneDirector::ShowSkinModal(std::function<void()> callback) {
-    // The skin screen arrives with its own issue; until then it closes at once.
-    if (callback) callback();
 }
 
 void PlayShopSceneDirector::OnTitleStart() {
@@ -544,20 +576,13 @@ void PlayShopSceneDirector::ShowClearModal() {
             c->Hide(nullptr);
             GetEngine().Destroy(c->Owner());
         }
-        // The offers after a clear arrive with their own issue; the next stage starts now.
-        PlayNextStage();
+        OnClearNext();
     };
     clear->OnRewarded += [this] {
         PaxLib::TrapManager::Instance().CancelMeasurement();
         _mPlayingData->IsWatchedReward = true;
-        _mPlayHeaderController->SetHasCoin(UserDataHelper::GetHasCoin(), true);
-        std::vector<std::string> keys = _mDefaultAnalyticsKeys;
-        std::vector<AnalyticsValue> values = _mDefaultAnalyticeValues;
-        keys.emplace_back(AnalyticsParamKey::Type);
-        values.emplace_back(
-            AnalyticsParamValue::RawardTypeName(AnalyticsParamValue::RawardType::Coin));
-        PaxLib::AnalyticsManager::Instance().SendEvent(std::string(AnalyticsEventKey::WatchReward),
-                                                       keys, values);
+        CountUpHeaderCoins();
+        SendWatchReward(AnalyticsParamValue::RawardType::Coin);
     };
     clear->SetEarnCoin(_mPlayingData->Coin);
     clear->Show();
@@ -574,4 +599,139 @@ void PlayShopSceneDirector::ShowTrap(int location) {
 
 void PlayShopSceneDirector::StopShowTrap() {
     _mTrapTimer.Stop();
+}
+
+// --- The offers after a clear
+// ---------------------------------------------------------------------
+
+void PlayShopSceneDirector::OnClearNext() {
+    const bool gauge = UserDataHelper::GetPresentBoxPercentage() >= 100 ||
+                       UserDataHelper::AlreadyShowPromotionSkinModal() ||
+                       !SkinDataReader::CanBuy(UserDataHelper::GetHasCoin(), false);
+    if (gauge)
+        ShowPresentBoxGaugeModal();
+    else
+        ShowPromotionSkinModal();
+}
+
+void PlayShopSceneDirector::ShowPromotionSkinModal() {
+    UserDataHelper::SetAlreadyShowPromotionSkinModal();
+    auto* modal = _mModalTemplateManager->CreateModal<PromotionSkinModal>(
+        AppData::kModalType::PromotionSkin, _mContainerModalFieldObj.Get());
+    if (modal == nullptr) {
+        ShowPresentBoxGaugeModal();
+        return;
+    }
+    _mPromotionSkinModal = modal;
+    modal->OnBuy += [this] {
+        PlayingDataManager::Instance().NeedShowSkinModal = true;
+        _mPlayingData->IsWatchedReward = true;
+        PlayNextStage();
+    };
+    modal->OnNotNow += [this] {
+        if (auto* m = _mPromotionSkinModal.Get()) GetEngine().Destroy(m->Owner());
+        _mPromotionSkinModal.Reset();
+        ShowPresentBoxGaugeModal();
+    };
+    if (const auto skin = SkinDataReader::GetCanBuySkinData(UserDataHelper::GetHasCoin(), false))
+        modal->SetSkinData(*skin);
+    modal->Show();
+}
+
+void PlayShopSceneDirector::ShowPresentBoxGaugeModal() {
+    std::function<void()> next = [this] { PlayNextStage(); };
+    auto* modal = _mModalTemplateManager->CreateModal<PresentBoxGaugeModal>(
+        AppData::kModalType::PresentBoxGauge, _mContainerModalFieldObj.Get());
+    if (modal == nullptr) {
+        next();
+        return;
+    }
+    _mPresentBoxGaugeModal = modal;
+    modal->OnNext += next;
+    modal->OnOpen += [this, next] {
+        UserDataHelper::SetPresentBoxPercentage(0);
+        ShowPresentBoxModal(next);
+        if (auto* m = _mPresentBoxGaugeModal.Get()) GetEngine().Destroy(m->Owner());
+        _mPresentBoxGaugeModal.Reset();
+    };
+    modal->SetPercentage(_mPlayingData->BeforePresentBoxPercentage,
+                         UserDataHelper::GetPresentBoxPercentage());
+    modal->Show();
+}
+
+void PlayShopSceneDirector::ShowPresentBoxModal(std::function<void()> callbackNext) {
+    auto* modal = _mModalTemplateManager->CreateModal<PresentBoxModal>(
+        AppData::kModalType::PresentBox, _mContainerModalFieldObj.Get());
+    if (modal == nullptr) {
+        if (callbackNext) callbackNext();
+        return;
+    }
+    _mPresentBoxModal = modal;
+    modal->OnClose += [callbackNext] {
+        if (callbackNext) callbackNext();
+    };
+    modal->OnAddCoin += [this](const UISkinArgs*) { CountUpHeaderCoins(); };
+    modal->OnUnlockSkin += [this](const UISkinArgs& e) {
+        SendUnlockSkinEvent(e.Data);
+        SendChangeSkinEvent(e.Data);
+    };
+    modal->OnRewarded += [this] {
+        _mPlayingData->IsWatchedReward = true;
+        SendWatchReward(AnalyticsParamValue::RawardType::Present_Box);
+    };
+    modal->Show();
+}
+
+void PlayShopSceneDirector::ShowSkinModal(std::function<void()> callback) {
+    auto* modal = _mModalTemplateManager->CreateModal<SkinModal>(AppData::kModalType::Skin,
+                                                                 _mContainerModalFieldObj.Get());
+    if (modal == nullptr) {
+        if (callback) callback();
+        return;
+    }
+    _mSkinModal = modal;
+    modal->OnRewarded += [this] {
+        _mPlayingData->IsWatchedReward = true;
+        SendWatchReward(AnalyticsParamValue::RawardType::Skin);
+    };
+    modal->OnCoinRewarded += [this] {
+        CountUpHeaderCoins();
+        SendWatchReward(AnalyticsParamValue::RawardType::CoinFromSkinModal);
+    };
+    modal->OnUseCoin += [this] { CountUpHeaderCoins(); };
+    modal->OnUnlockSkin += [this](const UISkinArgs& e) { SendUnlockSkinEvent(e.Data); };
+    modal->OnChangeSkin += [this](const UISkinArgs& e) {
+        SendChangeSkinEvent(e.Data);
+        if (e.Data.IsOwnerSkin()) {
+            if (auto* o = _mOwnerController.Get()) o->SetSkin(e.Data);
+        } else if (e.Data.IsShopSkin()) {
+            if (auto* s = _mShopController.Get()) s->SetSkin(e.Data);
+        }
+    };
+    modal->OnClose += [this, callback] {
+        if (auto* m = _mSkinModal.Get()) m->Hide(callback);
+    };
+    modal->Show();
+}
+
+void PlayShopSceneDirector::SendUnlockSkinEvent(const SkinData& skinData) {
+    const std::string type = SkinTypeLowerName(skinData.Type);
+    SendPlayEvent(std::string(AnalyticsEventKey::GetSkin),
+                  {std::string(AnalyticsParamKey::Type), std::string(AnalyticsParamKey::TypeTimes),
+                   std::string(AnalyticsParamKey::UnlockType),
+                   std::string(AnalyticsParamKey::UnlockTypeTimes),
+                   std::string(AnalyticsParamKey::NameAtThatTime)},
+                  {AnalyticsValue(type),
+                   AnalyticsValue(SkinDataReader::CountSkinTypeWhereStatus(skinData.Type,
+                                                                           kSkinStatus::Unlock, 1)),
+                   AnalyticsValue(SkinUnlockTypeLowerName(skinData.UnlockType)),
+                   AnalyticsValue(SkinDataReader::CountUnlockTypeWhereStatus(
+                       skinData.UnlockType, kSkinStatus::Unlock, 1)),
+                   AnalyticsValue(type + "_" + std::to_string(skinData.Id))});
+}
+
+void PlayShopSceneDirector::SendChangeSkinEvent(const SkinData& skinData) {
+    SendPlayEvent(
+        std::string(AnalyticsEventKey::UseSkin), {std::string(AnalyticsParamKey::Name)},
+        {AnalyticsValue(SkinTypeLowerName(skinData.Type) + "_" + std::to_string(skinData.Id))});
 }

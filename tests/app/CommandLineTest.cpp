@@ -62,12 +62,23 @@ TEST(CommandLine, RejectsContradictionsWithAReason) {
         {{"--headless", "--scene", "", "--frames", "1"}, "--scene takes a scene name"},
         {{"--frames", "-3"}, "whole number"},
         {{"--fullscreen"}, "unknown argument"},
+        {{"--buy-skins"}, "need --autoplay"},
     };
     for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(Parse(c.args, &error)) << c.args[0];
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
+}
+
+TEST(CommandLine, TheBotBuysSkinsOnlyWhenAsked) {
+    auto plain = Parse({"--autoplay", "8"});
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->buySkins);
+    auto buying = Parse({"--autoplay", "8", "--buy-skins"});
+    ASSERT_TRUE(buying);
+    EXPECT_TRUE(buying->buySkins);
+    EXPECT_TRUE(buying->headless);
 }
 
 TEST(CommandLine, KeepsTheExistingOptions) {

@@ -69,6 +69,7 @@ TEST_F(ModalTest, HideRunsItsCallbackOnceAfterTheExitAnimationThenTheModalIsGone
 }
 
 TEST_F(ModalTest, AKindWithoutATemplateMakesNothing) {
+    templates->Templates[static_cast<size_t>(AppData::kModalType::Skin)].clear();
     EXPECT_EQ(templates->Create(AppData::kModalType::Skin, modalField), nullptr);
     EXPECT_EQ(templates->Create(6, modalField), nullptr);
     EXPECT_EQ(templates->Create(-1, modalField), nullptr);

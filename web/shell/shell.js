@@ -13,9 +13,11 @@
   }
 
   // The page address chooses what the program's command line would: ?scene=EngineTest loads
-  // that scene, ?development turns the development build on, and ?status-url=, ?remote-config=
+  // that scene, ?development turns the development build on, ?status-url=, ?remote-config=
   // and ?language= give the status data server, the remote-configuration address and the
-  // language (the program checks each as it checks its command line).
+  // language (the program checks each as it checks its command line), and ?autoplay=N lets the
+  // bot play N stages in the page (with ?buy-skins, ?watch-rewarded and ?look=S as on the
+  // command line).
   var query = new URLSearchParams(window.location.search);
   var args = [];
   if (query.get('scene')) args.push('--scene', query.get('scene'));
@@ -24,6 +26,13 @@
    ['language', '--language']].forEach(function (pair) {
     if (query.get(pair[0])) args.push(pair[1], query.get(pair[0]));
   });
+
+  if (query.get('autoplay')) {
+    args.push('--autoplay', query.get('autoplay'));
+    if (query.has('buy-skins')) args.push('--buy-skins');
+    if (query.has('watch-rewarded')) args.push('--watch-rewarded');
+    if (query.get('look')) args.push('--look', query.get('look'));
+  }
 
   // The settings file beside the page (settings.json, the SDK keys): the program reads it as
   // --config. Without one the game runs on its defaults.
