@@ -84,7 +84,7 @@ void BuildTitle(engine::SceneObject& root) {
     ToggleButton<PaxLib::BtnVibeView>(panel, "BtnVibe", {220, 840}, art::Icon::VibeOn,
                                       art::Icon::VibeOff);
 
-    engine::Label& privacy = ui::Text(panel, "BtnPrivacy", "Privacy Policy", {0, -890}, {420, 80},
+    engine::Label& privacy = ui::Text(panel, "BtnPrivacy", "Privacy Policy", {0, -770}, {420, 80},
                                       40, pal::Cream, false);
     privacy.raycastTarget = true;
     privacy.Owner().AddComponent<engine::Button>().onClick.Bind(modal, &TitleModal::OnClickPrivacy);

@@ -21,6 +21,7 @@
 #include "engine/core/Random.h"
 #include "engine/device/Application.h"
 #include "play/Autoplay.h"
+#include "sdk/AdPlaceholders.h"
 #if defined(TD_HOST_WEB)
 #include "engine/host/web/WebHost.h"
 #else
@@ -81,6 +82,7 @@ int RunHeadless(const CommandLine& cl) {
         options.stages = *cl.autoplay;
         options.breakAfter = cl.breakAfter;
         options.watchRewarded = cl.watchRewarded;
+        if (cl.linger) options.linger = *cl.linger;
         AutoplayBot bot(host, options, std::cout);
         return bot.Run();
     }
@@ -123,6 +125,7 @@ int RunWindow(const CommandLine& cl) {
         options.stages = *cl.autoplay;
         options.breakAfter = cl.breakAfter;
         options.watchRewarded = cl.watchRewarded;
+        if (cl.linger) options.linger = *cl.linger;
         bot = std::make_unique<AutoplayBot>(host.GetEngine(), options, std::cout);
         host.SetBeforeFrame([&bot](engine::Engine&) {
             if (!bot->Finished()) bot->Decide();
@@ -149,6 +152,12 @@ int main(int argc, char** argv) {
     if (cl->development) engine::Application::SetDevelopmentBuildOverride(true);
     if (cl->seed) engine::Random::InitState(*cl->seed);
     if (engine::Application::IsDevelopmentBuild()) engine::Log::SetEnabled(true);
+    // No account with the ad networks here: every host shows visible placeholders where the ads
+    // would be, or nothing at all with --no-ads.
+    if (cl->noAds)
+        sdk::InstallSilentAds();
+    else
+        sdk::InstallPlaceholderAds();
     // The reaction faces are what <sprite index=N> shows in any label.
     engine::SpriteSheet::SetDefault(content::art::EmojiSheet());
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasSystem.h"
@@ -12,7 +13,9 @@
 #include "play/ClearModal.h"
 #include "play/PlayShopSceneDirector.h"
 #include "play/TitleModal.h"
+#include "play/TrapModal.h"
 #include "progress/UserDataHelper.h"
+#include "sdk/AdPlaceholders.h"
 
 namespace {
 
@@ -66,6 +69,7 @@ void AutoplayBot::Up(int finger, engine::Vec2 at) {
 void AutoplayBot::Tap(engine::SceneObject& button) {
     const auto at = ScreenCentre(button);
     if (!at) return;
+    Progressed();
     if (fingerDown_) {
         Up(0, finger_);
         fingerDown_ = false;
@@ -125,6 +129,7 @@ void AutoplayBot::DriveKey(PlayShopSceneDirector& director) {
     }
     finger_.x += step;
     Move(0, finger_);
+    Progressed();
 }
 
 void AutoplayBot::ReportCustomer(PlayShopSceneDirector& director) {
@@ -142,6 +147,51 @@ void AutoplayBot::ReportCustomer(PlayShopSceneDirector& director) {
          << (data->UseBreakNow ? " break" : "") << "\n";
 }
 
+static const char* StatusName(Status status) {
+    static constexpr const char* kNames[] = {
+        "None",  "Prepare", "Title",     "WillPlay", "Playing",      "PlayingCantTouch",
+        "Pause", "Resume",  "WillClear", "Clear",    "WillGameOver", "GameOver"};
+    const auto i = static_cast<size_t>(status);
+    return i < std::size(kNames) ? kNames[i] : "?";
+}
+
+std::string AutoplayBot::ScreenName(PlayShopSceneDirector* director) const {
+    for (const char* overlay : {"InterstitialPlaceholder", "RewardedPlaceholder"})
+        if (engine_.Find(overlay) != nullptr) return overlay;
+    if (director == nullptr) return "scene " + engine_.CurrentSceneName();
+    if (TrapModal* trap = director->_mTrapModal.Get(); trap != nullptr && trap->Showing())
+        return "TrapModal";
+    if (engine::SceneObject* field = engine_.FindWithTag("ModalFiled")) {
+        const auto& children = field->GetNode().Children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            if ((*it)->Owner().ActiveInHierarchy()) return (*it)->Owner().Name();
+    }
+    return std::string("status ") + StatusName(director->Status());
+}
+
+bool AutoplayBot::CloseWhatCovers(PlayShopSceneDirector* director) {
+    if (engine::SceneObject* ad = engine_.Find("InterstitialPlaceholder")) {
+        if (engine::SceneObject* close = FindChild(*ad, "Close")) Tap(*close);
+        return true;
+    }
+    if (engine::SceneObject* ad = engine_.Find("RewardedPlaceholder")) {
+        // A player who chose the video watches it to the end.
+        if (auto* countdown = ad->GetComponentInChildren<sdk::PlaceholderVideo>();
+            countdown != nullptr && countdown->Remaining() > 0) {
+            Progressed();
+            return true;
+        }
+        if (engine::SceneObject* close = FindChild(*ad, "Close")) Tap(*close);
+        return true;
+    }
+    if (director == nullptr) return false;
+    if (TrapModal* trap = director->_mTrapModal.Get(); trap != nullptr && trap->Showing()) {
+        if (engine::SceneObject* close = FindChild(trap->PanelObject(), "BtnClose")) Tap(*close);
+        return true;
+    }
+    return false;
+}
+
 void AutoplayBot::Step() {
     Decide();
     if (host_ != nullptr) host_->RunFrame();
@@ -156,8 +206,18 @@ void AutoplayBot::Decide() {
     engine::Engine& e = engine_;
     PlayShopSceneDirector* director = e.FindObjectOfType<PlayShopSceneDirector>();
     const PlayingData* data = director != nullptr ? director->Data() : nullptr;
-    if (director == nullptr || data == nullptr) return;
     const double now = e.Time().time;
+    if (const std::string screen = ScreenName(director); screen != lastScreen_) {
+        lastScreen_ = screen;
+        Progressed();
+    }
+    if (now - lastProgressAt_ > options_.stuckTimeout) {
+        error_ = "stuck on " + lastScreen_ + ": no way on for " +
+                 std::to_string(static_cast<int>(options_.stuckTimeout)) + " s";
+        return;
+    }
+    if (CloseWhatCovers(director)) return;
+    if (director == nullptr || data == nullptr) return;
     if (data->StageNo != lastStage_) {
         lastStage_ = data->StageNo;
         lastSubStage_ = 0;
@@ -165,6 +225,7 @@ void AutoplayBot::Decide() {
         customerStartedAt_ = now;
         coinsAtStageStart_ = UserDataHelper::GetHasCoin();
         clearTapped_ = false;
+        clearReadyAt_ = -1;
         fingerDown_ = false;
     }
     if (director->SubStageIndex() != lastSubStage_) {
@@ -216,6 +277,11 @@ void AutoplayBot::Decide() {
                 if (options_.watchRewarded && reward != nullptr && reward->ActiveInHierarchy() &&
                     !data->IsWatchedReward) {
                     Tap(*reward);
+                    return;
+                }
+                if (clearReadyAt_ < 0) clearReadyAt_ = now;
+                if (now - clearReadyAt_ < options_.linger) {
+                    Progressed();  // lingering is a choice, not being stuck
                     return;
                 }
                 if (next != nullptr && next->ActiveInHierarchy()) {

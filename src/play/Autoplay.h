@@ -1,13 +1,20 @@
 #pragma once
 // The autoplay bot: plays stages on the headless host as a player would. It taps start on the
 // title, drags the key with small finger moves until the lock reports correct, holds still
-// through the second, and taps no-thanks or NEXT on the clear screen. It prints one line per
-// customer and one per stage, then a summary.
+// through the second, and taps no-thanks or NEXT on the clear screen (after lingering there when
+// asked). Whatever pops up over the game it closes as a player would: a trap panel through its
+// close button, an ad placeholder through its close button (a rewarded video once its countdown
+// has run). It prints one line per customer and one per stage, then a summary.
+//
+// The bot never hangs: when it has found no way on for 30 s of game time (no tap, no finger
+// move, no change of screen) it stops with an error that names the screen it is stuck on.
 
 #include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
+
+#include "engine/core/Engine.h"
 
 #include "engine/host/headless/HeadlessHost.h"
 
@@ -18,8 +25,12 @@ struct AutoplayOptions {
     // Stop sliding once a customer has taken this many seconds and press the break button.
     std::optional<double> breakAfter;
     bool watchRewarded = false;
+    // Seconds of game time to stay on each clear screen before going on.
+    double linger = 0;
     // A stage that takes longer than this (game time) is an error.
     double stageTimeout = 180;
+    // So is this long without a way on.
+    double stuckTimeout = 30;
 };
 
 class AutoplayBot {
@@ -50,6 +61,13 @@ private:
     void Up(int finger, engine::Vec2 at);
     void DriveKey(PlayShopSceneDirector& director);
     void ReportCustomer(PlayShopSceneDirector& director);
+    // Closes an ad placeholder or a trap panel that covers the game; true when it acted or waits
+    // for one (a rewarded video's countdown).
+    bool CloseWhatCovers(PlayShopSceneDirector* director);
+    // The screen the player sees now, by name (an ad, the trap panel, the top modal, or the
+    // play status).
+    std::string ScreenName(PlayShopSceneDirector* director) const;
+    void Progressed() { lastProgressAt_ = engine_.Time().time; }
 
     engine::Engine& engine_;
     engine::Input& input_;
@@ -74,5 +92,8 @@ private:
     int totalCoins_ = 0;
     int customers_ = 0;
     bool clearTapped_ = false;
+    double clearReadyAt_ = -1;  // when the clear screen's buttons became usable
+    double lastProgressAt_ = 0;
+    std::string lastScreen_;
     std::string error_;
 };

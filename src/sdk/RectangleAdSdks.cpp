@@ -40,14 +40,20 @@ std::shared_ptr<RectangleAdView> RecordingAdNetworkSdk::CreateRectangleView(
 AdNetworkSdk& AdNetwork() {
     return *AdNetworkSlot();
 }
+std::shared_ptr<AdNetworkSdk> AdNetworkPtr() {
+    return AdNetworkSlot();
+}
 void SetAdNetwork(std::shared_ptr<AdNetworkSdk> sdk) {
-    AdNetworkSlot() = std::move(sdk);
+    AdNetworkSlot() = sdk ? std::move(sdk) : std::make_shared<RecordingAdNetworkSdk>();
 }
 RectangleAdSdk& RectangleAds() {
     return *RectangleSlot();
 }
+std::shared_ptr<RectangleAdSdk> RectangleAdsPtr() {
+    return RectangleSlot();
+}
 void SetRectangleAds(std::shared_ptr<RectangleAdSdk> sdk) {
-    RectangleSlot() = std::move(sdk);
+    RectangleSlot() = sdk ? std::move(sdk) : std::make_shared<RecordingRectangleAdSdk>();
 }
 
 }  // namespace sdk

@@ -33,8 +33,8 @@ class PlaySceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Random::InitState(7);
-        ads->rewardedReady = false;
-        ads->interstitialReady = false;
+        ads->SetReady(sdk::ScriptedAdMediationSdk::Kind::Rewarded, false);
+        ads->SetReady(sdk::ScriptedAdMediationSdk::Kind::Interstitial, false);
         content::RegisterPlayScene(e);
     }
     void Start(int stage) {
@@ -79,7 +79,7 @@ protected:
 
     // A private data folder, stored settings and SDK stand-ins, put back afterwards.
     GameEnvironment env;
-    std::shared_ptr<sdk::RecordingAdMediationSdk>& ads = env.ads;
+    std::shared_ptr<sdk::ScriptedAdMediationSdk>& ads = env.ads;
     engine::HeadlessHost host;
     engine::Engine& e = host.GetEngine();
     std::ostringstream out;
@@ -189,8 +189,8 @@ TEST_F(PlaySceneTest, ATouchThatBeginsOverTheUiLeavesTheKeyAlone) {
 }
 
 TEST_F(PlaySceneTest, AWatchedRewardSkipsTheInterstitial) {
-    ads->rewardedReady = true;
-    ads->interstitialReady = true;
+    ads->SetReady(sdk::ScriptedAdMediationSdk::Kind::Rewarded, true);
+    ads->SetReady(sdk::ScriptedAdMediationSdk::Kind::Interstitial, true);
     e.CreateObject("AdManager").AddComponent<PaxLib::AdManager>();
     Start(1);
     AutoplayOptions options;

@@ -61,7 +61,7 @@ public:
         sdk::SetEventAnalytics(std::make_shared<sdk::JsonlEventAnalytics>());
         sdk::SetProgressionAnalytics(std::make_shared<sdk::JsonlProgressionAnalytics>());
         sdk::SetEngineAnalytics(std::make_shared<sdk::JsonlEngineAnalytics>());
-        sdk::SetAdSdk(std::make_shared<sdk::RecordingAdMediationSdk>());
+        sdk::SetAdSdk(std::make_shared<sdk::ScriptedAdMediationSdk>());
         sdk::SetAdNetwork(std::make_shared<sdk::RecordingAdNetworkSdk>());
         sdk::SetRectangleAds(std::make_shared<sdk::RecordingRectangleAdSdk>());
         engine::Prefs::SetGlobal(nullptr);
@@ -93,8 +93,8 @@ public:
 
     std::shared_ptr<sdk::JsonlProgressionAnalytics> progression =
         std::make_shared<sdk::JsonlProgressionAnalytics>();
-    std::shared_ptr<sdk::RecordingAdMediationSdk> ads =
-        std::make_shared<sdk::RecordingAdMediationSdk>();
+    std::shared_ptr<sdk::ScriptedAdMediationSdk> ads =
+        std::make_shared<sdk::ScriptedAdMediationSdk>();
     std::shared_ptr<sdk::RecordingAdNetworkSdk> adNetwork =
         std::make_shared<sdk::RecordingAdNetworkSdk>();
     std::shared_ptr<sdk::RecordingRectangleAdSdk> rectangleAds =

@@ -13,11 +13,12 @@
   }
 
   // The page address chooses what the program's command line would: ?scene=EngineTest loads
-  // that scene, ?development turns the development build on.
+  // that scene, ?development turns the development build on, ?ads=off shows no ad placeholders.
   var query = new URLSearchParams(window.location.search);
   var args = [];
   if (query.get('scene')) args.push('--scene', query.get('scene'));
   if (query.has('development')) args.push('--development');
+  if (query.get('ads') === 'off') args.push('--no-ads');
 
   window.Module = {
     canvas: canvas,
