@@ -1,13 +1,17 @@
 #include "content/ModalTemplates.h"
 
+#include "ads/RookConsentLink.h"
+#include "content/HouseAds.h"
 #include "content/UiAnimations.h"
 #include "content/UiArt.h"
 #include "content/UiKit.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/canvas/CanvasGroup.h"
+#include "engine/video/VideoPlayer.h"
 #include "play/ClearModal.h"
 #include "play/ProgressController.h"
+#include "play/PublisherSettings.h"
 #include "play/TitleModal.h"
 #include "ui/BtnToggleView.h"
 
@@ -88,6 +92,32 @@ void BuildTitle(engine::SceneObject& root) {
                                       40, pal::Cream, false);
     privacy.raycastTarget = true;
     privacy.Owner().AddComponent<engine::Button>().onClick.Bind(modal, &TitleModal::OnClickPrivacy);
+
+    // The consent line: its link opens where the finger lands on it.
+    engine::Label& consent =
+        ui::Text(panel, "ConsentText",
+                 std::string("Ads keep this game free. <link=\"") + kAdsConsentUrl +
+                     "\"><color=#F2C14E>How ads use your data</color></link>",
+                 {0, -430}, {940, 50}, 30, pal::Cream, false);
+    consent.raycastTarget = true;
+    consent.Owner().AddComponent<RookConsentLink>();
+
+    // The house-ad slot: a video panel, hidden until its clip is ready; a tap opens the store.
+    engine::SceneObject& slot = ui::Rect(panel, "HouseAd", {230, -600}, {420, 290});
+    auto& houseAd = slot.AddComponent<RookHouseAdController>();
+    auto& player = slot.AddComponent<engine::VideoPlayer>();
+    engine::Image& frame = ui::Panel(slot, "Contents", {0, 0}, {420, 290}, pal::WoodDark);
+    auto& surface =
+        ui::Rect(frame.Owner(), "Video", {0, 22}, {384, 216}).AddComponent<engine::RawImage>();
+    surface.raycastTarget = false;
+    player.targetImage = &surface;
+    houseAd._mTextTitle =
+        &ui::Text(frame.Owner(), "Title", "", {0, -117}, {400, 46}, 34, pal::Cream, false);
+    frame.Owner().AddComponent<engine::Button>().onClick.Bind(houseAd,
+                                                              &RookHouseAdController::OnClick);
+    houseAd._mContentsObject = &frame.Owner();
+    FillHouseAds(houseAd);
+    modal._mRookHouseAdController = &houseAd;
 }
 
 void BuildClear(engine::SceneObject& root) {
