@@ -23,6 +23,7 @@
 #include "play/ProgressController.h"
 #include "progress/UserDataHelper.h"
 #include "sdk/AdMediationSdk.h"
+#include "sdk/AttributionSdk.h"
 #include "support/GameEnvironment.h"
 
 namespace {
@@ -199,6 +200,26 @@ TEST_F(PlaySceneTest, AWatchedRewardSkipsTheInterstitial) {
     ASSERT_TRUE(PlayUntil(bot, [&] { return PlayingDataManager::Instance().StageNo() == 2; }));
     EXPECT_EQ(UserDataHelper::GetHasCoin(), 45);
     EXPECT_EQ(std::count(ads->calls.begin(), ads->calls.end(), "ShowInterstitial"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlaySceneTest, OnlyTheFirstPlayOfStageFiveReportsItsMilestoneToAttribution) {
+    auto attribution = std::make_shared<sdk::RecordingAttributionSdk>();
+    sdk::SetAttribution(attribution);
+    std::vector<std::string> sent;
+    for (int stage : {4, 5, 6, 5}) {
+        Start(stage);
+        AutoplayBot bot(host, {}, out);
+        ASSERT_TRUE(PlayUntil(bot, [&] { return Director().Status() == Status::Playing; }));
+        for (const auto& call : attribution->calls)
+            if (call.operation == "send_event") sent.push_back(call.name);
+        attribution->calls.clear();
+    }
+    EXPECT_EQ(sent, std::vector<std::string>{"level_start_5"});
+    sdk::SetAttribution(std::make_shared<sdk::RecordingAttributionSdk>());
 }
 
 }  // namespace
