@@ -10,6 +10,8 @@
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/video/VideoPlayer.h"
 #include "play/ClearModal.h"
+#include "play/GameOverModal.h"
+#include "play/PauseModal.h"
 #include "play/ProgressController.h"
 #include "play/PublisherSettings.h"
 #include "play/TitleModal.h"
@@ -158,6 +160,47 @@ void BuildClear(engine::SceneObject& root) {
     modal._mBtnNoThanks = &noThanks.Owner();
 }
 
+// A card in the middle of a dimmed screen with a ribbon title, as the clear card.
+engine::SceneObject& Card(engine::SceneObject& root, const char* title, float height) {
+    auto& dim = ui::Fill(root, "Dim").AddComponent<engine::Image>();
+    dim.color = pal::Dim;
+    engine::SceneObject& panel = ui::Rect(root, "Panel", {0, 120}, {860, height});
+    ui::Panel(panel, "Shadow", {0, -14}, {860, height}, pal::WoodDark).raycastTarget = false;
+    ui::Panel(panel, "Card", {0, 0}, {860, height}, pal::Cream);
+    engine::Image& ribbon =
+        ui::Panel(panel, "Ribbon", {0, height / 2 - 30}, {680, 160}, pal::Brass);
+    ui::Text(ribbon.Owner(), "Title", title, {0, 4}, {640, 130}, 80, pal::WoodDark);
+    return panel;
+}
+
+void BuildPause(engine::SceneObject& root) {
+    PauseModal& modal = ModalRoot<PauseModal>(root);
+    engine::SceneObject& panel = Card(root, "PAUSED", 640);
+    ui::Text(panel, "Hint", "The lock will wait for you.", {0, 40}, {760, 80}, 50, pal::Wood,
+             false);
+    engine::Button& resume =
+        ui::ChunkyButton(panel, "BtnClose", {0, -170}, {560, 170}, pal::Leaf, pal::LeafDark);
+    resume.onClick.Bind(modal, &PauseModal::OnClickClose);
+    ui::Text(ui::FaceOf(resume), "Label", "RESUME", {0, 0}, {520, 130}, 76, pal::Cream);
+}
+
+void BuildGameOver(engine::SceneObject& root) {
+    GameOverModal& modal = ModalRoot<GameOverModal>(root);
+    engine::SceneObject& panel = Card(root, "OUT OF TIME", 820);
+    ui::Text(panel, "Hint", "The customer could not wait.", {0, 150}, {760, 80}, 50, pal::Wood,
+             false);
+    engine::Button& retry =
+        ui::ChunkyButton(panel, "BtnRetry", {0, -10}, {600, 170}, pal::Wood, pal::WoodDark);
+    retry.onClick.Bind(modal, &GameOverModal::OnClickRetry);
+    ui::Text(ui::FaceOf(retry), "Label", "RETRY", {0, 0}, {560, 130}, 76, pal::Cream);
+    engine::Button& more =
+        ui::ChunkyButton(panel, "BtnContinue", {0, -220}, {600, 170}, pal::Leaf, pal::LeafDark);
+    more.onClick.Bind(modal, &GameOverModal::OnClickContinue);
+    engine::SceneObject& face = ui::FaceOf(more);
+    ui::Icon(face, "Video", {-210, 0}, {110, 110}, art::IconSprite(art::Icon::Video), pal::Cream);
+    ui::Text(face, "Label", "CONTINUE", {50, 0}, {420, 130}, 70, pal::Cream);
+}
+
 void BuildCheckMark(engine::SceneObject& root) {
     root.SetLayer(root.GetEngine().NameToLayer("UI"));
     auto& rt = root.AddComponent<engine::RectTransform>();
@@ -178,6 +221,8 @@ void RegisterModalTemplates(engine::Engine& e) {
     RegisterUiAnimations(e);
     e.RegisterTemplate(kTitleModalPath, BuildTitle);
     e.RegisterTemplate(kClearModalPath, BuildClear);
+    e.RegisterTemplate(kPauseModalPath, BuildPause);
+    e.RegisterTemplate(kGameOverModalPath, BuildGameOver);
     e.RegisterTemplate(kProgressCheckMarkPath, BuildCheckMark);
 }
 

@@ -36,6 +36,7 @@
 #include "shop/SideCameraController.h"
 #include "shop/paxlib/CameraPositionController.h"
 #include "ui/ModalTemplateManager.h"
+#include "ui/SoundManager.h"
 #include "ui/VibeHelper.h"
 #include "util/BehaviourExtensions.h"
 #include "util/ListExtensions.h"
@@ -50,6 +51,8 @@ constexpr float kDoorToNext = 0.4f;
 constexpr float kAutoOpenDelay = 1.0f;
 // Stages whose first play is reported to the attribution service (0-based indices).
 constexpr int kAttributionStageIndices[] = {4};
+// What the development build's coin button adds.
+constexpr int kDebugCoins = 10000;
 }  // namespace
 
 // --- PlayingData --------------------------------------------------------------------------------
@@ -173,6 +176,8 @@ void PlayShopSceneDirector::OnChangeStatusToPrepare() {
         h->HiddenChild();
     }
     std::swap(_mGuideVerticalController, _mGuideHorizontalController);
+
+    if (engine::Application::IsDevelopmentBuild()) WireDebugButtons();
 
     if (auto* b = _mBtnBreakObject.Get()) b->SetActive(false);
     if (auto* g = _mGuideVerticalController.Get()) g->Hide();
@@ -311,7 +316,10 @@ void PlayShopSceneDirector::PrepareKeyAndLock() {
 
 void PlayShopSceneDirector::SetLookControllerDelegate(LockController& lock) {
     engine::Handle<LockController> handle(lock);
-    lock.delegateWillOpen += [this] { SetStatus(kPlayStatus::PlayingCantTouch); };
+    lock.delegateWillOpen += [this] {
+        SetStatus(kPlayStatus::PlayingCantTouch);
+        SoundManager::PlaySe(kSoundEffect::Shot);
+    };
     lock.delegateWillForceOpen += [this] {
         PaxLib::VibeHelper::Error();
         if (auto* s = _mSideCameraController.Get()) s->ShakeHeavy();
@@ -325,6 +333,7 @@ void PlayShopSceneDirector::SetLookControllerDelegate(LockController& lock) {
     };
     lock.delegateOnCorrectPin += [this] {
         PaxLib::VibeHelper::Midium();
+        SoundManager::PlauSeHit();
         if (auto* s = _mSideCameraController.Get()) s->Shake();
     };
     lock.delegateOnCorrectAll += [this] { OnCorrectAll(); };
@@ -388,6 +397,7 @@ void PlayShopSceneDirector::OpenDoor() {
         const int add = usedBreak ? AppData::EarnCoinBreak : AppData::EarnCoin;
         UserDataHelper::AddHasCoin(add);
         _mPlayingData->Coin += add;
+        SoundManager::PlaySe(kSoundEffect::Coins);
         if (auto* h = _mPlayHeaderController.Get())
             h->SetHasCoin(UserDataHelper::GetHasCoin(), true);
         _mShopController->LeaveCustomer("<sprite index=" + std::to_string(index) + ">", [] {});
@@ -395,6 +405,7 @@ void PlayShopSceneDirector::OpenDoor() {
             if (_mSubStageIndex >= _mPlayingData->Stage.CustomerCount()) {
                 for (auto& p : _mClearParticles)
                     if (auto* ps = p.Get()) ps->Play();
+                SoundManager::PlaySe(kSoundEffect::Sousai);
                 SetStatus(kPlayStatus::WillClear);
             } else {
                 SetStatus(kPlayStatus::WillPlay);
@@ -402,10 +413,12 @@ void PlayShopSceneDirector::OpenDoor() {
         });
         _mDoorController.Reset();
     };
-    if (door != nullptr)
+    if (door != nullptr) {
+        SoundManager::PlaySe(kSoundEffect::Door);
         door->Open(afterOpen);
-    else
+    } else {
         afterOpen();
+    }
 }
 
 void PlayShopSceneDirector::OnChangeStatusToWillClear() {
@@ -441,6 +454,26 @@ void PlayShopSceneDirector::OnClickForceClear() {
 
 void PlayShopSceneDirector::OnClickPause() {
     if (_mCurrentPlayStatus == kPlayStatus::Playing) SetStatus(kPlayStatus::Pause);
+}
+
+void PlayShopSceneDirector::WireDebugButtons() {
+    // The header's three: the next stage, 10 000 coins, the next play mode. The footer's three
+    // count their taps and do nothing more.
+    if (PlayHeaderController* header = _mPlayHeaderController.Get()) {
+        header->delegateOnDebugLeftClick.Add([this] {
+            PlayingDataManager::Instance().PlayNextStage();
+            OnClickReload_Debug();
+        });
+        header->delegateOnDebugCenterClick.Add([this] {
+            UserDataHelper::AddHasCoin(kDebugCoins);
+            if (auto* h = _mPlayHeaderController.Get())
+                h->SetHasCoin(UserDataHelper::GetHasCoin(), true);
+        });
+        header->delegateOnDebugRightClick.Add([this] {
+            PlayingDataManager::Instance().ChangePlayMode();
+            OnClickReload_Debug();
+        });
+    }
 }
 
 void PlayShopSceneDirector::OnClickReload_Debug() {

@@ -153,6 +153,8 @@ private:
     void OnCorrectAll();
     void WillUnlock();
     void OpenDoor();
+    // Development builds: the header's and footer's debug buttons.
+    void WireDebugButtons();
     void DoPlayNextStage(int nextStageNo);
     void SendPlayEvent(const std::string& name);
 
