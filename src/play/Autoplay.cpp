@@ -186,7 +186,11 @@ bool AutoplayBot::CloseWhatCovers(PlayShopSceneDirector* director) {
     }
     if (director == nullptr) return false;
     if (TrapModal* trap = director->_mTrapModal.Get(); trap != nullptr && trap->Showing()) {
-        if (engine::SceneObject* close = FindChild(trap->PanelObject(), "BtnClose")) Tap(*close);
+        if (engine::SceneObject* close = FindChild(trap->PanelObject(), "BtnClose")) {
+            Tap(*close);
+            out_ << "trap closed stage=" << (director->Data() ? director->Data()->StageNo : 0)
+                 << "\n";
+        }
         return true;
     }
     return false;
