@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Random.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -100,6 +102,9 @@ TEST_F(LockPinTest, TheCorrectRangeIsStrictlyWithinAHundredth) {
 }
 
 TEST_F(LockPinTest, ThePinSaysItIsCorrectOncePerArrival) {
+    // A key on which the slide to the correct position passes no other place where this pin is
+    // correct (on some keys a cut of the same depth passes under it on the way: two arrivals).
+    engine::Random::InitState(3);
     rig.Build(4, 8);
     LockPinController& pin = rig.FixedPin(2);
     int arrivals = 0;
