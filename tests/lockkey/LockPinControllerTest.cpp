@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Random.h"
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "lockkey/CorrectLineController.h"
