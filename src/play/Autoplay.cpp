@@ -186,6 +186,14 @@ bool AutoplayBot::CloseWhatCovers(PlayShopSceneDirector* director) {
     }
     if (director == nullptr) return false;
     if (TrapModal* trap = director->_mTrapModal.Get(); trap != nullptr && trap->Showing()) {
+        // A lingering player looks at the panel as long as at the clear screen.
+        const double now = engine_.Time().time;
+        if (trapSeenAt_ < 0) trapSeenAt_ = now;
+        if (now - trapSeenAt_ < options_.linger) {
+            Progressed();
+            return true;
+        }
+        trapSeenAt_ = -1;
         if (engine::SceneObject* close = FindChild(trap->PanelObject(), "BtnClose")) {
             Tap(*close);
             out_ << "trap closed stage=" << (director->Data() ? director->Data()->StageNo : 0)

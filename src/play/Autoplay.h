@@ -25,7 +25,7 @@ struct AutoplayOptions {
     // Stop sliding once a customer has taken this many seconds and press the break button.
     std::optional<double> breakAfter;
     bool watchRewarded = false;
-    // Seconds of game time to stay on each clear screen before going on.
+    // Seconds of game time to stay on each clear screen (and on a trap panel) before going on.
     double linger = 0;
     // A stage that takes longer than this (game time) is an error.
     double stageTimeout = 180;
@@ -93,6 +93,7 @@ private:
     int customers_ = 0;
     bool clearTapped_ = false;
     double clearReadyAt_ = -1;  // when the clear screen's buttons became usable
+    double trapSeenAt_ = -1;    // when the trap panel showed
     double lastProgressAt_ = 0;
     std::string lastScreen_;
     std::string error_;
