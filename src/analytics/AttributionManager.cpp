@@ -1,6 +1,6 @@
 #include "analytics/AttributionManager.h"
 
-#include "app/AppConfigReader.h"
+#include "base/AppConfigReader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "sdk/AttributionSdk.h"

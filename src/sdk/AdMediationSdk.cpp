@@ -1,21 +1,14 @@
 #include "sdk/AdMediationSdk.h"
 
+#include "sdk/StartupDesc.h"
+
 namespace sdk {
-namespace {
-std::shared_ptr<AdMediationSdk>& Slot() {
-    static std::shared_ptr<AdMediationSdk> sdk = std::make_shared<ScriptedAdMediationSdk>();
-    return sdk;
-}
-}  // namespace
 
 AdMediationSdk& AdSdk() {
-    return *Slot();
+    return *InstalledServices().ads;
 }
 std::shared_ptr<AdMediationSdk> AdSdkPtr() {
-    return Slot();
-}
-void SetAdSdk(std::shared_ptr<AdMediationSdk> s) {
-    Slot() = s ? std::move(s) : std::make_shared<ScriptedAdMediationSdk>();
+    return InstalledServices().ads;
 }
 
 void ScriptedAdMediationSdk::Initialize() {

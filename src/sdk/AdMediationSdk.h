@@ -164,9 +164,9 @@ private:
     std::optional<Shown> showing_;
 };
 
-// The process's mediation SDK: the silent scripted stand-in unless a host installs another.
+// The process's mediation SDK: the silent scripted stand-in unless the start-up description
+// installs another (see StartupDesc.h).
 AdMediationSdk& AdSdk();
 std::shared_ptr<AdMediationSdk> AdSdkPtr();
-void SetAdSdk(std::shared_ptr<AdMediationSdk> sdk);
 
 }  // namespace sdk

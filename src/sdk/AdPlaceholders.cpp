@@ -11,6 +11,7 @@
 #include "engine/canvas/RectTransform.h"
 #include "engine/core/Engine.h"
 #include "engine/device/Screen.h"
+#include "sdk/StartupDesc.h"
 
 namespace sdk {
 namespace {
@@ -283,16 +284,16 @@ void PlaceholderRectangleAdSdk::Hide() {
     if (rectangle_) rectangle_->SetActive(false);
 }
 
-void InstallPlaceholderAds() {
-    SetAdSdk(std::make_shared<PlaceholderAdMediationSdk>());
-    SetAdNetwork(std::make_shared<PlaceholderAdNetworkSdk>());
-    SetRectangleAds(std::make_shared<PlaceholderRectangleAdSdk>());
+void UsePlaceholderAds(Services& services) {
+    services.ads = std::make_shared<PlaceholderAdMediationSdk>();
+    services.adNetwork = std::make_shared<PlaceholderAdNetworkSdk>();
+    services.rectangleAds = std::make_shared<PlaceholderRectangleAdSdk>();
 }
 
-void InstallSilentAds() {
-    SetAdSdk(std::make_shared<ScriptedAdMediationSdk>());
-    SetAdNetwork(std::make_shared<RecordingAdNetworkSdk>());
-    SetRectangleAds(std::make_shared<RecordingRectangleAdSdk>());
+void UseSilentAds(Services& services) {
+    services.ads = std::make_shared<ScriptedAdMediationSdk>();
+    services.adNetwork = std::make_shared<RecordingAdNetworkSdk>();
+    services.rectangleAds = std::make_shared<RecordingRectangleAdSdk>();
 }
 
 }  // namespace sdk

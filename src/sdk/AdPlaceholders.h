@@ -107,9 +107,12 @@ private:
     bool centre_ = false;
 };
 
-// Installs the visible placeholders of all three SDKs (the hosts' default).
-void InstallPlaceholderAds();
-// Installs the silent stand-ins: ads are ready and answer at once, nothing is drawn (--no-ads).
-void InstallSilentAds();
+struct Services;
+// Puts the visible placeholders of all three SDKs into a start-up description's services (the
+// hosts' default).
+void UsePlaceholderAds(Services& services);
+// Puts the silent stand-ins there: ads are ready and answer at once, nothing is drawn
+// (--no-ads).
+void UseSilentAds(Services& services);
 
 }  // namespace sdk

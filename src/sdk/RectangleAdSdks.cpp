@@ -1,5 +1,7 @@
 #include "sdk/RectangleAdSdks.h"
 
+#include "sdk/StartupDesc.h"
+
 namespace sdk {
 namespace {
 
@@ -16,16 +18,6 @@ private:
     std::string prefix_;
 };
 
-std::shared_ptr<AdNetworkSdk>& AdNetworkSlot() {
-    static std::shared_ptr<AdNetworkSdk> sdk = std::make_shared<RecordingAdNetworkSdk>();
-    return sdk;
-}
-
-std::shared_ptr<RectangleAdSdk>& RectangleSlot() {
-    static std::shared_ptr<RectangleAdSdk> sdk = std::make_shared<RecordingRectangleAdSdk>();
-    return sdk;
-}
-
 }  // namespace
 
 std::shared_ptr<RectangleAdView> RecordingAdNetworkSdk::CreateRectangleView(
@@ -38,22 +30,16 @@ std::shared_ptr<RectangleAdView> RecordingAdNetworkSdk::CreateRectangleView(
 }
 
 AdNetworkSdk& AdNetwork() {
-    return *AdNetworkSlot();
+    return *InstalledServices().adNetwork;
 }
 std::shared_ptr<AdNetworkSdk> AdNetworkPtr() {
-    return AdNetworkSlot();
-}
-void SetAdNetwork(std::shared_ptr<AdNetworkSdk> sdk) {
-    AdNetworkSlot() = sdk ? std::move(sdk) : std::make_shared<RecordingAdNetworkSdk>();
+    return InstalledServices().adNetwork;
 }
 RectangleAdSdk& RectangleAds() {
-    return *RectangleSlot();
+    return *InstalledServices().rectangleAds;
 }
 std::shared_ptr<RectangleAdSdk> RectangleAdsPtr() {
-    return RectangleSlot();
-}
-void SetRectangleAds(std::shared_ptr<RectangleAdSdk> sdk) {
-    RectangleSlot() = sdk ? std::move(sdk) : std::make_shared<RecordingRectangleAdSdk>();
+    return InstalledServices().rectangleAds;
 }
 
 }  // namespace sdk

@@ -86,13 +86,11 @@ public:
     std::vector<std::string> calls;
 };
 
-// The process's SDKs; the recording stand-ins unless a host installs others (null puts them
-// back).
+// The process's SDKs: the recording stand-ins unless the start-up description installs others
+// (see StartupDesc.h).
 AdNetworkSdk& AdNetwork();
 std::shared_ptr<AdNetworkSdk> AdNetworkPtr();
-void SetAdNetwork(std::shared_ptr<AdNetworkSdk> sdk);
 RectangleAdSdk& RectangleAds();
 std::shared_ptr<RectangleAdSdk> RectangleAdsPtr();
-void SetRectangleAds(std::shared_ptr<RectangleAdSdk> sdk);
 
 }  // namespace sdk

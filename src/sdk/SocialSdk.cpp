@@ -1,18 +1,11 @@
 #include "sdk/SocialSdk.h"
 
+#include "sdk/StartupDesc.h"
+
 namespace sdk {
-namespace {
-std::shared_ptr<SocialSdk>& Slot() {
-    static std::shared_ptr<SocialSdk> sdk = std::make_shared<RecordingSocialSdk>();
-    return sdk;
-}
-}  // namespace
 
 SocialSdk& Social() {
-    return *Slot();
-}
-void SetSocial(std::shared_ptr<SocialSdk> s) {
-    Slot() = s ? std::move(s) : std::make_shared<RecordingSocialSdk>();
+    return *InstalledServices().social;
 }
 
 void RecordingSocialSdk::Initialize(std::function<void()> onInitialized) {

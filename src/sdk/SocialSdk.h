@@ -39,7 +39,7 @@ private:
     std::vector<std::function<void()>> pending_;
 };
 
+// The installed social SDK (see StartupDesc.h).
 SocialSdk& Social();
-void SetSocial(std::shared_ptr<SocialSdk> sdk);
 
 }  // namespace sdk

@@ -14,6 +14,7 @@
 #include "remote/RequestDataManager.h"
 #include "sdk/AdPlaceholders.h"
 #include "support/GameEnvironment.h"
+#include "support/TestStartup.h"
 
 namespace {
 
@@ -217,7 +218,7 @@ TEST_F(AdManagerTest, FailedLoadsRetryAfterTwoFourEightSecondsAndASuccessRestart
 
 TEST_F(AdManagerTest, DevelopmentBuildsShowNoAdsButAnswerAtOnce) {
     Start();
-    engine::Application::SetDevelopmentBuildOverride(true);
+    ChangeStartup([](sdk::StartupDesc& d) { d.host.developmentBuild = true; });
     Sdk().calls.clear();
     Watch();
     bool error = false;
@@ -305,12 +306,11 @@ TEST_F(AdManagerTest, OnA640By960ScreenNoRectangleIsEverMadeOrShown) {
 class AdPlaceholderTest : public AdManagerTest {
 protected:
     void SetUp() override {
-        sdk::InstallPlaceholderAds();
+        ChangeStartup([](sdk::StartupDesc& d) { sdk::UsePlaceholderAds(d.services); });
         Weights(1, 1, 1, 1);
         Start();
         Ads().SetupRectangle();
     }
-    void TearDown() override { sdk::InstallSilentAds(); }
 
     engine::SceneObject* Overlay(const char* name) { return host.GetEngine().Find(name); }
     // The screen rectangle of a placeholder's part, in pixels from the bottom left.

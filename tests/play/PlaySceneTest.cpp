@@ -9,7 +9,6 @@
 #include <sstream>
 
 #include "ads/AdManager.h"
-#include "app/PlayingDataManager.h"
 #include "content/PlayScene.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/RectTransform.h"
@@ -23,6 +22,7 @@
 #include "play/ClearModal.h"
 #include "play/PlayHeaderController.h"
 #include "play/PlayShopSceneDirector.h"
+#include "play/PlayingDataManager.h"
 #include "play/ProgressController.h"
 #include "play/TrapModal.h"
 #include "progress/UserDataHelper.h"
@@ -31,6 +31,7 @@
 #include "sdk/AdPlaceholders.h"
 #include "sdk/AttributionSdk.h"
 #include "support/GameEnvironment.h"
+#include "support/TestStartup.h"
 
 namespace {
 
@@ -214,7 +215,7 @@ namespace {
 
 TEST_F(PlaySceneTest, OnlyTheFirstPlayOfStageFiveReportsItsMilestoneToAttribution) {
     auto attribution = std::make_shared<sdk::RecordingAttributionSdk>();
-    sdk::SetAttribution(attribution);
+    ChangeStartup([&](sdk::StartupDesc& d) { d.services.attribution = attribution; });
     std::vector<std::string> sent;
     for (int stage : {4, 5, 6, 5}) {
         Start(stage);
@@ -225,7 +226,6 @@ TEST_F(PlaySceneTest, OnlyTheFirstPlayOfStageFiveReportsItsMilestoneToAttributio
         attribution->calls.clear();
     }
     EXPECT_EQ(sent, std::vector<std::string>{"level_start_5"});
-    sdk::SetAttribution(std::make_shared<sdk::RecordingAttributionSdk>());
 }
 
 }  // namespace
@@ -238,13 +238,12 @@ class TrapOverClearTest : public PlaySceneTest {
 protected:
     void SetUp() override {
         PlaySceneTest::SetUp();
-        sdk::InstallPlaceholderAds();
+        ChangeStartup([](sdk::StartupDesc& d) { sdk::UsePlaceholderAds(d.services); });
         WriteStatus(1);
         e.CreateObject("AdManager").AddComponent<PaxLib::AdManager>();
         host.RunFrame();
         PaxLib::AdManager::Instance()->SetupRectangle();
     }
-    void TearDown() override { sdk::InstallSilentAds(); }
 
     static void WriteStatus(int trapTiming) {
         nlohmann::json status = nlohmann::json::object();
@@ -370,7 +369,7 @@ TEST_F(PlaySceneTest, TheBotGivesUpNamingTheScreenItIsStuckOn) {
 }
 
 TEST_F(PlaySceneTest, DevelopmentDebugButtonsAddCoinsAndAdvanceTheStage) {
-    engine::Application::SetDevelopmentBuildOverride(true);
+    ChangeStartup([](sdk::StartupDesc& d) { d.host.developmentBuild = true; });
     Start(3);
     AutoplayBot bot(host, {}, out);
     ASSERT_TRUE(PlayUntil(bot, [&] { return Director().Status() == Status::Playing; }));

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ads/AdManager.h"
-#include "app/Tags.h"
+#include "base/Tags.h"
 #include "content/ModalTemplates.h"
 #include "content/SceneKit.h"
 #include "engine/canvas/RectTransform.h"
@@ -22,17 +22,20 @@
 #include "sdk/AdMediationSdk.h"
 #include "sdk/Haptics.h"
 #include "sdk/RectangleAdSdks.h"
+#include "support/TestStartup.h"
 
 class UiSceneFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Prefs::Global().DeleteAll();
-        engine::Application::SetDevelopmentBuildOverride(false);
+        ChangeStartup([&](sdk::StartupDesc& d) {
+            d.host.developmentBuild = false;
+            d.services.haptics = haptics;
+            d.services.ads = ads;
+            d.services.adNetwork = adNetwork;
+            d.services.rectangleAds = rectangleAds;
+        });
         engine::Screen::SetSize(1080, 1920);
-        sdk::SetHapticsSdk(haptics);
-        sdk::SetAdSdk(ads);
-        sdk::SetAdNetwork(adNetwork);
-        sdk::SetRectangleAds(rectangleAds);
         e.CreateObject("AdManager").AddComponent<PaxLib::AdManager>();
         canvas = &content::AddRootCanvas(e);
         modalField = &e.CreateObject("ModalField", &canvas->Owner());
@@ -58,11 +61,13 @@ protected:
                r[r.size() - 2] == "ChangeLocation(CENTER,CENTER)";
     }
     void TearDown() override {
-        sdk::SetAdSdk(nullptr);
-        sdk::SetAdNetwork(nullptr);
-        sdk::SetRectangleAds(nullptr);
-        sdk::SetHapticsSdk(nullptr);
-        engine::Application::SetDevelopmentBuildOverride(std::nullopt);
+        ChangeStartup([](sdk::StartupDesc& d) {
+            d.services.ads = nullptr;
+            d.services.adNetwork = nullptr;
+            d.services.rectangleAds = nullptr;
+            d.services.haptics = nullptr;
+            d.host.developmentBuild = std::nullopt;
+        });
         engine::Prefs::Global().DeleteAll();
     }
 
