@@ -13,7 +13,7 @@ namespace content {
 namespace {
 
 // Music under the effects: the loop is mixed near full scale, the effects are short.
-constexpr float kMusicVolume = 0.45f;
+constexpr float kMusicVolume = 0.6f;
 constexpr float kEffectVolume = 0.8f;
 
 std::shared_ptr<const engine::AudioClip> Load(const char* name) {
