@@ -19,19 +19,19 @@ namespace content {
 namespace {
 
 // The clear burst: confetti thrown up from both lower corners of the shop view, in front of the
-// main camera, falling back through the picture.
+// main camera, leaning out so that it falls down both sides of the clear card.
 std::vector<engine::Handle<engine::ParticleSystem>> AddClearBursts(engine::Camera& camera) {
     std::vector<engine::Handle<engine::ParticleSystem>> bursts;
     for (float side : {-1.0f, 1.0f}) {
         engine::SceneObject& o = camera.GetEngine().CreateObject(
             side < 0 ? "ClearBurstLeft" : "ClearBurstRight", &camera.Owner());
-        o.GetNode().SetLocalPosition({1.1f * side, -1.1f, 3.2f});
+        o.GetNode().SetLocalPosition({0.55f * side, -1.2f, 3.2f});
         auto& p = o.AddComponent<engine::ParticleSystem>();
         p.main.duration = 1.0f;
         p.main.looping = false;
         p.main.playOnCreate = false;
         p.main.startLifetime = {1.6f, 2.3f};
-        p.main.startSpeed = {3.2f, 4.6f};
+        p.main.startSpeed = {3.8f, 5.2f};
         p.main.startSize = {0.05f, 0.09f};
         p.main.startColor = engine::Color::Rgb8(0xE8, 0xB0, 0x3A);
         p.main.randomStartColor = true;
@@ -44,7 +44,7 @@ std::vector<engine::Handle<engine::ParticleSystem>> AddClearBursts(engine::Camer
         p.shape.shape = engine::ParticleShape::Cone;
         p.shape.angle = 18;
         p.shape.radius = 0.05f;
-        p.shape.rotation = {0, 0, -22 * side};  // up, leaning towards the middle
+        p.shape.rotation = {0, 0, -20 * side};  // up, leaning out past the clear card
         bursts.emplace_back(&p);
     }
     return bursts;

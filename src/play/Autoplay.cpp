@@ -318,7 +318,7 @@ void AutoplayBot::Decide() {
 }
 
 int AutoplayBot::Run() {
-    while (stagesDone_ < options_.stages && error_.empty()) Step();
+    while (!Finished()) Step();
     if (!error_.empty()) {
         out_ << "autoplay: error: " << error_ << "\n";
         return 1;

@@ -52,7 +52,8 @@ public:
     void Step();
     // The bot's input for the coming frame.
     void Decide();
-    bool Finished() const { return stagesDone_ >= options_.stages || !error_.empty(); }
+    // The stages are played (and the last tap has lifted, so that it counts), or it gave up.
+    bool Finished() const { return (stagesDone_ >= options_.stages && !tapUp_) || !error_.empty(); }
     const std::string& Error() const { return error_; }
 
 private:
