@@ -167,9 +167,20 @@ int main(int argc, char** argv) {
         StartGame(engine, cl);
         auto renderer = std::make_shared<engine::gl::SceneRenderer>();
         renderer->InstallCapturer(engine, gpu);
-        return engine::WebHost::RenderCallback([renderer](engine::Engine& e,
-                                                          engine::gl::GlRenderer& r, int w,
-                                                          int h) { renderer->Render(e, r, w, h); });
+        // ?autoplay=N: the bot plays in the page, deciding after each frame for the next one.
+        std::shared_ptr<AutoplayBot> bot;
+        if (cl.autoplay) {
+            AutoplayOptions options;
+            options.stages = *cl.autoplay;
+            options.watchRewarded = cl.watchRewarded;
+            if (cl.linger) options.linger = *cl.linger;
+            bot = std::make_shared<AutoplayBot>(engine, options, std::cout);
+        }
+        return engine::WebHost::RenderCallback(
+            [renderer, bot](engine::Engine& e, engine::gl::GlRenderer& r, int w, int h) {
+                renderer->Render(e, r, w, h);
+                if (bot && !bot->Finished()) bot->Decide();
+            });
     });
 #else
     const std::string dataDir = cl->dataDir.empty() ? DefaultDataDir() : cl->dataDir;

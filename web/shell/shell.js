@@ -19,6 +19,10 @@
   if (query.get('scene')) args.push('--scene', query.get('scene'));
   if (query.has('development')) args.push('--development');
   if (query.get('ads') === 'off') args.push('--no-ads');
+  // ?autoplay=N[&linger=S][&rewarded]: the autoplay bot plays in the page (for looking at it).
+  if (query.get('autoplay')) args.push('--autoplay', query.get('autoplay'));
+  if (query.get('linger')) args.push('--linger', query.get('linger'));
+  if (query.has('rewarded')) args.push('--watch-rewarded');
 
   window.Module = {
     canvas: canvas,
