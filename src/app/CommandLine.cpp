@@ -36,7 +36,8 @@ const char* CommandLine::Usage() {
     return "usage: tumblerden [--headless | --window] [--frames N] [--screenshot FILE.png] "
            "[--seed N] [--data-dir DIR] [--development] [--scene NAME] [--pins N] [--key-parts M] "
            "[--config FILE] [--status-url BASE] [--remote-config URL] [--language CODE] "
-           "[--autoplay N [--break-after S] [--watch-rewarded] [--buy-skins] [--look S]]";
+           "[--no-ads] [--autoplay N [--break-after S] [--watch-rewarded] [--linger S] [--buy-skins] "
+           "[--look S]]";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args,
@@ -110,15 +111,17 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             cl.autoplay = n;
-        } else if (a == "--break-after") {
+        } else if (a == "--break-after" || a == "--linger") {
             if (!value(v)) return std::nullopt;
             char* end = nullptr;
             const double seconds = std::strtod(v.c_str(), &end);
             if (v.empty() || end != v.c_str() + v.size() || !(seconds >= 0) || seconds > 3600) {
-                error = "--break-after takes a number of seconds";
+                error = a + " takes a number of seconds";
                 return std::nullopt;
             }
-            cl.breakAfter = seconds;
+            (a == "--linger" ? cl.linger : cl.breakAfter) = seconds;
+        } else if (a == "--no-ads") {
+            cl.noAds = true;
         } else if (a == "--watch-rewarded") {
             cl.watchRewarded = true;
         } else if (a == "--buy-skins") {
@@ -160,8 +163,9 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         error = "--pins and --key-parts need --scene LockBench";
         return std::nullopt;
     }
-    if ((cl.breakAfter || cl.watchRewarded || cl.buySkins || cl.lookSeconds) && !cl.autoplay) {
-        error = "--break-after, --watch-rewarded, --buy-skins and --look need --autoplay";
+    if ((cl.breakAfter || cl.watchRewarded || cl.linger || cl.buySkins || cl.lookSeconds) &&
+        !cl.autoplay) {
+        error = "--break-after, --watch-rewarded, --linger, --buy-skins and --look need --autoplay";
         return std::nullopt;
     }
     // With a screenshot the bot plays in the window, so that a picture of a played moment can

@@ -30,6 +30,11 @@ struct CommandLine {
     bool buySkins = false;
     // Seconds the bot looks at an offer screen before each tap (for pictures of the screens).
     std::optional<double> lookSeconds;
+    // Seconds of game time the bot stays on each clear screen before it goes on.
+    std::optional<double> linger;
+    // --no-ads: the silent ad stand-ins (nothing drawn, every ad answers at once) in place of
+    // the visible placeholders.
+    bool noAds = false;
     // The settings file with the SDK keys (else TUMBLERDEN_CONFIG, else none).
     std::string config;
     // The status data server's base address (http or https).

@@ -108,7 +108,7 @@ void BuildPlayHud(engine::Engine& e, engine::SceneObject& root, HudParts& out) {
 
     out.playUiContainer = &ui::Fill(root, "PlayUi");
     engine::Button& breakButton =
-        ui::ChunkyButton(*out.playUiContainer, "BtnBreak", {330, -740}, {320, 170}, pal::Tomato,
+        ui::ChunkyButton(*out.playUiContainer, "BtnBreak", {330, -690}, {320, 170}, pal::Tomato,
                          engine::Color::Rgb8(0xA8, 0x3A, 0x2C));
     ui::Icon(ui::FaceOf(breakButton), "Hammer", {-95, 0}, {90, 90},
              art::IconSprite(art::Icon::Hammer), pal::Cream);
@@ -116,17 +116,21 @@ void BuildPlayHud(engine::Engine& e, engine::SceneObject& root, HudParts& out) {
     out.breakButtonObject = &breakButton.Owner();
     out.breakButton = &breakButton;
     out.playUiContainer->SetActive(false);
+}
 
-    // The trap panel: a dim, a frame where the centred rectangle ad appears, a close button.
+void BuildTrapPanel(engine::SceneObject& root, HudParts& out) {
+    // A dim over everything below, a frame where the centred rectangle ad appears, and the close
+    // button above the rectangle's largest size (300 x 250 points: at most 900 x 750 units of the
+    // canvas), so that no ad covers it.
     engine::SceneObject& trap = ui::Fill(root, "TrapModal");
     auto& dim = trap.AddComponent<engine::Image>();
     dim.color = pal::Dim;
-    ui::Panel(trap, "Frame", {0, 0}, {840, 720}, pal::Paper);
-    ui::Text(trap, "Caption", "Sponsored", {0, 310}, {600, 70}, 44, pal::Wood, false);
+    ui::Panel(trap, "Frame", {0, 40}, {980, 1060}, pal::Paper);
+    ui::Text(trap, "Caption", "Sponsored", {-200, 470}, {500, 80}, 48, pal::Wood, false);
     out.trapModal = &trap.AddComponent<TrapModal>();
     engine::Button& close =
-        ui::ChunkyButton(trap, "BtnClose", {380, 420}, {120, 120}, pal::Wood, pal::WoodDark);
-    ui::Icon(ui::FaceOf(close), "Icon", {0, 0}, {70, 70}, art::IconSprite(art::Icon::Close),
+        ui::ChunkyButton(trap, "BtnClose", {300, 470}, {130, 130}, pal::Wood, pal::WoodDark);
+    ui::Icon(ui::FaceOf(close), "Icon", {0, 0}, {76, 76}, art::IconSprite(art::Icon::Close),
              pal::Cream);
     close.onClick.Bind(*out.trapModal, &TrapModal::OnClickClose);
     trap.SetActive(false);

@@ -21,6 +21,7 @@
 #include "engine/core/Random.h"
 #include "engine/device/Application.h"
 #include "play/Autoplay.h"
+#include "sdk/AdPlaceholders.h"
 #include "sdk/StartupDesc.h"
 #if defined(TD_HOST_WEB)
 #include "engine/host/web/WebHost.h"
@@ -33,6 +34,27 @@
 #include "engine/storage/Prefs.h"
 
 namespace {
+
+// The bot's policy as the command line (or the page's address) asks for it.
+AutoplayOptions BotOptions(const CommandLine& cl) {
+    AutoplayOptions options;
+    options.stages = cl.autoplay.value_or(0);
+    options.breakAfter = cl.breakAfter;
+    options.watchRewarded = cl.watchRewarded;
+    options.buySkins = cl.buySkins;
+    if (cl.lookSeconds) options.lookSeconds = *cl.lookSeconds;
+    if (cl.linger) options.linger = *cl.linger;
+    return options;
+}
+
+// No account with the ad networks here: every host shows visible placeholders where the ads
+// would be, or nothing at all with --no-ads (?ads=off on the web).
+void UseAds(sdk::Services& services, const CommandLine& cl) {
+    if (cl.noAds)
+        sdk::UseSilentAds(services);
+    else
+        sdk::UsePlaceholderAds(services);
+}
 
 // Registers the game's scenes and loads the first one: the root scene, or the one asked for.
 // False (with a message) when no scene has the name asked for.
@@ -71,12 +93,7 @@ int RunHeadless(const CommandLine& cl) {
     engine::HeadlessHost host(hostOptions);
     if (!StartGame(host.GetEngine(), cl)) return 2;
     if (cl.autoplay) {
-        AutoplayOptions options;
-        options.stages = *cl.autoplay;
-        options.breakAfter = cl.breakAfter;
-        options.watchRewarded = cl.watchRewarded;
-        options.buySkins = cl.buySkins;
-        if (cl.lookSeconds) options.lookSeconds = *cl.lookSeconds;
+        const AutoplayOptions options = BotOptions(cl);
         AutoplayBot bot(host, options, std::cout);
         return bot.Run();
     }
@@ -110,12 +127,7 @@ int RunWindow(const CommandLine& cl) {
     if (!StartGame(host.GetEngine(), cl)) return 2;
     std::unique_ptr<AutoplayBot> bot;
     if (cl.autoplay) {
-        AutoplayOptions options;
-        options.stages = *cl.autoplay;
-        options.breakAfter = cl.breakAfter;
-        options.watchRewarded = cl.watchRewarded;
-        options.buySkins = cl.buySkins;
-        if (cl.lookSeconds) options.lookSeconds = *cl.lookSeconds;
+        const AutoplayOptions options = BotOptions(cl);
         bot = std::make_unique<AutoplayBot>(host.GetEngine(), options, std::cout);
         host.SetBeforeFrame([&bot](engine::Engine&) {
             if (!bot->Finished()) bot->Decide();
@@ -162,6 +174,7 @@ int main(int argc, char** argv) {
             launch.config.clear();
         }
         LaunchSettings::Apply(launch, desc);
+        UseAds(desc.services, cl);
         sdk::Install(std::move(desc));
         StartGame(engine, cl);
         auto renderer = std::make_shared<engine::gl::SceneRenderer>();
@@ -170,12 +183,7 @@ int main(int argc, char** argv) {
         // after each frame is drawn.
         std::shared_ptr<AutoplayBot> bot;
         if (cl.autoplay) {
-            AutoplayOptions options;
-            options.stages = *cl.autoplay;
-            options.breakAfter = cl.breakAfter;
-            options.watchRewarded = cl.watchRewarded;
-            options.buySkins = cl.buySkins;
-            if (cl.lookSeconds) options.lookSeconds = *cl.lookSeconds;
+            const AutoplayOptions options = BotOptions(cl);
             bot = std::make_shared<AutoplayBot>(engine, options, std::cout);
         }
         return engine::WebHost::RenderCallback(
@@ -213,6 +221,7 @@ int main(int argc, char** argv) {
     if (cl->development) desc.host.developmentBuild = true;
     desc.host.dataFolder = dataDir;
     desc.host.prefs = &prefs;
+    UseAds(desc.services, *cl);
     LaunchSettings::Apply(*cl, desc);
     sdk::Install(std::move(desc));
     int status = cl->headless ? RunHeadless(*cl) : RunWindow(*cl);

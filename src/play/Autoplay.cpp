@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasSystem.h"
@@ -13,11 +14,13 @@
 #include "play/PlayShopSceneDirector.h"
 #include "play/PlayingDataManager.h"
 #include "play/TitleModal.h"
+#include "play/TrapModal.h"
 #include "progress/UserDataHelper.h"
 #include "ui/present/PresentBoxGaugeModal.h"
 #include "ui/present/PresentBoxModal.h"
 #include "ui/skin/PromotionSkinModal.h"
 #include "ui/skin/SkinModal.h"
+#include "sdk/AdPlaceholders.h"
 
 namespace {
 
@@ -66,6 +69,7 @@ void AutoplayBot::Up(int finger, engine::Vec2 at) {
 void AutoplayBot::Tap(engine::SceneObject& button) {
     const auto at = ScreenCentre(button);
     if (!at) return;
+    Progressed();
     if (fingerDown_) {
         Up(0, finger_);
         fingerDown_ = false;
@@ -125,6 +129,7 @@ void AutoplayBot::DriveKey(PlayShopSceneDirector& director) {
     }
     finger_.x += step;
     Move(0, finger_);
+    Progressed();
 }
 
 void AutoplayBot::ReportCustomer(PlayShopSceneDirector& director) {
@@ -142,6 +147,63 @@ void AutoplayBot::ReportCustomer(PlayShopSceneDirector& director) {
          << (data->UseBreakNow ? " break" : "") << "\n";
 }
 
+static const char* StatusName(Status status) {
+    static constexpr const char* kNames[] = {
+        "None",  "Prepare", "Title",     "WillPlay", "Playing",      "PlayingCantTouch",
+        "Pause", "Resume",  "WillClear", "Clear",    "WillGameOver", "GameOver"};
+    const auto i = static_cast<size_t>(status);
+    return i < std::size(kNames) ? kNames[i] : "?";
+}
+
+std::string AutoplayBot::ScreenName(PlayShopSceneDirector* director) const {
+    for (const char* overlay : {"InterstitialPlaceholder", "RewardedPlaceholder"})
+        if (engine_.Find(overlay) != nullptr) return overlay;
+    if (director == nullptr) return "scene " + engine_.CurrentSceneName();
+    if (TrapModal* trap = director->_mTrapModal.Get(); trap != nullptr && trap->Showing())
+        return "TrapModal";
+    if (engine::SceneObject* field = engine_.FindWithTag("ModalFiled")) {
+        const auto& children = field->GetNode().Children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            if ((*it)->Owner().ActiveInHierarchy()) return (*it)->Owner().Name();
+    }
+    return std::string("status ") + StatusName(director->Status());
+}
+
+bool AutoplayBot::CloseWhatCovers(PlayShopSceneDirector* director) {
+    if (engine::SceneObject* ad = engine_.Find("InterstitialPlaceholder")) {
+        if (engine::SceneObject* close = FindChild(*ad, "Close")) Tap(*close);
+        return true;
+    }
+    if (engine::SceneObject* ad = engine_.Find("RewardedPlaceholder")) {
+        // A player who chose the video watches it to the end.
+        if (auto* countdown = ad->GetComponentInChildren<sdk::PlaceholderVideo>();
+            countdown != nullptr && countdown->Remaining() > 0) {
+            Progressed();
+            return true;
+        }
+        if (engine::SceneObject* close = FindChild(*ad, "Close")) Tap(*close);
+        return true;
+    }
+    if (director == nullptr) return false;
+    if (TrapModal* trap = director->_mTrapModal.Get(); trap != nullptr && trap->Showing()) {
+        // A lingering player looks at the panel as long as at the clear screen.
+        const double now = engine_.Time().time;
+        if (trapSeenAt_ < 0) trapSeenAt_ = now;
+        if (now - trapSeenAt_ < options_.linger) {
+            Progressed();
+            return true;
+        }
+        trapSeenAt_ = -1;
+        if (engine::SceneObject* close = FindChild(trap->PanelObject(), "BtnClose")) {
+            Tap(*close);
+            out_ << "trap closed stage=" << (director->Data() ? director->Data()->StageNo : 0)
+                 << "\n";
+        }
+        return true;
+    }
+    return false;
+}
+
 void AutoplayBot::Decide() {
     if (tapUp_) {
         Up(1, *tapUp_);
@@ -151,8 +213,18 @@ void AutoplayBot::Decide() {
     engine::Engine& e = engine_;
     PlayShopSceneDirector* director = e.FindObjectOfType<PlayShopSceneDirector>();
     const PlayingData* data = director != nullptr ? director->Data() : nullptr;
-    if (director == nullptr || data == nullptr) return;
     const double now = e.Time().time;
+    if (const std::string screen = ScreenName(director); screen != lastScreen_) {
+        lastScreen_ = screen;
+        Progressed();
+    }
+    if (now - lastProgressAt_ > options_.stuckTimeout) {
+        error_ = "stuck on " + lastScreen_ + ": no way on for " +
+                 std::to_string(static_cast<int>(options_.stuckTimeout)) + " s";
+        return;
+    }
+    if (CloseWhatCovers(director)) return;
+    if (director == nullptr || data == nullptr) return;
     if (data->StageNo != lastStage_) {
         lastStage_ = data->StageNo;
         lastSubStage_ = 0;
@@ -160,6 +232,7 @@ void AutoplayBot::Decide() {
         customerStartedAt_ = now;
         coinsAtStageStart_ = UserDataHelper::GetHasCoin();
         clearTapped_ = false;
+        clearReadyAt_ = -1;
         fingerDown_ = false;
     }
     if (director->SubStageIndex() != lastSubStage_) {
@@ -215,6 +288,11 @@ void AutoplayBot::Decide() {
                     Tap(*reward);
                     return;
                 }
+                if (clearReadyAt_ < 0) clearReadyAt_ = now;
+                if (now - clearReadyAt_ < options_.linger) {
+                    Progressed();  // lingering is a choice, not being stuck
+                    return;
+                }
                 if (next != nullptr && next->ActiveInHierarchy()) {
                     const int earned = UserDataHelper::GetHasCoin() - coinsAtStageStart_;
                     const StageData& stage = data->Stage;
@@ -238,7 +316,9 @@ void AutoplayBot::Decide() {
 
 bool AutoplayBot::Finished() const {
     if (!error_.empty()) return true;
-    return stagesDone_ >= options_.stages && PlayingDataManager::Instance().StageNo() > lastStage_;
+    // The last tap must have lifted, so that it counts.
+    return stagesDone_ >= options_.stages && !tapUp_ &&
+           PlayingDataManager::Instance().StageNo() > lastStage_;
 }
 
 // --- Offer screens ------------------------------------------------------------------------------

@@ -39,6 +39,7 @@
 #include "shop/SideCameraController.h"
 #include "shop/paxlib/CameraPositionController.h"
 #include "ui/ModalTemplateManager.h"
+#include "ui/SoundManager.h"
 #include "ui/VibeHelper.h"
 #include "ui/present/PresentBoxGaugeModal.h"
 #include "ui/present/PresentBoxModal.h"
@@ -58,6 +59,8 @@ constexpr float kDoorToNext = 0.4f;
 constexpr float kAutoOpenDelay = 1.0f;
 // Stages whose first play is reported to the attribution service (0-based indices).
 constexpr int kAttributionStageIndices[] = {4};
+// What the development build's coin button adds.
+constexpr int kDebugCoins = 10000;
 }  // namespace
 
 // --- PlayingData --------------------------------------------------------------------------------
@@ -218,6 +221,8 @@ void PlayShopSceneDirector::OnChangeStatusToPrepare() {
     _mGuideHorizontalController->HiddenChild();
     std::swap(_mGuideVerticalController, _mGuideHorizontalController);
 
+    if (engine::Application::IsDevelopmentBuild()) WireDebugButtons();
+
     FAIL_NULL_MSG(_mBtnBreakObject.Get(), "the play scene has no break button");
     FAIL_NULL_MSG(_mOrderPopupTextController.Get(), "the play scene has no order bubble");
     _mBtnBreakObject->SetActive(false);
@@ -374,7 +379,10 @@ void PlayShopSceneDirector::PrepareKeyAndLock() {
 
 void PlayShopSceneDirector::SetLookControllerDelegate(LockController& lock) {
     engine::Handle<LockController> handle(lock);
-    lock.delegateWillOpen += [this] { SetStatus(kPlayStatus::PlayingCantTouch); };
+    lock.delegateWillOpen += [this] {
+        SetStatus(kPlayStatus::PlayingCantTouch);
+        SoundManager::PlaySe(kSoundEffect::Shot);
+    };
     lock.delegateWillForceOpen += [this] {
         PaxLib::VibeHelper::Error();
         FAIL_NULL_MSG(_mSideCameraController.Get(), "the play scene has no side view");
@@ -392,6 +400,7 @@ void PlayShopSceneDirector::SetLookControllerDelegate(LockController& lock) {
     };
     lock.delegateOnCorrectPin += [this] {
         PaxLib::VibeHelper::Midium();
+        SoundManager::PlauSeHit();
         FAIL_NULL_MSG(_mSideCameraController.Get(), "the play scene has no side view");
         _mSideCameraController->Shake();
     };
@@ -454,8 +463,10 @@ void PlayShopSceneDirector::DidOpen(LockController&) {
 
 // As ServeCustomer: each step goes on inside the callback of the one before.
 engine::Routine PlayShopSceneDirector::SeeCustomerOut() {
-    if (DoorController* door = _mDoorController.Get())
+    if (DoorController* door = _mDoorController.Get()) {
+        SoundManager::PlaySe(kSoundEffect::Door);
         co_await engine::WhenCalled{[door](auto done) { door->Open(done); }};
+    }
 
     const bool usedBreak = _mPlayingData->UseBreakNow;
     const int index = usedBreak ? ListExtensions::RandomOne(AppData::BadEmoji)
@@ -463,6 +474,7 @@ engine::Routine PlayShopSceneDirector::SeeCustomerOut() {
     const int add = usedBreak ? AppData::EarnCoinBreak : AppData::EarnCoin;
     UserDataHelper::AddHasCoin(add);
     _mPlayingData->Coin += add;
+    SoundManager::PlaySe(kSoundEffect::Coins);
     _mPlayHeaderController->SetHasCoin(UserDataHelper::GetHasCoin(), true);
     FAIL_NULL_CO_MSG(_mShopController.Get(), "the play scene has no shop");
     _mShopController->LeaveCustomer("<sprite index=" + std::to_string(index) + ">", [] {});
@@ -473,6 +485,7 @@ engine::Routine PlayShopSceneDirector::SeeCustomerOut() {
     if (_mSubStageIndex >= _mPlayingData->Stage.CustomerCount()) {
         for (auto& p : _mClearParticles)
             if (auto* ps = p.Get()) ps->Play();
+        SoundManager::PlaySe(kSoundEffect::Sousai);
         SetStatus(kPlayStatus::WillClear);
     } else {
         SetStatus(kPlayStatus::WillPlay);
@@ -512,6 +525,26 @@ void PlayShopSceneDirector::OnClickForceClear() {
 
 void PlayShopSceneDirector::OnClickPause() {
     if (_mCurrentPlayStatus == kPlayStatus::Playing) SetStatus(kPlayStatus::Pause);
+}
+
+void PlayShopSceneDirector::WireDebugButtons() {
+    // The header's three: the next stage, 10 000 coins, the next play mode. The footer's three
+    // count their taps and do nothing more.
+    if (PlayHeaderController* header = _mPlayHeaderController.Get()) {
+        header->delegateOnDebugLeftClick.Add([this] {
+            PlayingDataManager::Instance().PlayNextStage();
+            OnClickReload_Debug();
+        });
+        header->delegateOnDebugCenterClick.Add([this] {
+            UserDataHelper::AddHasCoin(kDebugCoins);
+            if (auto* h = _mPlayHeaderController.Get())
+                h->SetHasCoin(UserDataHelper::GetHasCoin(), true);
+        });
+        header->delegateOnDebugRightClick.Add([this] {
+            PlayingDataManager::Instance().ChangePlayMode();
+            OnClickReload_Debug();
+        });
+    }
 }
 
 void PlayShopSceneDirector::OnClickReload_Debug() {

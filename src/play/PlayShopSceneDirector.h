@@ -185,6 +185,8 @@ private:
     void SetLookControllerDelegate(LockController& lock);
     void OnCorrectAll();
     void WillUnlock();
+    // Development builds: the header's and footer's debug buttons.
+    void WireDebugButtons();
     void DoPlayNextStage(int nextStageNo);
     void SendPlayEvent(const std::string& name);
     // The play event with the default parameters and then the given pairs.

@@ -246,3 +246,28 @@ TEST_F(KeyControllerTest, TheCopyInTheDoorMirrorsTheSlideAndTheTurn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KeyControllerTest, HandedOverAsTheTurnBackEndsTheCopyStandsStraight) {
+    // The turn back ends in the frame of the hand-over: the copy must not keep the angle of the
+    // frame before (2.5 degrees at 60 frames a second).
+    rig.Build(5, 8);
+    engine::SceneObject& copy = *rig.key->VisualizeKeyObject();
+    rig.host.RunFrame();
+    rig.SlideTo(rig.key->CorrectPositionX());
+    rig.host.RunFrame();
+    const float straight = copy.GetNode().LocalEulerAngles().x;
+    engine::SceneObject* cylinderParent = rig.door->CylinderObject()->Parent();
+    bool handedOver = false;
+    rig.lock->delegateDidOpen.Add([&] {
+        rig.key->SetVisualizeKeyParent(cylinderParent);
+        handedOver = true;
+    });
+    rig.key->AutoOpen();
+    for (int i = 0; i < 120 && !handedOver; ++i) rig.host.RunFrame();
+    ASSERT_TRUE(handedOver);
+    EXPECT_NEAR(engine::mathf::DeltaAngle(straight, copy.GetNode().LocalEulerAngles().x), 0, 0.01);
+}
+
+}  // namespace

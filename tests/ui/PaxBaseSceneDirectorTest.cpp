@@ -59,8 +59,8 @@ protected:
         ChangeStartup([&](sdk::StartupDesc& d) { d.host.developmentBuild = std::nullopt; });
     }
 
-    std::shared_ptr<sdk::RecordingAdMediationSdk> ads =
-        std::make_shared<sdk::RecordingAdMediationSdk>();
+    std::shared_ptr<sdk::ScriptedAdMediationSdk> ads =
+        std::make_shared<sdk::ScriptedAdMediationSdk>();
     engine::HeadlessHost host;
     RecordingDirector* director = nullptr;
 };
@@ -70,7 +70,9 @@ TEST_F(DirectorTest, CreationCachesTheSceneObjectsAndShowsTheBanner) {
     EXPECT_NE(director->camera(), nullptr);
     EXPECT_NE(director->modalField(), nullptr);
     EXPECT_NE(director->base_viewAreaAdjustedWidth.Get(), nullptr);
-    EXPECT_EQ(ads->calls, std::vector<std::string>{"ShowBanner"});
+    // The director was created before the ad manager's first frame: its banner call comes first.
+    ASSERT_FALSE(ads->calls.empty());
+    EXPECT_EQ(ads->calls.front(), "ShowBanner");
 }
 
 TEST_F(DirectorTest, ATapWithoutMovementHasNoFlick) {

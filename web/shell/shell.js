@@ -13,15 +13,16 @@
   }
 
   // The page address chooses what the program's command line would: ?scene=EngineTest loads
-  // that scene, ?development turns the development build on, ?status-url=, ?remote-config=
-  // and ?language= give the status data server, the remote-configuration address and the
-  // language (the program checks each as it checks its command line), and ?autoplay=N lets the
-  // bot play N stages in the page (with ?buy-skins, ?watch-rewarded and ?look=S as on the
-  // command line).
+  // that scene, ?development turns the development build on, ?ads=off shows no ad placeholders,
+  // ?status-url=, ?remote-config= and ?language= give the status data server, the
+  // remote-configuration address and the language (the program checks each as it checks its
+  // command line), and ?autoplay=N lets the bot play N stages in the page (with ?buy-skins,
+  // ?watch-rewarded, ?linger=S and ?look=S as on the command line).
   var query = new URLSearchParams(window.location.search);
   var args = [];
   if (query.get('scene')) args.push('--scene', query.get('scene'));
   if (query.has('development')) args.push('--development');
+  if (query.get('ads') === 'off') args.push('--no-ads');
   [['status-url', '--status-url'], ['remote-config', '--remote-config'],
    ['language', '--language']].forEach(function (pair) {
     if (query.get(pair[0])) args.push(pair[1], query.get(pair[0]));
@@ -30,7 +31,8 @@
   if (query.get('autoplay')) {
     args.push('--autoplay', query.get('autoplay'));
     if (query.has('buy-skins')) args.push('--buy-skins');
-    if (query.has('watch-rewarded')) args.push('--watch-rewarded');
+    if (query.has('watch-rewarded') || query.has('rewarded')) args.push('--watch-rewarded');
+    if (query.get('linger')) args.push('--linger', query.get('linger'));
     if (query.get('look')) args.push('--look', query.get('look'));
   }
 
