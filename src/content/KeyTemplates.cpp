@@ -151,9 +151,13 @@ void BuildKey(engine::SceneObject& root, const char* partPath, int firstShape) {
     Show(edge, TipMesh(), palette::Paint("KeyBlade", palette::kKeySkins[0]));
     key._mEdgeObject = &edge;
 
-    // Where a key chain would hook on: a small steel ring at the far end of the bow.
+    // Where a key chain hooks on: a small steel ring at the far end of the bow. A chain scales
+    // itself by 20 to its handle, so the handle stands at a hundredth of the key's scale (and its
+    // ring is drawn a hundred times larger): a chain then hangs a fifth of its authored size.
+    constexpr float kHandleScale = 0.01f;
     engine::SceneObject& handle = Child(root, "KeyChainHandle", {-0.60f, 0.13f, 0});
-    Show(handle, mb::Torus(0.045f, 0.011f, 24, 8, mb::Axis::Z),
+    handle.GetNode().SetLocalScale(Vec3::One() * kHandleScale);
+    Show(handle, mb::Torus(0.045f / kHandleScale, 0.011f / kHandleScale, 24, 8, mb::Axis::Z),
          palette::Paint("KeyRing", palette::kSpring));
     key._mKeyChainHandleObject = &handle;
 }

@@ -7,6 +7,7 @@
 #include "content/SceneKit.h"
 #include "content/SideView.h"
 #include "content/Templates.h"
+#include "content/Treasures.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
@@ -104,6 +105,7 @@ void LockBenchDirector::Rebuild() {
     key.MoveCorrectPosition();
     lock.SetKeyController(key);
     key.MoveStartPosition();
+    if (options.keyChain) HangKeyChain(key, *options.keyChain);
 
     _mDoorController->Put();
     _mCanTouch = true;
@@ -167,6 +169,7 @@ void LockBenchDirector::TouchEnd(engine::Vec3 pos, bool) {
 
 void RegisterLockBenchScene(engine::Engine& engine, LockBenchOptions options) {
     RegisterLockKeyTemplates(engine);
+    RegisterTreasureTemplates(engine);
     engine.RegisterScene(kLockBenchScene, [options](engine::Engine& e) {
         DefineLayers(e);
         e.GetService<engine::RenderSettings>().ambientLight = {0.42f, 0.42f, 0.46f, 1};

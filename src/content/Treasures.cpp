@@ -17,6 +17,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "lockkey/KeyChainController.h"
 #include "lockkey/KeyChainHeadController.h"
+#include "lockkey/KeyController.h"
 #include "progress/TreasureNames.h"
 #include "shop/TreasureController.h"
 #include "shop/paxlib/GravityController.h"
@@ -495,6 +496,18 @@ void RegisterTreasureTemplates(engine::Engine& engine) {
                                 [t](engine::SceneObject& root) { BuildHead(root, t); });
     }
     engine.RegisterTemplate(kKeyChainPath, BuildKeyChain);
+}
+
+KeyChainController* HangKeyChain(KeyController& key, AppData::kTreasure head) {
+    engine::Engine& e = key.GetEngine();
+    engine::SceneObject* handle = key.KeyChainHandleObject();
+    const engine::SceneObject* chainTemplate = e.LoadTemplate(kKeyChainPath);
+    const engine::SceneObject* headTemplate = e.LoadTemplate(KeyChainHeadPath(head));
+    if (handle == nullptr || chainTemplate == nullptr) return nullptr;
+    auto* chain = e.Instantiate(*chainTemplate).GetComponent<KeyChainController>();
+    chain->SetHandle(*handle);
+    if (headTemplate != nullptr) chain->SetHead(*headTemplate);
+    return chain;
 }
 
 }  // namespace content

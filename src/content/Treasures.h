@@ -7,13 +7,15 @@
 // ("KeyChains/KeyChain") is a split ring through the key's handle and four links.
 //
 //   content::RegisterTreasureTemplates(engine);
-//   auto& chain = engine.Instantiate(*engine.LoadTemplate(content::kKeyChainPath));
-//   chain.GetComponent<KeyChainController>()->SetHandle(*key.KeyChainHandleObject());
+//   content::HangKeyChain(key, AppData::kTreasure::Cat);
 
 #include <string>
 
 #include "engine/core/Engine.h"
 #include "progress/AppData.h"
+
+class KeyChainController;
+class KeyController;
 
 namespace content {
 
@@ -23,5 +25,9 @@ std::string TreasurePath(AppData::kTreasure treasure);
 std::string KeyChainHeadPath(AppData::kTreasure treasure);
 
 void RegisterTreasureTemplates(engine::Engine& engine);
+
+// Hangs a key chain with that treasure as its head from the key's chain handle; nullptr when the
+// key has no handle.
+KeyChainController* HangKeyChain(KeyController& key, AppData::kTreasure head);
 
 }  // namespace content

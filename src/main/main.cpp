@@ -16,6 +16,7 @@
 #include "content/PlayScene.h"
 #include "content/ShopBench.h"
 #include "content/StartupScenes.h"
+#include "content/TreasureBench.h"
 #include "content/UiArt.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -46,7 +47,11 @@ bool StartGame(engine::Engine& e, const CommandLine& cl) {
     content::LockBenchOptions bench;
     if (cl.pins) bench.pins = *cl.pins;
     if (cl.keyParts) bench.keyParts = *cl.keyParts;
+    bench.keyChain = cl.keyChain;
     content::RegisterLockBenchScene(e, bench);
+    content::TreasureBenchOptions treasures;
+    treasures.treasure = cl.treasure;
+    content::RegisterTreasureBenchScene(e, treasures);
     if (!cl.scene.empty() && !e.HasScene(cl.scene)) {
         std::fprintf(stderr, "tumblerden: no scene named %s\n", cl.scene.c_str());
         return false;
