@@ -1,13 +1,17 @@
 #include "content/TreasureBench.h"
 
+#include "app/Tags.h"
 #include "content/Kit.h"
 #include "content/Layers.h"
-#include "content/Shop.h"
+#include "content/ShopPalette.h"
 #include "content/Treasures.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TweenSystem.h"
 #include "progress/TreasureNames.h"
 #include "util/BehaviourExtensions.h"
@@ -18,12 +22,14 @@ namespace {
 using engine::Color;
 using engine::Vec3;
 
-// The effect camera looks along +z at the world's origin, where the reveal happens; the shop's
-// camera does not draw the effect layer.
+// The effect camera looks along +z at the world's origin, where the reveal happens, in the
+// shop's warm light. Behind the treasure, the darkening fades in over the dim backdrop.
 constexpr float kEffectViewHalfHeight = 2.4f;
 constexpr Vec3 kEffectCameraPosition{0, 0, -10};
 constexpr float kBackgroundDepth = 4;
-constexpr Color kDarkening{0.05f, 0.04f, 0.08f, 0.62f};
+constexpr float kBackgroundSize = 40;
+constexpr Color kBackdrop = Color::Rgb8(0x6B, 0x4E, 0x3C);
+constexpr Color kDarkening{0.06f, 0.04f, 0.07f, 0.62f};
 
 engine::ParticleSystem& AddBurst(engine::SceneObject& parent) {
     engine::SceneObject& o = parent.GetEngine().CreateObject("TreasureBurst", &parent);
@@ -90,14 +96,18 @@ void TreasureBenchDirector::RevealNext() {
 }
 
 void RegisterTreasureBenchScene(engine::Engine& engine, TreasureBenchOptions options) {
-    RegisterShopTemplates(engine);
     RegisterTreasureTemplates(engine);
     engine.RegisterScene(kTreasureBenchScene, [options](engine::Engine& e) {
         DefineLayers(e);
-        ShopParts shop;
-        BuildShop(e, shop);
-        shop.sideCamera->SetEnabled(false);
-        shop.mainCamera->cullingMask &= ~engine::LayerBit(kEffectLayer);
+        auto& settings = e.GetService<engine::RenderSettings>();
+        settings.ambientLight = shop_palette::kAmbient;
+        engine::SceneObject& sun = e.CreateObject("WarmLight");
+        // From above the camera's left shoulder, as in the shop.
+        sun.GetNode().SetEulerAngles({42, 35, 0});
+        auto& light = sun.AddComponent<engine::Light>();
+        light.color = shop_palette::kSunlight;
+        light.intensity = 0.95f;
+        settings.sun = &light;
 
         engine::SceneObject& cameraObject = e.CreateObject("EffectCamera");
         cameraObject.GetNode().SetPosition(kEffectCameraPosition);
@@ -105,7 +115,9 @@ void RegisterTreasureBenchScene(engine::Engine& engine, TreasureBenchOptions opt
         camera.orthographic = true;
         camera.orthographicSize = kEffectViewHalfHeight;
         camera.depth = 2;
-        camera.clearFlags = engine::Camera::ClearFlags::Depth;
+        camera.clearFlags = engine::Camera::ClearFlags::Color;
+        camera.backgroundColor = kBackdrop;
+        cameraObject.SetTag(Tag::MainCamera);
         camera.cullingMask = engine::LayerBit(kEffectLayer);
         camera.nearClipPlane = 0.1f;
         camera.farClipPlane = 30;
@@ -113,12 +125,14 @@ void RegisterTreasureBenchScene(engine::Engine& engine, TreasureBenchOptions opt
         engine::SceneObject& stage = e.CreateObject("TreasureStage");
         stage.SetLayer(kEffectLayer);
         Kit kit(e, stage);
-        auto darkening = NewPaint(kDarkening, "TreasureBackground");
-        darkening->shader = engine::Material::Shader::Unlit;
-        darkening->renderMode = engine::Material::RenderMode::Transparent;
-        engine::SceneObject& bg =
-            kit.Mesh("Background", engine::MeshBuilder::Quad(40, 40), darkening)
-                .At(0, 0, kBackgroundDepth);
+        // The darkening: a plain sprite over the whole view, behind the treasure; its
+        // material's alpha is what the reveal fades in.
+        auto sprite = std::make_shared<engine::Sprite>();
+        sprite->rect = {0, 0, 1, 1};
+        sprite->pixelsPerUnit = 1.0f / kBackgroundSize;
+        engine::SceneObject& bg = kit.Empty("Background").At(0, 0, kBackgroundDepth);
+        bg.AddComponent<engine::SpriteRenderer>(sprite).SetSharedMaterial(
+            NewPaint(kDarkening, "TreasureBackground"));
         engine::SceneObject& holder = kit.Empty("TreasureContainer");
         AddBurst(stage);
 
