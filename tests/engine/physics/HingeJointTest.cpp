@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/host/headless/HeadlessHost.h"
@@ -198,6 +199,32 @@ TEST_F(HingeJointTest, ARestingChainSleepsAndWakesWhenItsKinematicAnchorMoves) {
     EXPECT_NEAR(upper.GetNode().Position().x, 1, 0.02f);
     EXPECT_NEAR(lower.GetNode().Position().x, 1, 0.02f);
     EXPECT_NEAR(lower.GetNode().Position().y, -2, 0.02f);
+}
+
+TEST_F(HingeJointTest, AChainWithAHeavyEndHangsStillAndFallsAsleep) {
+    // Four light links under a kinematic anchor and a weight five times theirs: the joints
+    // carry the weight from one step to the next, so the chain does not creep.
+    SceneObject& anchor = e.CreateObject("anchor");
+    Rigidbody* above = &anchor.AddComponent<Rigidbody>();
+    above->SetKinematic(true);
+    std::vector<Rigidbody*> chain;
+    for (int i = 0; i < 5; ++i) {
+        const bool weight = i == 4;
+        SceneObject& link = Bob({0, -0.2f * static_cast<float>(i + 1), 0}, {0, 0.1f, 0}, above);
+        link.GetComponent<SphereCollider>()->SetRadius(weight ? 0.08f : 0.02f);
+        Rigidbody& body = *link.GetComponent<Rigidbody>();
+        body.SetMass(weight ? 1.0f : 0.2f);
+        link.GetComponent<HingeJoint>()->SetAxis(i % 2 == 0 ? Vec3{1, 0, 0} : Vec3{0, 0, 1});
+        chain.push_back(&body);
+        above = &body;
+    }
+    for (int i = 0; i < 50; ++i) world.Step(kStep);
+    float fastest = 0;
+    for (Rigidbody* b : chain) fastest = std::max(fastest, b->Velocity().Length());
+    EXPECT_LT(fastest, 0.01f);
+    EXPECT_NEAR(chain.back()->GetNode().Position().y, -1, 0.01f);
+    for (int i = 0; i < 50; ++i) world.Step(kStep);
+    for (Rigidbody* b : chain) EXPECT_TRUE(b->IsSleeping());
 }
 
 }  // namespace
