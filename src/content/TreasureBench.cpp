@@ -60,6 +60,8 @@ engine::ParticleSystem& AddBurst(engine::SceneObject& parent) {
 }  // namespace
 
 void TreasureBenchDirector::OnStart() {
+    if (TreasureContainerController* container = _mContainer.Get())
+        container->delegateDidShow += [this] { ++_mShownCount; };
     RevealNext();
 }
 

@@ -390,6 +390,15 @@ void AddFallingBody(engine::SceneObject& o, float mass) {
     body.SetAngularDrag(1.5f);
 }
 
+// The parts of a key chain swing freely but lose their swing within a few seconds, as a small
+// chain in the hand does.
+void AddSwingingBody(engine::SceneObject& o, float mass) {
+    auto& body = o.AddComponent<engine::Rigidbody>();
+    body.SetMass(mass);
+    body.SetDrag(2);
+    body.SetAngularDrag(5);
+}
+
 void BuildTreasure(engine::SceneObject& root, AppData::kTreasure t) {
     auto& treasure = root.AddComponent<TreasureController>();
     AddFallingBody(root, 1);
@@ -398,8 +407,8 @@ void BuildTreasure(engine::SceneObject& root, AppData::kTreasure t) {
 }
 
 // A charm hangs lighter than it falls: its extra pull is a tenth of a treasure's.
-constexpr float kHeadGravity = 10;
-constexpr float kHeadMass = 0.25f;
+constexpr float kHeadGravity = 5;
+constexpr float kHeadMass = 0.2f;
 constexpr float kHookRadius = 0.09f;
 
 void BuildHead(engine::SceneObject& root, AppData::kTreasure t) {
@@ -410,7 +419,7 @@ void BuildHead(engine::SceneObject& root, AppData::kTreasure t) {
     engine::SceneObject& hook =
         kit.Torus("Hook", kHookRadius, 0.025f, Color::Rgb8(0xC9, 0xCE, 0xD6), Axis::Z)
             .At(0, top + kHookRadius * 0.6f, 0);
-    AddFallingBody(hook, kHeadMass);
+    AddSwingingBody(hook, kHeadMass);
     hook.AddComponent<PaxLib::GravityController>().Force = kHeadGravity;
     auto& joint = hook.AddComponent<engine::HingeJoint>();
     joint.SetAnchor({0, kHookRadius, 0});
@@ -437,7 +446,7 @@ constexpr float kLinkWire = 0.035f;
 // From a link's centre to the inside of its ends.
 constexpr float kLinkReach = kLinkRadius * kLinkStretch - kLinkWire;
 constexpr int kLinkCount = 4;
-constexpr float kLinkMass = 0.05f;
+constexpr float kLinkMass = 0.12f;
 
 void BuildKeyChain(engine::SceneObject& root) {
     engine::Engine& e = root.GetEngine();
@@ -466,7 +475,7 @@ void BuildKeyChain(engine::SceneObject& root) {
         link.AddComponent<engine::BoxCollider>(Vec3{}, facing
                                                            ? Vec3{across, length, kLinkWire * 2}
                                                            : Vec3{kLinkWire * 2, length, across});
-        AddFallingBody(link, kLinkMass);
+        AddSwingingBody(link, kLinkMass);
         auto& joint = link.AddComponent<engine::HingeJoint>();
         joint.SetConnectedBody(above);
         joint.SetAnchor({0, kLinkReach, 0});

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/host/headless/HeadlessHost.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/RenderScene.h"
+#include "engine/render/Renderer.h"
 #include "progress/TreasureNames.h"
 #include "shop/TreasureController.h"
 #include "support/FreshStore.h"
@@ -26,21 +26,44 @@ protected:
     }
 };
 
-TEST_F(TreasureBenchTest, Debug) {
+TEST_F(TreasureBenchTest, RevealsTheNamedTreasureAndKeepsIt) {
     content::TreasureBenchOptions options;
-    options.treasure = AppData::kTreasure::Cat;
+    options.treasure = AppData::kTreasure::Banana;
     Load(options);
-    host.RunFrames(150);
-    engine::Renderer* bg = bench->_mContainer->_mBgRenderer.Get();
-    ASSERT_NE(bg, nullptr);
-    std::printf("active %d alpha %f visible %d layer %d\n", bg->Owner().ActiveInHierarchy(),
-                bg->GetMaterial()->color.a, bg->IsVisible(), bg->Owner().Layer());
-    auto& scene = e.GetService<engine::RenderScene>();
-    for (const auto& v : scene.Views()) {
-        std::printf("camera %s depth %f items %zu\n", v.camera->Owner().Name().c_str(), v.camera->depth, v.items.size());
-        for (const auto& it : v.items)
-            if (it.renderer == bg) std::printf("  bg item group %d material alpha %f\n", int(it.group), it.material ? it.material->color.a : -1.f);
+    host.RunSeconds(1.2);
+    EXPECT_EQ(bench->Current(), AppData::kTreasure::Banana);
+    EXPECT_EQ(bench->ShownCount(), 1);
+    engine::SceneObject* shown = bench->_mContainer->TreasureObject();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->Name(), "Banana");
+    auto* treasure = shown->GetComponent<TreasureController>();
+    EXPECT_TRUE(treasure->NeedRotation());
+    EXPECT_TRUE(treasure->_mRenderer->IsVisible());
+    // Fitted to 80 % of the effect view's width (a portrait screen's tighter direction).
+    const float width =
+        bench->_mEffectCamera->orthographicSize * 2 * bench->_mEffectCamera->Aspect();
+    EXPECT_NEAR(treasure->GetBounds().Size().x / width, 0.8f, 0.12f);
+    host.RunSeconds(10);
+    EXPECT_EQ(bench->_mContainer->TreasureObject(), shown);
+    EXPECT_EQ(bench->ShownCount(), 1);
+}
+
+TEST_F(TreasureBenchTest, WithoutANameRevealsEachInTurn) {
+    content::TreasureBenchOptions options;
+    options.holdSeconds = 2;
+    Load(options);
+    std::vector<AppData::kTreasure> seen{bench->Current()};
+    for (int i = 0; i < 3; ++i) {
+        host.RunSeconds(2);
+        seen.push_back(bench->Current());
     }
+    EXPECT_EQ(seen, (std::vector<AppData::kTreasure>{
+                        AppData::kTreasure::Bag, AppData::kTreasure::Hat, AppData::kTreasure::Cup,
+                        AppData::kTreasure::Apple}));
+    // The fourth has not reached its burst yet.
+    EXPECT_EQ(bench->ShownCount(), 3);
+    // Each one the only treasure in the scene.
+    EXPECT_EQ(e.FindObjectsOfType<TreasureController>().size(), 1u);
 }
 
 }  // namespace
