@@ -19,6 +19,7 @@
 #include "engine/host/headless/HeadlessHost.h"
 #include "lockkey/DoorController.h"
 #include "lockkey/KeyController.h"
+#include "lockkey/KeyLockPairing.h"
 #include "lockkey/LockController.h"
 
 namespace {
@@ -57,12 +58,7 @@ struct LockWorld {
             key->CanOpen(false);
             lock->Incorrect();
         };
-        lock->Setup(10);
-        key->Setup(15, *lock, door.HoleObject(), false);
-        key->CreateVisualizeKey(*door.GetCylinderController());
-        key->MoveCorrectPosition();
-        lock->SetKeyController(*key);
-        key->MoveStartPosition();
+        PairKeyAndLock(*key, *lock, {.pinCount = 10, .keyPartCount = 15, .door = &door});
         host.RunFrames(3);
     }
 

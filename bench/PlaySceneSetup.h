@@ -6,14 +6,14 @@
 #include <filesystem>
 #include <sstream>
 
-#include "app/PlayingDataManager.h"
 #include "content/PlayScene.h"
 #include "engine/core/Random.h"
 #include "engine/host/headless/HeadlessHost.h"
-#include "engine/storage/FileSystem.h"
 #include "engine/storage/Prefs.h"
 #include "play/Autoplay.h"
 #include "play/PlayShopSceneDirector.h"
+#include "play/PlayingDataManager.h"
+#include "sdk/StartupDesc.h"
 
 namespace bench {
 
@@ -21,7 +21,9 @@ class PlaySceneSetup {
 public:
     explicit PlaySceneSetup(engine::HeadlessHost& host) : host_(host) {
         std::filesystem::create_directories(dataDir_);
-        engine::FileSystem::SetPersistentDataPath(dataDir_.string());
+        sdk::StartupDesc desc = sdk::Installed();
+        desc.host.dataFolder = dataDir_.string();
+        sdk::Install(std::move(desc));
         engine::Prefs::Global().DeleteAll();
         engine::Random::InitState(19);
         engine::Engine& e = host.GetEngine();

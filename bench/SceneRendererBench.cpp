@@ -8,7 +8,6 @@
 
 #include "AllocationCounter.h"
 #include "PlaySceneSetup.h"
-#include "app/PlayingDataManager.h"
 #include "content/PlayScene.h"
 #include "engine/core/Random.h"
 #include "engine/host/gl/QuadBatch.h"
@@ -18,6 +17,7 @@
 #include "engine/storage/Prefs.h"
 #include "play/Autoplay.h"
 #include "play/PlayShopSceneDirector.h"
+#include "play/PlayingDataManager.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "ads/AdManager.h"
 
-#include "app/AppConfigReader.h"
+#include "base/AppConfigReader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/device/Application.h"

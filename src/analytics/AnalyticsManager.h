@@ -22,7 +22,7 @@
 
 #include "analytics/AnalyticsKeys.h"
 #include "analytics/AnalyticsValue.h"
-#include "app/Singleton.h"
+#include "base/Singleton.h"
 
 namespace PaxLib {
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "analytics/AnalyticsManager.h"
-#include "app/AppConfigReader.h"
-#include "app/PlayingDataManager.h"
+#include "base/AppConfigReader.h"
+#include "base/LocalizeManager.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
 #include "engine/device/Application.h"
@@ -14,9 +14,9 @@
 #include "engine/render/ImageCodec.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/Resources.h"
+#include "play/PlayingDataManager.h"
 #include "progress/paxlib/UserDataHelper.h"
 #include "remote/RemoteSettingsManager.h"
-#include "ui/LocalizeManager.h"
 #include "util/DateTimeExtentions.h"
 
 namespace PaxLib {

@@ -4,8 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/AppConfigReader.h"
-#include "engine/device/Application.h"
+#include "base/AppConfigReader.h"
 #include "remote/RequestDataManager.h"
 #include "sdk/RemoteConfigSdk.h"
 
@@ -24,11 +23,11 @@ std::string LaunchSettings::SecretsFile(const CommandLine& cl, const char* envir
     return environmentValue != nullptr ? std::string(environmentValue) : std::string();
 }
 
-void LaunchSettings::Apply(const CommandLine& cl, const std::string& dataDir) {
+void LaunchSettings::Apply(const CommandLine& cl, sdk::StartupDesc& desc) {
     PaxLib::AppConfigReader::SetSecretsFile(SecretsFile(cl, std::getenv(kConfigVariable)));
     PaxLib::AppConfigReader::Reset();
     RequestDataManager::SetServerBaseAddress(cl.statusUrl);
-    sdk::SetRemoteConfig(std::make_shared<sdk::HttpRemoteConfig>(
-        cl.remoteConfig, dataDir + "/" + kRemoteConfigFile));
-    if (!cl.language.empty()) engine::Application::SetSystemLanguage(Lower(cl.language));
+    desc.services.remoteConfig = std::make_shared<sdk::HttpRemoteConfig>(
+        cl.remoteConfig, desc.host.dataFolder + "/" + kRemoteConfigFile);
+    if (!cl.language.empty()) desc.host.systemLanguage = Lower(cl.language);
 }

@@ -1,15 +1,17 @@
 #pragma once
 // Hands the start-up settings of the command line and the environment to the services that use
 // them: the settings file with the SDK keys (--config FILE, else the environment variable
-// TUMBLERDEN_CONFIG), the status data server (--status-url BASE), the remote-configuration
-// address (--remote-config URL) and the system language (--language CODE, which overrides what
-// the host read from the system).
+// TUMBLERDEN_CONFIG) and the status data server (--status-url BASE); and writes into the
+// start-up description the remote configuration (--remote-config URL, keeping its values in the
+// data folder) and the system language (--language CODE, which overrides what the host read
+// from the system).
 
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/CommandLine.h"
+#include "sdk/StartupDesc.h"
 
 class LaunchSettings {
 public:
@@ -20,8 +22,8 @@ public:
     // The file in the data folder where the remote configuration keeps its activated values.
     static constexpr const char* kRemoteConfigFile = "remote_config.json";
 
-    // Call once the data folder is set and before the first frame.
-    static void Apply(const CommandLine& cl, const std::string& dataDir);
+    // Call once `desc` names the data folder, before it is installed.
+    static void Apply(const CommandLine& cl, sdk::StartupDesc& desc);
 
     // --config, else the environment variable, else none (empty).
     static std::string SecretsFile(const CommandLine& cl, const char* environmentValue);

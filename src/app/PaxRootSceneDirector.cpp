@@ -1,7 +1,7 @@
 #include "app/PaxRootSceneDirector.h"
 
-#include "app/AppConfigReader.h"
 #include "app/AppDelegate.h"
+#include "base/AppConfigReader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 

@@ -6,9 +6,9 @@
 
 #include "ads/AdManager.h"
 #include "analytics/AnalyticsManager.h"
-#include "app/PlayingDataManager.h"
 #include "engine/core/Engine.h"
 #include "engine/device/Application.h"
+#include "play/PlayingDataManager.h"
 #include "progress/SkinData.h"
 #include "progress/SkinDataReader.h"
 #include "progress/UserDataHelper.h"

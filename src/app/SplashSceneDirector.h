@@ -5,7 +5,7 @@
 // ads, hands the interstitial times to the ad manager, reports the remote settings and loads
 // the play scene.
 
-#include "app/PaxBaseSceneDirector.h"
+#include "ui/PaxBaseSceneDirector.h"
 
 class SplashSceneDirector : public PaxLib::PaxBaseSceneDirector {
 public:

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "content/Effects.h"
-#include "content/MeshKit.h"
+#include "content/Kit.h"
 #include "content/Palette.h"
 #include "content/SideView.h"
 #include "content/Templates.h"
@@ -84,7 +84,7 @@ void AddCoins(engine::SceneObject& model, DoorController& door, const BoxStyle& 
         const float y = 0.012f * static_cast<float>(i % 3);
         coins.push_back(Moved(*mb::Cylinder(0.035f, 0.012f, 20), {x, y, 0.02f * (i % 2)}));
     }
-    Show(pile, Combined(coins), palette::Paint("Coin", palette::kCoin));
+    Show(pile, Combined(coins), NewPaint(palette::kCoin, "Coin"));
 
     engine::SceneObject& burst = Child(model, "CoinParticle", {0, s.size.y * 0.4f, -0.05f});
     auto& p = burst.AddComponent<engine::ParticleSystem>();
@@ -113,16 +113,16 @@ void AddCylinder(engine::SceneObject& door, DoorController& controller, const Bo
     auto& c = cylinder.AddComponent<CylinderController>();
     // Looks out of the door along the cylinder's +z.
     Show(cylinder, Moved(*mb::Cylinder(0.055f, 0.02f, 32, true, mb::Axis::Z), {0, 0, 0.01f}),
-         palette::Paint("BoxCylinder", palette::kPlug));
+         NewPaint(palette::kPlug, "BoxCylinder"));
     if (s.dial) {
         engine::SceneObject& dial = Child(cylinder, "Dial");
         Show(dial, Moved(*mb::Torus(0.085f, 0.012f, 40, 10, mb::Axis::Z), {0, 0, 0.012f}),
-             palette::Paint("Dial", s.trim));
+             NewPaint(s.trim, "Dial"));
     }
 
     // The keyhole turns about its own x, which this turn points out of the door.
     engine::SceneObject& hole = Child(cylinder, "Hole", {0, 0, 0.021f}, {0, 270, 0});
-    Show(hole, mb::Box({0.004f, 0.06f, 0.013f}), palette::Paint("Keyhole", palette::kChamber));
+    Show(hole, mb::Box({0.004f, 0.06f, 0.013f}), NewPaint(palette::kChamber, "Keyhole"));
     c._mHoleObject = &hole;
 
     // A stand-in key where the copy of the player's key will stand when fully inserted: the
@@ -132,7 +132,7 @@ void AddCylinder(engine::SceneObject& door, DoorController& controller, const Bo
         Child(cylinder, "DummyKey", {0, -bladeMiddle * kCopyScale, 0.021f}, {0, 90, 0});
     dummy.GetNode().SetLocalScale(Vec3::One() * kCopyScale);
     Show(dummy, Moved(*mb::Box({0.6f, 0.3f, 0.06f}), {-0.3f, 0.13f, 0}),
-         palette::Paint("DummyKey", palette::kKeySkins[0]));
+         NewPaint(palette::kKeySkins[0], "DummyKey"));
     c._mDummyKeyTransform = &dummy;
 
     engine::SceneObject& circle =
@@ -157,19 +157,19 @@ void BuildBox(engine::SceneObject& root, const BoxStyle& s) {
         Moved(*mb::RoundedBox({sz.x, sz.y, wall}, 0.01f), {0, sz.y / 2, sz.z / 2 - wall / 2}),
     };
     engine::SceneObject& body = Child(model, "Body");
-    Show(body, Combined(shell), palette::Paint("BoxBody", s.body));
+    Show(body, Combined(shell), NewPaint(s.body, "BoxBody"));
     engine::SceneObject& inside = Child(model, "Inside");
     Show(inside,
          Moved(*mb::Box({sz.x - 2 * wall, sz.y - 2 * wall, 0.004f}),
                {0, sz.y / 2, sz.z / 2 - wall - 0.003f}),
-         palette::Paint("BoxInside", s.bodyDark));
+         NewPaint(s.bodyDark, "BoxInside"));
     std::vector<std::shared_ptr<const engine::Mesh>> trims;
     // Bands round the floor's and the lid's edges: they stand out of the shell only at its rim.
     for (float y : {0.0f, sz.y})
         trims.push_back(
             Moved(*mb::RoundedBox({sz.x + 0.01f, 0.03f, sz.z + 0.01f}, 0.01f), {0, y, 0}));
     engine::SceneObject& trim = Child(model, "Trim");
-    Show(trim, Combined(trims), palette::Paint("BoxTrim", s.trim));
+    Show(trim, Combined(trims), NewPaint(s.trim, "BoxTrim"));
 
     // The door hangs on a hinge at the front left edge.
     const float doorWidth = sz.x - 2 * wall, doorHeight = sz.y - 2 * wall;
@@ -179,10 +179,10 @@ void BuildBox(engine::SceneObject& root, const BoxStyle& s) {
     Show(panel,
          Moved(*mb::RoundedBox({doorWidth, doorHeight, 0.03f}, s.cornerRadius * 0.5f),
                {doorWidth / 2, doorHeight / 2, 0}),
-         palette::Paint("BoxDoor", s.bodyDark));
+         NewPaint(s.bodyDark, "BoxDoor"));
     engine::SceneObject& hinge = Child(pivot, "Hinge");
     Show(hinge, Moved(*mb::Cylinder(0.012f, doorHeight * 0.8f, 12), {0, doorHeight / 2, -0.01f}),
-         palette::Paint("Hinge", s.trim));
+         NewPaint(s.trim, "Hinge"));
     AddCylinder(panel, door, s, {doorWidth / 2, doorHeight / 2, -0.016f});
 
     AddCoins(model, door, s);

@@ -1,6 +1,6 @@
 #include "content/Effects.h"
 
-#include "content/MeshKit.h"
+#include "content/Kit.h"
 #include "content/Palette.h"
 #include "engine/anim/Animation.h"
 #include "engine/render/MeshBuilder.h"
@@ -36,7 +36,7 @@ engine::SceneObject& AddPulsingCircle(engine::SceneObject& parent, std::string n
     engine::SceneObject& circle = Child(parent, std::move(name), localPosition);
     Show(circle,
          engine::MeshBuilder::Torus(radius, radius * 0.1f, 32, 8, engine::MeshBuilder::Axis::Z),
-         palette::Glow("CorrectCircle", color));
+         NewUnlit(color, "CorrectCircle"));
     circle.AddComponent<engine::Animation>().AddClip(PulseClip(0.9f, 1.2f, 0.6f));
     // Hidden until the owner shows it, so that a copy starts with nothing playing.
     circle.SetActive(false);

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "content/Kit.h"
 #include "content/Layers.h"
-#include "content/MeshKit.h"
 #include "content/Palette.h"
 #include "content/SideView.h"
 #include "content/Templates.h"
@@ -70,7 +70,7 @@ std::vector<Vec2> RoundToothOutline() {
 
 void BuildKeyPart(engine::SceneObject& root, const std::vector<Vec2>& tooth, bool grooved) {
     root.GetNode().SetLocalEulerAngles(kLocalZUp);
-    auto brass = palette::Paint("KeyBlade", palette::kKeySkins[0]);
+    auto brass = NewPaint(palette::kKeySkins[0], "KeyBlade");
     Show(root, BladeSegment(), brass);
     auto& part = root.AddComponent<KeyPartController>();
 
@@ -87,7 +87,7 @@ void BuildKeyPart(engine::SceneObject& root, const std::vector<Vec2>& tooth, boo
         Show(groove,
              Upright(Moved(*mb::Box({kPartWidth, 0.025f, 0.004f}),
                            {0, 0.065f, -kBladeThickness / 2 - 0.002f})),
-             palette::Paint("KeyGroove", palette::kChamber.WithAlpha(1)));
+             NewPaint(palette::kChamber.WithAlpha(1), "KeyGroove"));
     }
 }
 
@@ -143,12 +143,12 @@ void BuildKey(engine::SceneObject& root, const char* partPath, int firstShape) {
     for (int i = 0; i < palette::kKeySkinCount; ++i) {
         engine::SceneObject& skin = Child(root, "Skin" + std::to_string(i + 1));
         Show(skin, BowMesh((firstShape + i) % 3),
-             palette::Paint("KeySkin" + std::to_string(i + 1), palette::kKeySkins[i]));
+             NewPaint(palette::kKeySkins[i], "KeySkin" + std::to_string(i + 1)));
         key._mSkinObjects.emplace_back(&skin);
     }
 
     engine::SceneObject& edge = Child(root, "Edge", {}, kLocalZUp);
-    Show(edge, TipMesh(), palette::Paint("KeyBlade", palette::kKeySkins[0]));
+    Show(edge, TipMesh(), NewPaint(palette::kKeySkins[0], "KeyBlade"));
     key._mEdgeObject = &edge;
 
     // Where a key chain hooks on: a small steel ring at the far end of the bow. A chain scales
@@ -158,7 +158,7 @@ void BuildKey(engine::SceneObject& root, const char* partPath, int firstShape) {
     engine::SceneObject& handle = Child(root, "KeyChainHandle", {-0.60f, 0.13f, 0});
     handle.GetNode().SetLocalScale(Vec3::One() * kHandleScale);
     Show(handle, mb::Torus(0.045f / kHandleScale, 0.011f / kHandleScale, 24, 8, mb::Axis::Z),
-         palette::Paint("KeyRing", palette::kSpring));
+         NewPaint(palette::kSpring, "KeyRing"));
     key._mKeyChainHandleObject = &handle;
 }
 

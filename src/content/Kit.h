@@ -10,7 +10,16 @@
 // Pieces are low-poly and flat-shaded; meshes of equal shape are built once and shared, and so
 // are the materials of equal colour (Paint, Glow). A renderer that game code recolours makes its
 // own instance first, so sharing never leaks a change to other pieces.
+//
+// The object templates of the lock, key and box are authored closer to the metal: smooth meshes
+// re-shaped so that each object's pivot sits where the game's code expects it (the lower end of a
+// stacked part, the upper end of a spring) and its stretch axis points the right way, each with a
+// named material of its own that the game's code may recolour (NewPaint, NewUnlit):
+//
+//   engine::SceneObject& spring = Child(pin, "Spring", {0, top, 0}, kLocalZUp);
+//   Show(spring, LengthAlongLocalZ(*HangingFromPivot(*coil)), NewPaint(kSpring, "Spring"));
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -19,6 +28,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Color.h"
+#include "engine/math/Mat4.h"
 #include "engine/math/Vec.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -31,8 +41,10 @@ namespace content {
 std::shared_ptr<engine::Material> Paint(engine::Color color);
 // A material that glows in its colour (lamp bulbs, window panes), shared per colour.
 std::shared_ptr<engine::Material> Glow(engine::Color color);
-// A fresh lit material, not shared.
+// A lit material of its own, not shared.
 std::shared_ptr<engine::Material> NewPaint(engine::Color color, std::string name);
+// An unlit material of its own, for marks that must read the same under any light.
+std::shared_ptr<engine::Material> NewUnlit(engine::Color color, std::string name);
 
 // Shared low-poly meshes, built once per shape.
 namespace shapes {
@@ -55,6 +67,51 @@ std::shared_ptr<const engine::Mesh> Extrusion(std::span<const engine::Vec2> outl
 // The same mesh with a face normal per triangle.
 std::shared_ptr<engine::Mesh> Faceted(const engine::Mesh& mesh);
 }  // namespace shapes
+
+// --- Re-shaping meshes ---------------------------------------------------------------------------
+
+// The mesh built by `build` under `key`, built once per process and shared after that (in the
+// same store as the shapes above, but kept as built: smooth).
+std::shared_ptr<const engine::Mesh> Memo(
+    const std::string& key, const std::function<std::shared_ptr<engine::Mesh>()>& build);
+
+// A copy of `mesh` with every vertex carried through `m` (normals through its inverse
+// transpose; a transform that mirrors space is not supported).
+std::shared_ptr<engine::Mesh> Transformed(const engine::Mesh& mesh, const engine::Mat4& m);
+std::shared_ptr<engine::Mesh> Moved(const engine::Mesh& mesh, engine::Vec3 offset);
+// Moved so that its lowest point lies at y = 0: the object's pivot is the mesh's lower end.
+std::shared_ptr<engine::Mesh> StandingOnPivot(const engine::Mesh& mesh);
+// Moved so that its highest point lies at y = 0: the mesh hangs from the object's pivot.
+std::shared_ptr<engine::Mesh> HangingFromPivot(const engine::Mesh& mesh);
+// An upright mesh (its length along +y) re-expressed for an object turned -90° about x, whose
+// local z points along world y: in the scene it looks as it did, but it stretches with the
+// object's local z scale.
+std::shared_ptr<engine::Mesh> LengthAlongLocalZ(const engine::Mesh& mesh);
+// The Euler angles of an object whose local z points along world y.
+constexpr engine::Vec3 kLocalZUp{-90, 0, 0};
+
+// One mesh holding every given mesh (all in sub-mesh 0), for an object that must carry a single
+// renderer of several primitive shapes.
+std::shared_ptr<engine::Mesh> Combined(std::span<const std::shared_ptr<const engine::Mesh>> meshes);
+
+// A coil spring: a wire of `wireRadius` wound `turns` times around the y axis at `coilRadius`,
+// from y = 0 up to y = height.
+std::shared_ptr<engine::Mesh> CoilSpring(float coilRadius, float wireRadius, float height,
+                                         int turns);
+
+// --- Objects of the templates
+// ---------------------------------------------------------------------
+
+// A child object at a local position and local Euler angles (degrees).
+engine::SceneObject& Child(engine::SceneObject& parent, std::string name,
+                           engine::Vec3 localPosition = {}, engine::Vec3 localEuler = {});
+
+// Puts a mesh renderer with `mesh` and `material` on `object`.
+engine::MeshRenderer& Show(engine::SceneObject& object, std::shared_ptr<const engine::Mesh> mesh,
+                           std::shared_ptr<engine::Material> material);
+
+// --- Pieces of the scenes
+// -------------------------------------------------------------------------
 
 // One piece in the scene, for placing it where it was made.
 class Piece {

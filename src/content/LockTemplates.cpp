@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "content/Effects.h"
-#include "content/MeshKit.h"
+#include "content/Kit.h"
 #include "content/Palette.h"
 #include "content/SideView.h"
 #include "content/Templates.h"
@@ -79,10 +79,10 @@ void AddChamber(engine::SceneObject& pin, const PinColumn& column) {
     const float height = column.chamberTop - kShearLineY;
     engine::SceneObject& bore = Child(pin, "Chamber", {0, kShearLineY, kChamberZ});
     Show(bore, Standing(mb::Box({kChamberWidth, height, 0.004f})),
-         palette::Paint("Chamber", palette::kChamber));
+         NewPaint(palette::kChamber, "Chamber"));
     engine::SceneObject& cap = Child(pin, "ChamberCap", {0, column.chamberTop, 0.02f});
     Show(cap, Standing(mb::RoundedBox({kChamberWidth + 0.02f, 0.03f, 0.05f}, 0.008f)),
-         palette::Paint("HousingRim", palette::kHousingRim));
+         NewPaint(palette::kHousingRim, "HousingRim"));
 }
 
 engine::SceneObject& AddSpring(engine::SceneObject& pin, const PinColumn& column) {
@@ -91,7 +91,7 @@ engine::SceneObject& AddSpring(engine::SceneObject& pin, const PinColumn& column
         auto helix = CoilSpring(kPinRadius * 0.8f, 0.0045f, column.springHeight, 9);
         return LengthAlongLocalZ(*HangingFromPivot(*helix));
     });
-    Show(spring, coil, palette::Paint("Spring", palette::kSpring));
+    Show(spring, coil, NewPaint(palette::kSpring, "Spring"));
     return spring;
 }
 
@@ -108,27 +108,27 @@ void BuildFixedPin(engine::SceneObject& root) {
     AddChamber(root, kFixedColumn);
 
     engine::SceneObject& edge = Child(root, "Edge");
-    Show(edge, TipMesh(), palette::Paint("PinTip", palette::kPinTip));
+    Show(edge, TipMesh(), NewPaint(palette::kPinTip, "PinTip"));
     pin._mEdgeObject = &edge;
 
     engine::SceneObject& bottom = Child(root, "Bottom", {0, kTipHeight, 0}, kLocalZUp);
     Show(bottom, LengthAlongLocalZ(*PinCylinder(kPinRadius, kBottomPinHeight)),
-         palette::Paint("BottomPin", palette::kBottomPin));
+         NewPaint(palette::kBottomPin, "BottomPin"));
     pin._mBottomObject = &bottom;
 
     // The incorrect band comes first: it is the part that a forced opening throws away.
     engine::SceneObject& line = Child(root, "CorrectLine", {0, kTipHeight + kBottomPinHeight, 0});
     engine::SceneObject& incorrect = Child(line, "Incorrect");
     pin._mIncorrectLineRenderer = &Show(incorrect, PinCylinder(kPinRadius + 0.001f, kLineHeight),
-                                        palette::Paint("LineIncorrect", palette::kLineIncorrect));
+                                        NewPaint(palette::kLineIncorrect, "LineIncorrect"));
     engine::SceneObject& correct = Child(line, "Correct");
     pin._mCorrectLineRenderer = &Show(correct, PinCylinder(kPinRadius + 0.001f, kLineHeight),
-                                      palette::Glow("LineCorrect", palette::kLineCorrect));
+                                      NewUnlit(palette::kLineCorrect, "LineCorrect"));
     pin._mCorrectLineObject = &line;
 
     engine::SceneObject& top = Child(root, "Top", {0, kShearLineY, 0});
     Show(top, Standing(mb::Capsule(kPinRadius, kTopPinHeight, 20, 4)),
-         palette::Paint("TopPin", palette::kTopPin));
+         NewPaint(palette::kTopPin, "TopPin"));
     pin._mTopObject = &top;
 
     pin._mSpringObject = &AddSpring(root, kFixedColumn);
@@ -143,16 +143,16 @@ void BuildVariablePin(engine::SceneObject& root) {
     AddChamber(root, kVariableColumn);
 
     engine::SceneObject& edge = Child(root, "Edge");
-    Show(edge, TipMesh(), palette::Paint("PinTip", palette::kPinTip));
+    Show(edge, TipMesh(), NewPaint(palette::kPinTip, "PinTip"));
     pin._mEdgeObject = &edge;
 
     // The segment model, copied three times at set-up.
     engine::SceneObject& bottom = Child(root, "Bottom", {0, kTipHeight, 0}, kLocalZUp);
     Show(bottom, LengthAlongLocalZ(*PinCylinder(kPinRadius, kBottomPinHeight)),
-         palette::Paint("SegmentPin", palette::kVariableBottom));
+         NewPaint(palette::kVariableBottom, "SegmentPin"));
     pin._mBottomObject = &bottom;
-    pin._mIncorrectMaterial = palette::Paint("LineIncorrect", palette::kLineIncorrect);
-    pin._mCorrectMaterial = palette::Glow("LineCorrect", palette::kLineCorrect);
+    pin._mIncorrectMaterial = NewPaint(palette::kLineIncorrect, "LineIncorrect");
+    pin._mCorrectMaterial = NewUnlit(palette::kLineCorrect, "LineCorrect");
     engine::SceneObject& line = Child(root, "CorrectLine", {0, kTipHeight + kBottomPinHeight, 0});
     Show(line, PinCylinder(kPinRadius + 0.001f, kLineHeight), pin._mIncorrectMaterial);
     AddPulsingCircle(line, "CorrectCircleSmall", {0, kLineHeight / 2, -0.07f}, 0.05f,
@@ -161,7 +161,7 @@ void BuildVariablePin(engine::SceneObject& root) {
 
     engine::SceneObject& top = Child(root, "Top", {0, kShearLineY, 0});
     Show(top, Standing(mb::Capsule(kPinRadius, kTopPinHeight, 20, 4)),
-         palette::Paint("TopPin", palette::kTopPin));
+         NewPaint(palette::kTopPin, "TopPin"));
     pin._mTopObject = &top;
 
     pin._mSpringObject = &AddSpring(root, kVariableColumn);
@@ -209,7 +209,7 @@ void AddCorrectEffect(engine::SceneObject& lock, LockController& controller) {
         engine::SceneObject& burst = Child(effect, "Burst" + std::to_string(++i));
         engine::SceneObject& mark = Child(burst, "Mark");
         Show(mark, mb::Torus(r.radius, 0.006f, 40, 6, mb::Axis::Z),
-             palette::Glow("CorrectBurst", palette::kCorrectGlow));
+             NewUnlit(palette::kCorrectGlow, "CorrectBurst"));
         auto& animation = burst.AddComponent<engine::Animation>();
         animation.AddClip(BurstClip(0.3f, r.to, r.seconds));
     }
@@ -219,7 +219,7 @@ void AddCorrectSquare(engine::SceneObject& container, LockController& controller
     // A frame around the plug, blinking while it shows.
     engine::SceneObject& square = Child(container, "CorrectSquare");
     engine::SceneObject& mark = Child(square, "Mark");
-    auto glow = palette::Glow("CorrectSquare", palette::kCorrectGlow);
+    auto glow = NewUnlit(palette::kCorrectGlow, "CorrectSquare");
     constexpr float kBar = 0.012f;
     constexpr float kZ = 0.06f;
     std::vector<std::shared_ptr<const engine::Mesh>> bars{
@@ -245,7 +245,7 @@ void BuildLock(engine::SceneObject& root, const char* pinPath, float housingTop)
 
     engine::SceneObject& body = Child(container, "Body");
     Show(body, Span(kHousingBottom, housingTop, kHousingZ, kHousingDepth, 0.03f),
-         palette::Paint("Housing", palette::kHousing));
+         NewPaint(palette::kHousing, "Housing"));
     lock._mBodyObject = &body;
 
     // The lighter rim along the housing's top and bottom edges; it flashes when the lock is
@@ -254,31 +254,31 @@ void BuildLock(engine::SceneObject& root, const char* pinPath, float housingTop)
     std::vector<std::shared_ptr<const engine::Mesh>> rims{
         Span(housingTop - 0.035f, housingTop, -0.095f, 0.012f),
         Span(kHousingBottom, kHousingBottom + 0.035f, -0.095f, 0.012f)};
-    Show(rim, Combined(rims), palette::Paint("HousingRim", palette::kHousingRim));
+    Show(rim, Combined(rims), NewPaint(palette::kHousingRim, "HousingRim"));
     rim.AddComponent<EmissionAnimationController>();
 
     engine::SceneObject& band = Child(container, "ShearLine");
     Show(band, Span(kShearLineY - 0.006f, kShearLineY + 0.006f, kShearBandZ, 0.003f),
-         palette::Glow("ShearLine", palette::kShearLine));
+         NewUnlit(palette::kShearLine, "ShearLine"));
 
     // The plug turns about the lock's x axis through the middle of the key.
     engine::SceneObject& rotation = Child(container, "Rotation");
     lock._mRotationObject = &rotation;
     engine::SceneObject& plug = Child(rotation, "Plug");
     Show(plug, Span(kPlugBottom, kShearLineY, kPlugZ, kPlugDepth, 0.01f),
-         palette::Paint("Plug", palette::kPlug));
+         NewPaint(palette::kPlug, "Plug"));
     plug.AddComponent<EmissionAnimationController>();
     engine::SceneObject& keyway = Child(rotation, "Keyway");
     Show(keyway,
          Span(side_view::kKeyAnchorOffset.y - 0.015f,
               side_view::kKeyAnchorOffset.y + side_view::kBladeTop + 0.01f, kKeywayZ, 0.004f),
-         palette::Paint("Keyway", palette::kPlugShade));
+         NewPaint(palette::kPlugShade, "Keyway"));
 
     // The shear-line marker: its height is what counts; its renderer is never drawn.
     engine::SceneObject& marker = Child(root, "CorrectLine", {0.2f, kShearLineY, 0});
     auto& line = marker.AddComponent<CorrectLineController>();
     line._mRenderer = &Show(marker, mb::Box({0.5f, 0.004f, 0.004f}),
-                            palette::Glow("ShearMarker", palette::kShearLine));
+                            NewUnlit(palette::kShearLine, "ShearMarker"));
 
     AddCorrectSquare(container, lock);
     AddCorrectEffect(root, lock);

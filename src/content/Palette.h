@@ -1,13 +1,9 @@
 #pragma once
-// The colours of the lock, key and box, in one place, and the materials made from them. The side
-// view reads as a real cut-away lock: a brass plug inside a dark steel housing, red bottom pins,
-// silver top pins, steel springs, and a bright shear line.
-
-#include <memory>
-#include <string>
+// The colours of the lock, key and box, in one place (Kit.h makes the materials). The side view
+// reads as a real cut-away lock: a brass plug inside a dark steel housing, red bottom pins, silver
+// top pins, steel springs, and a bright shear line.
 
 #include "engine/math/Color.h"
-#include "engine/render/Material.h"
 
 namespace content::palette {
 
@@ -54,10 +50,5 @@ constexpr Color kCoin = Color::Rgb8(0xFF, 0xCC, 0x33);
 // --- Bench --------------------------------------------------------------------------------------
 constexpr Color kBenchBackground = Color::Rgb8(0x20, 0x26, 0x30);
 constexpr Color kSideViewBackground = Color::Rgb8(0xEC, 0xE6, 0xDA);
-
-// A lit material of one colour.
-std::shared_ptr<engine::Material> Paint(std::string name, Color color);
-// An unlit material, for marks that must read the same under any light.
-std::shared_ptr<engine::Material> Glow(std::string name, Color color);
 
 }  // namespace content::palette

@@ -14,10 +14,10 @@
 #include "play/GuideController.h"
 #include "play/PlayFooterController.h"
 #include "play/PlayHeaderController.h"
-#include "play/PopupTextController.h"
 #include "play/ProgressController.h"
 #include "play/ReactionTextController.h"
 #include "play/TrapModal.h"
+#include "shop/PopupTextController.h"
 
 namespace content {
 

@@ -1,5 +1,6 @@
 #include "content/PlayScene.h"
 
+#include "base/ScreenManager.h"
 #include "content/Layers.h"
 #include "content/ModalTemplates.h"
 #include "content/PlayHud.h"
@@ -11,7 +12,6 @@
 #include "lockkey/LockCreator.h"
 #include "play/PlayShopSceneDirector.h"
 #include "play/StageCreator.h"
-#include "ui/ScreenManager.h"
 
 namespace content {
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
-#include "play/PopupTextController.h"
+#include "shop/PopupTextController.h"
 
 namespace content {
 

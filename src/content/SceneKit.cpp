@@ -1,8 +1,8 @@
 #include "content/SceneKit.h"
 
-#include "app/Tags.h"
+#include "base/ScreenManager.h"
+#include "base/Tags.h"
 #include "engine/canvas/RectTransform.h"
-#include "ui/ScreenManager.h"
 
 namespace content {
 

@@ -9,7 +9,6 @@
 
 #include "content/Kit.h"
 #include "content/MeshAssembly.h"
-#include "content/MeshKit.h"
 #include "engine/math/Color.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/HingeJoint.h"

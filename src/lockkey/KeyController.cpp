@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/Tags.h"
+#include "base/Tags.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/render/Renderer.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/Tags.h"
+#include "base/Tags.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"

@@ -11,29 +11,28 @@
 
 #include "app/CommandLine.h"
 #include "app/LaunchSettings.h"
-#include "content/EngineTestScene.h"
-#include "content/LockBench.h"
 #include "content/PlayScene.h"
-#include "content/ShopBench.h"
 #include "content/StartupScenes.h"
-#include "content/TreasureBench.h"
 #include "content/UiArt.h"
+#include "content/benches/EngineTestScene.h"
+#include "content/benches/LockBench.h"
+#include "content/benches/ShopBench.h"
+#include "content/benches/TreasureBench.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/device/Application.h"
 #include "play/Autoplay.h"
+#include "sdk/StartupDesc.h"
 #if defined(TD_HOST_WEB)
 #include "engine/host/web/WebHost.h"
 #else
 #include "engine/host/desktop/DesktopHost.h"
 #include "engine/host/headless/HeadlessHost.h"
 #endif
-#include "engine/host/common/Locale.h"
 #include "engine/host/gl/SceneRenderer.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/Prefs.h"
-#include "engine/storage/Resources.h"
 
 namespace {
 
@@ -68,14 +67,6 @@ std::string DefaultDataDir() {
     if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
         return std::string(home) + "/.local/share/tumblerden";
     return "tumblerden-data";
-}
-
-// The system language from the locale environment, as the desktop reports it.
-std::string SystemLanguageFromEnvironment() {
-    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})
-        if (const char* v = std::getenv(var); v != nullptr && *v != '\0')
-            return engine::LanguageFromLocale(v);
-    return "en";
 }
 
 int RunHeadless(const CommandLine& cl) {
@@ -151,21 +142,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tumblerden: %s\n%s\n", error.c_str(), CommandLine::Usage());
         return 2;
     }
-    if (cl->development) engine::Application::SetDevelopmentBuildOverride(true);
     if (cl->seed) engine::Random::InitState(*cl->seed);
-    if (engine::Application::IsDevelopmentBuild()) engine::Log::SetEnabled(true);
+    if (cl->development || engine::Application::IsDevelopmentBuild()) engine::Log::SetEnabled(true);
     // The reaction faces are what <sprite index=N> shows in any label.
     engine::SpriteSheet::SetDefault(content::art::EmojiSheet());
 
 #if defined(TD_HOST_WEB)
     return engine::RunWebHost([cl = *cl](engine::Engine& engine, engine::gl::GlRenderer& gpu) {
         // The data folder is loaded from the browser's storage by now; every write goes back.
-        engine::Resources::SetRoot("/resources");
-        engine::FileSystem::SetPersistentDataPath(engine::kWebDataFolder);
-        engine::FileSystem::SetWriteListener(
-            [](const std::filesystem::path&) { engine::PersistentStorageFlushed(); });
         static engine::Prefs prefs(engine::kWebDataFolder);
-        engine::Prefs::SetGlobal(&prefs);
+        sdk::StartupDesc desc;
+        desc.host = engine::WebHost::Describe();
+        if (cl.development) desc.host.developmentBuild = true;
+        desc.host.prefs = &prefs;
+        sdk::Install(std::move(desc));
         StartGame(engine, cl);
         auto renderer = std::make_shared<engine::gl::SceneRenderer>();
         renderer->InstallCapturer(engine, gpu);
@@ -174,18 +164,22 @@ int main(int argc, char** argv) {
                                                           int h) { renderer->Render(e, r, w, h); });
     });
 #else
-    engine::Application::SetSystemLanguage(SystemLanguageFromEnvironment());
     const std::string dataDir = cl->dataDir.empty() ? DefaultDataDir() : cl->dataDir;
     if (!engine::FileSystem::CreateDirectory(dataDir)) {
         std::fprintf(stderr, "tumblerden: cannot create the data folder %s\n", dataDir.c_str());
         return 1;
     }
-    engine::FileSystem::SetPersistentDataPath(dataDir);
     engine::Prefs prefs(dataDir);
-    engine::Prefs::SetGlobal(&prefs);
-    LaunchSettings::Apply(*cl, dataDir);
+    sdk::StartupDesc desc;
+    desc.host = cl->headless ? engine::HeadlessHost::Describe() : engine::DesktopHost::Describe();
+    if (cl->development) desc.host.developmentBuild = true;
+    desc.host.dataFolder = dataDir;
+    desc.host.prefs = &prefs;
+    LaunchSettings::Apply(*cl, desc);
+    sdk::Install(std::move(desc));
     const int status = cl->headless ? RunHeadless(*cl) : RunWindow(*cl);
-    engine::Prefs::SetGlobal(nullptr);
+    // The store goes away with this frame: nothing may reach it through the description.
+    sdk::Install({});
     return status;
 #endif
 }

@@ -31,7 +31,8 @@ public:
     // Runs until the stages are played; 0 on success, 1 with a reason on `out` otherwise.
     int Run();
 
-    // Seconds a finger moves at most per frame, in pixels; small moves, as a careful player.
+    // How far the finger moves at most in one frame, in screen pixels: small moves, as a careful
+    // player makes.
     static constexpr float kMaxStepPixels = 18.0f;
     // How close to the screen's side the finger goes before it takes hold again.
     static constexpr float kEdgePixels = 40.0f;

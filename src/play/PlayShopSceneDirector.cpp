@@ -7,21 +7,22 @@
 #include "analytics/AnalyticsKeys.h"
 #include "analytics/AnalyticsManager.h"
 #include "analytics/AttributionManager.h"
-#include "app/PlayingDataManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/core/Routine.h"
 #include "engine/device/Application.h"
 #include "lockkey/BoxCreator.h"
 #include "lockkey/DoorController.h"
 #include "lockkey/KeyController.h"
 #include "lockkey/KeyCreator.h"
+#include "lockkey/KeyLockPairing.h"
 #include "lockkey/LockController.h"
 #include "lockkey/LockCreator.h"
 #include "play/ClearModal.h"
 #include "play/GuideController.h"
 #include "play/PlayFooterController.h"
 #include "play/PlayHeaderController.h"
-#include "play/PopupTextController.h"
+#include "play/PlayingDataManager.h"
 #include "play/ProgressController.h"
 #include "play/StageCreator.h"
 #include "play/TitleModal.h"
@@ -32,12 +33,14 @@
 #include "remote/RemoteSettingsManager.h"
 #include "shop/HumanCreator.h"
 #include "shop/OwnerController.h"
+#include "shop/PopupTextController.h"
 #include "shop/ShopController.h"
 #include "shop/SideCameraController.h"
 #include "shop/paxlib/CameraPositionController.h"
 #include "ui/ModalTemplateManager.h"
 #include "ui/VibeHelper.h"
 #include "util/BehaviourExtensions.h"
+#include "util/FailNull.h"
 #include "util/ListExtensions.h"
 #include "util/SceneObjectExtensions.h"
 
@@ -143,10 +146,15 @@ void PlayShopSceneDirector::SendPlayEvent(const std::string& name) {
 }
 
 void PlayShopSceneDirector::OnChangeStatusToPrepare() {
-    if (auto* trap = _mTrapModal.Get()) trap->Hide();
-    if (auto* side = _mSideCamera.Get()) AdjustGameCameraSize(*side);
-    if (auto* k = _mKeyPositionTransform.Get()) SceneObjectExtensions::RemoveAllChildren(*k);
-    if (auto* l = _mLockPositionTransform.Get()) SceneObjectExtensions::RemoveAllChildren(*l);
+    FAIL_NULL_MSG(_mStageCreator.Get(), "the play scene has no stage creator");
+    FAIL_NULL_MSG(_mTrapModal.Get(), "the play scene has no trap panel");
+    FAIL_NULL_MSG(_mSideCamera.Get(), "the play scene has no side camera");
+    FAIL_NULL_MSG(_mKeyPositionTransform.Get(), "the play scene has no key anchor");
+    FAIL_NULL_MSG(_mLockPositionTransform.Get(), "the play scene has no lock anchor");
+    _mTrapModal->Hide();
+    AdjustGameCameraSize(*_mSideCamera);
+    SceneObjectExtensions::RemoveAllChildren(*_mKeyPositionTransform);
+    SceneObjectExtensions::RemoveAllChildren(*_mLockPositionTransform);
 
     PlayingDataManager& pdm = PlayingDataManager::Instance();
     RemoteSettingsManager& remote = RemoteSettingsManager::Instance();
@@ -157,27 +165,28 @@ void PlayShopSceneDirector::OnChangeStatusToPrepare() {
                                 AnalyticsValue(remote.GetTestType()),
                                 AnalyticsValue(engine::Application::Version())};
     _mPlayingData.emplace(pdm.StageNo());
-    if (auto* header = _mPlayHeaderController.Get()) {
-        header->SetStageNo(_mPlayingData->StageNo);
-        header->SetHasCoin(UserDataHelper::GetHasCoin(), false);
-    }
+    FAIL_NULL_MSG(_mPlayHeaderController.Get(), "the play scene has no header");
+    _mPlayHeaderController->SetStageNo(_mPlayingData->StageNo);
+    _mPlayHeaderController->SetHasCoin(UserDataHelper::GetHasCoin(), false);
     _mPlayingData->Stage = _mStageCreator->Create(_mPlayingData->StageNo);
-    if (auto* progress = _mProgressController.Get())
-        progress->Setup(_mPlayingData->Stage.CustomerCount());
+    FAIL_NULL_MSG(_mProgressController.Get(), "the play scene has no progress bar");
+    _mProgressController->Setup(_mPlayingData->Stage.CustomerCount());
 
     // The object set as horizontal becomes the visible swipe guide and the vertical one the
     // silent one-second timer; then the references change places.
-    if (auto* v = _mGuideVerticalController.Get()) v->Setup(false);
-    if (auto* h = _mGuideHorizontalController.Get()) {
-        h->Setup(true);
-        h->HiddenChild();
-    }
+    FAIL_NULL_MSG(_mGuideVerticalController.Get(), "the play scene has no vertical guide");
+    FAIL_NULL_MSG(_mGuideHorizontalController.Get(), "the play scene has no horizontal guide");
+    _mGuideVerticalController->Setup(false);
+    _mGuideHorizontalController->Setup(true);
+    _mGuideHorizontalController->HiddenChild();
     std::swap(_mGuideVerticalController, _mGuideHorizontalController);
 
-    if (auto* b = _mBtnBreakObject.Get()) b->SetActive(false);
-    if (auto* g = _mGuideVerticalController.Get()) g->Hide();
-    if (auto* g = _mGuideHorizontalController.Get()) g->Hide();
-    if (auto* o = _mOrderPopupTextController.Get()) o->Hide();
+    FAIL_NULL_MSG(_mBtnBreakObject.Get(), "the play scene has no break button");
+    FAIL_NULL_MSG(_mOrderPopupTextController.Get(), "the play scene has no order bubble");
+    _mBtnBreakObject->SetActive(false);
+    _mGuideVerticalController->Hide();
+    _mGuideHorizontalController->Hide();
+    _mOrderPopupTextController->Hide();
 
     auto* cameraPlaces =
         _mCamera ? _mCamera->GetComponent<PaxLib::CameraPositionController>() : nullptr;
@@ -187,20 +196,22 @@ void PlayShopSceneDirector::OnChangeStatusToPrepare() {
         SetStatus(kPlayStatus::Title);
     } else {
         if (cameraPlaces) cameraPlaces->MoveImmediately(static_cast<int>(kCameraPostion::Play));
-        if (auto* side = _mSideCameraController.Get()) side->Hide(false);
+        FAIL_NULL_MSG(_mSideCameraController.Get(), "the play scene has no side view");
+        _mSideCameraController->Hide(false);
         BehaviourExtensions::CallAfter(*this, kNoTitleDelay,
                                        [this] { SetStatus(kPlayStatus::WillPlay); });
     }
 }
 
 void PlayShopSceneDirector::OnChangeStatusToTitle() {
-    if (auto* h = _mPlayHeaderController.Get()) h->Owner().SetActive(false);
-    if (auto* f = _mPlayFooterController.Get()) f->Owner().SetActive(false);
-    if (auto* side = _mSideCameraController.Get()) side->Hide(false);
+    ShowPlayHud(false);
+    FAIL_NULL_MSG(_mSideCameraController.Get(), "the play scene has no side view");
+    _mSideCameraController->Hide(false);
+    FAIL_NULL_MSG(_mModalTemplateManager.Get(), "the play scene has no modal templates");
     engine::SceneObject* modal =
         _mModalTemplateManager->Create(AppData::kModalType::Title, _mContainerModalFieldObj.Get());
     TitleModal* title = modal != nullptr ? modal->GetComponent<TitleModal>() : nullptr;
-    if (title == nullptr) return;
+    FAIL_NULL_MSG(title, "the title modal could not be made");
     _mTitleModal = title;
     title->OnStart += [this] { OnTitleStart(); };
     title->OnSkin += [this] { ShowSkinModal([this] { ReenableTitle(); }); };
@@ -212,7 +223,8 @@ void PlayShopSceneDirector::OnChangeStatusToTitle() {
     }
 }
 
-// After the skin screen closes: the title takes taps again and redraws its badge.
+// After the skin screen closes: the title takes taps again and redraws its badge. The title may
+// already have gone.
 void PlayShopSceneDirector::ReenableTitle() {
     if (auto* t = _mTitleModal.Get()) {
         t->CanUserInteractionEnabled();
@@ -226,7 +238,8 @@ void PlayShopSceneDirector::ShowSkinModal(std::function<void()> callback) {
 }
 
 void PlayShopSceneDirector::OnTitleStart() {
-    if (auto* t = _mTitleModal.Get()) t->Hide(nullptr);
+    FAIL_NULL_MSG(_mTitleModal.Get(), "the title started without its modal");
+    _mTitleModal->Hide(nullptr);
     SetStatus(kPlayStatus::PlayingCantTouch);
     auto* places = _mCamera ? _mCamera->GetComponent<PaxLib::CameraPositionController>() : nullptr;
     if (places == nullptr) {
@@ -238,11 +251,11 @@ void PlayShopSceneDirector::OnTitleStart() {
 }
 
 void PlayShopSceneDirector::OnChangeStatusToWillPlay() {
+    // The last customer's key and lock, if any, go before the next customer comes in.
     if (auto* k = _mKeyController.Get()) GetEngine().Destroy(k->Owner());
     if (auto* l = _mLockController.Get()) GetEngine().Destroy(l->Owner());
     _mPlayingData->Start();
-    if (auto* h = _mPlayHeaderController.Get()) h->Owner().SetActive(true);
-    if (auto* f = _mPlayFooterController.Get()) f->Owner().SetActive(true);
+    ShowPlayHud(true);
 
     if (!_mPlayingData->AlreadySendStartEvent) {
         _mPlayingData->AlreadySendStartEvent = true;
@@ -259,34 +272,54 @@ void PlayShopSceneDirector::OnChangeStatusToWillPlay() {
         PaxLib::AnalyticsManager::Instance().StartGame(stageNo);
     }
 
+    StartRoutine(ServeCustomer());
+}
+
+// Each step waits for the end of the one before through its callback and goes on inside it, so
+// the steps run in the same frames and phases as the callbacks they stand for.
+engine::Routine PlayShopSceneDirector::ServeCustomer() {
+    FAIL_NULL_CO_MSG(_mShopController.Get(), "the play scene has no shop");
+    FAIL_NULL_CO_MSG(_mOwnerController.Get(), "the play scene has no owner");
+    FAIL_NULL_CO_MSG(_mSideCameraController.Get(), "the play scene has no side view");
+    FAIL_NULL_CO_MSG(_mHumanCreator.Get(), "the play scene has no customer creator");
+    FAIL_NULL_CO_MSG(_mBoxCreator.Get(), "the play scene has no box creator");
+
     if (engine::SceneObject* customer = _mHumanCreator->Create())
         _mShopController->AddCustomer(*customer);
-    _mShopController->EnterCustomer([this] {
-        engine::SceneObject& box = _mBoxCreator->Create();
-        _mDoorController = box.GetComponent<DoorController>();
-        PrepareKeyAndLock();
-        if (auto* o = _mOrderPopupTextController.Get()) o->Show();
-        _mShopController->PutBox(box, [this] {
-            _mOwnerController->UnlockAnimation([this] {
-                BehaviourExtensions::CallAfter(*this, kOwnerToSideCamera, [this] {
-                    _mSideCameraController->Show(true, [this] {
-                        if (auto* o = _mOrderPopupTextController.Get()) o->Hide();
-                        SetStatus(kPlayStatus::Playing);
-                    });
-                });
-            });
-        });
-    });
+    co_await engine::WhenCalled{[this](auto done) { _mShopController->EnterCustomer(done); }};
+
+    engine::SceneObject& box = _mBoxCreator->Create();
+    _mDoorController = box.GetComponent<DoorController>();
+    PrepareKeyAndLock();
+    _mOrderPopupTextController->Show();
+    co_await engine::WhenCalled{[this, &box](auto done) { _mShopController->PutBox(box, done); }};
+
+    co_await engine::WhenCalled{[this](auto done) { _mOwnerController->UnlockAnimation(done); }};
+    co_await engine::WhenCalled{
+        [this](auto done) { BehaviourExtensions::CallAfter(*this, kOwnerToSideCamera, done); }};
+    co_await engine::WhenCalled{[this](auto done) { _mSideCameraController->Show(true, done); }};
+
+    _mOrderPopupTextController->Hide();
+    SetStatus(kPlayStatus::Playing);
 }
 
 void PlayShopSceneDirector::OnChangeStatusToPlaying() {
-    if (auto* h = _mPlayHeaderController.Get()) h->Owner().SetActive(true);
-    if (auto* f = _mPlayFooterController.Get()) f->Owner().SetActive(true);
-    if (auto* ui = _mPlayUiContainer.Get()) ui->SetActive(true);
+    ShowPlayHud(true);
+    FAIL_NULL_MSG(_mPlayUiContainer.Get(), "the play scene has no play controls");
+    _mPlayUiContainer->SetActive(true);
+}
+
+void PlayShopSceneDirector::ShowPlayHud(bool show) {
+    FAIL_NULL_MSG(_mPlayHeaderController.Get(), "the play scene has no header");
+    FAIL_NULL_MSG(_mPlayFooterController.Get(), "the play scene has no footer");
+    _mPlayHeaderController->Owner().SetActive(show);
+    _mPlayFooterController->Owner().SetActive(show);
 }
 
 void PlayShopSceneDirector::PrepareKeyAndLock() {
     const SubStageData sub = _mPlayingData->Stage.GetSubStage(_mSubStageIndex);
+    FAIL_NULL_MSG(_mKeyCreator.Get(), "the play scene has no key creator");
+    FAIL_NULL_MSG(_mLockCreator.Get(), "the play scene has no lock creator");
 
     engine::SceneObject& keyObject = _mKeyCreator->Create();
     keyObject.SetParent(_mKeyPositionTransform.Get(), false);
@@ -295,18 +328,16 @@ void PlayShopSceneDirector::PrepareKeyAndLock() {
     engine::SceneObject& lockObject = _mLockCreator->Create();
     lockObject.SetParent(_mLockPositionTransform.Get(), false);
     _mLockController = lockObject.GetComponent<LockController>();
+    FAIL_NULL_MSG(_mKeyController.Get(), "the key template has no key controller");
+    FAIL_NULL_MSG(_mLockController.Get(), "the lock template has no lock controller");
 
+    // The door is optional: without a box the key has no copy in a keyhole.
     LockController& lock = *_mLockController;
-    KeyController& key = *_mKeyController;
     SetLookControllerDelegate(lock);
-    lock.Setup(sub.PinCount);
-    DoorController* door = _mDoorController.Get();
-    key.Setup(sub.KeyPartCount, lock, door != nullptr ? door->HoleObject() : nullptr, false);
-    if (door != nullptr && door->GetCylinderController() != nullptr)
-        key.CreateVisualizeKey(*door->GetCylinderController());
-    key.MoveCorrectPosition();
-    lock.SetKeyController(key);
-    key.MoveStartPosition();
+    PairKeyAndLock(*_mKeyController, lock,
+                   {.pinCount = sub.PinCount,
+                    .keyPartCount = sub.KeyPartCount,
+                    .door = _mDoorController.Get()});
 }
 
 void PlayShopSceneDirector::SetLookControllerDelegate(LockController& lock) {
@@ -314,98 +345,106 @@ void PlayShopSceneDirector::SetLookControllerDelegate(LockController& lock) {
     lock.delegateWillOpen += [this] { SetStatus(kPlayStatus::PlayingCantTouch); };
     lock.delegateWillForceOpen += [this] {
         PaxLib::VibeHelper::Error();
-        if (auto* s = _mSideCameraController.Get()) s->ShakeHeavy();
+        FAIL_NULL_MSG(_mSideCameraController.Get(), "the play scene has no side view");
+        _mSideCameraController->ShakeHeavy();
     };
     lock.delegateDidOpenHalf += [this] { WillUnlock(); };
+    // The lock raises these itself, so it is still there when they run.
     lock.delegateWillOpenLatterHalf += [this, handle] {
-        if (auto* l = handle.Get()) WillOpenLatterHalf(*l);
+        FAIL_NULL_MSG(handle.Get(), "a lock that is gone turned back");
+        WillOpenLatterHalf(*handle);
     };
     lock.delegateDidOpen += [this, handle] {
-        if (auto* l = handle.Get()) DidOpen(*l);
+        FAIL_NULL_MSG(handle.Get(), "a lock that is gone opened");
+        DidOpen(*handle);
     };
     lock.delegateOnCorrectPin += [this] {
         PaxLib::VibeHelper::Midium();
-        if (auto* s = _mSideCameraController.Get()) s->Shake();
+        FAIL_NULL_MSG(_mSideCameraController.Get(), "the play scene has no side view");
+        _mSideCameraController->Shake();
     };
     lock.delegateOnCorrectAll += [this] { OnCorrectAll(); };
     lock.delegateOnIncorrect += [this, handle](bool near) {
-        if (auto* l = handle.Get()) OnIncorrect(*l, near);
+        FAIL_NULL_MSG(handle.Get(), "a lock that is gone reported a wrong position");
+        OnIncorrect(*handle, near);
     };
 }
 
 void PlayShopSceneDirector::OnCorrectAll() {
-    if (auto* b = _mBtnBreakObject.Get()) b->SetActive(false);
+    FAIL_NULL_MSG(_mKeyController.Get(), "all pins are correct without a key");
+    FAIL_NULL_MSG(_mLockController.Get(), "all pins are correct without a lock");
+    _mBtnBreakObject->SetActive(false);
     _mKeyController->CanOpen(true);
-    if (auto* g = _mGuideVerticalController.Get()) g->Hide();
-    if (auto* g = _mGuideHorizontalController.Get())
-        g->Show(kAutoOpenDelay, [this] {
-            if (auto* k = _mKeyController.Get()) {
-                k->FixPosition();
-                k->AutoOpen();
-            }
-        });
+    _mGuideVerticalController->Hide();
+    // The key may be gone when the guide's second has run out.
+    _mGuideHorizontalController->Show(kAutoOpenDelay, [this] {
+        if (auto* k = _mKeyController.Get()) {
+            k->FixPosition();
+            k->AutoOpen();
+        }
+    });
     _mLockController->Correct();
 }
 
 void PlayShopSceneDirector::OnIncorrect(LockController& lock, bool near) {
     if (_mCurrentPlayStatus == kPlayStatus::Playing) {
-        if (auto* b = _mBtnBreakObject.Get())
-            b->SetActive(_mPlayingData->NeedShowBtnBreak() || near);
-        if (auto* g = _mGuideVerticalController.Get()) g->Show();
+        _mBtnBreakObject->SetActive(_mPlayingData->NeedShowBtnBreak() || near);
+        _mGuideVerticalController->Show();
     } else {
-        if (auto* b = _mBtnBreakObject.Get()) b->SetActive(false);
-        if (auto* g = _mGuideVerticalController.Get()) g->Hide();
+        _mBtnBreakObject->SetActive(false);
+        _mGuideVerticalController->Hide();
     }
-    if (auto* k = _mKeyController.Get()) k->CanOpen(false);
-    if (auto* g = _mGuideHorizontalController.Get()) g->Hide();
+    FAIL_NULL_MSG(_mKeyController.Get(), "a lock reported a wrong position without a key");
+    _mKeyController->CanOpen(false);
+    _mGuideHorizontalController->Hide();
     lock.Incorrect();
 }
 
 void PlayShopSceneDirector::WillUnlock() {
-    if (auto* p = _mProgressController.Get()) p->On(_mSubStageIndex);
+    _mProgressController->On(_mSubStageIndex);
     if (auto* d = _mDoorController.Get()) d->Unlock();
 }
 
 void PlayShopSceneDirector::WillOpenLatterHalf(LockController&) {
-    if (auto* s = _mSideCameraController.Get()) s->Hide(false);
+    FAIL_NULL_MSG(_mSideCameraController.Get(), "the play scene has no side view");
+    _mSideCameraController->Hide(false);
 }
 
 void PlayShopSceneDirector::DidOpen(LockController&) {
-    if (auto* o = _mOwnerController.Get()) o->UnlockedAnimation();
+    FAIL_NULL_MSG(_mOwnerController.Get(), "the play scene has no owner");
+    _mOwnerController->UnlockedAnimation();
     if (auto* d = _mDoorController.Get(); d != nullptr && _mKeyController)
         _mKeyController->SetVisualizeKeyParent(d->CylinderObject()->Parent());
-    OpenDoor();
-}
-
-void PlayShopSceneDirector::OpenDoor() {
     _mIsTouching = false;
     ++_mSubStageIndex;
-    DoorController* door = _mDoorController.Get();
-    auto afterOpen = [this] {
-        const bool usedBreak = _mPlayingData->UseBreakNow;
-        const int index = usedBreak ? ListExtensions::RandomOne(AppData::BadEmoji)
-                                    : ListExtensions::RandomOne(AppData::GoodEmoji);
-        const int add = usedBreak ? AppData::EarnCoinBreak : AppData::EarnCoin;
-        UserDataHelper::AddHasCoin(add);
-        _mPlayingData->Coin += add;
-        if (auto* h = _mPlayHeaderController.Get())
-            h->SetHasCoin(UserDataHelper::GetHasCoin(), true);
-        _mShopController->LeaveCustomer("<sprite index=" + std::to_string(index) + ">", [] {});
-        BehaviourExtensions::CallAfter(*this, kDoorToNext, [this] {
-            if (_mSubStageIndex >= _mPlayingData->Stage.CustomerCount()) {
-                for (auto& p : _mClearParticles)
-                    if (auto* ps = p.Get()) ps->Play();
-                SetStatus(kPlayStatus::WillClear);
-            } else {
-                SetStatus(kPlayStatus::WillPlay);
-            }
-        });
-        _mDoorController.Reset();
-    };
-    if (door != nullptr)
-        door->Open(afterOpen);
-    else
-        afterOpen();
+    StartRoutine(SeeCustomerOut());
+}
+
+// As ServeCustomer: each step goes on inside the callback of the one before.
+engine::Routine PlayShopSceneDirector::SeeCustomerOut() {
+    if (DoorController* door = _mDoorController.Get())
+        co_await engine::WhenCalled{[door](auto done) { door->Open(done); }};
+
+    const bool usedBreak = _mPlayingData->UseBreakNow;
+    const int index = usedBreak ? ListExtensions::RandomOne(AppData::BadEmoji)
+                                : ListExtensions::RandomOne(AppData::GoodEmoji);
+    const int add = usedBreak ? AppData::EarnCoinBreak : AppData::EarnCoin;
+    UserDataHelper::AddHasCoin(add);
+    _mPlayingData->Coin += add;
+    _mPlayHeaderController->SetHasCoin(UserDataHelper::GetHasCoin(), true);
+    FAIL_NULL_CO_MSG(_mShopController.Get(), "the play scene has no shop");
+    _mShopController->LeaveCustomer("<sprite index=" + std::to_string(index) + ">", [] {});
+    _mDoorController.Reset();
+    co_await engine::WhenCalled{
+        [this](auto done) { BehaviourExtensions::CallAfter(*this, kDoorToNext, done); }};
+
+    if (_mSubStageIndex >= _mPlayingData->Stage.CustomerCount()) {
+        for (auto& p : _mClearParticles)
+            if (auto* ps = p.Get()) ps->Play();
+        SetStatus(kPlayStatus::WillClear);
+    } else {
+        SetStatus(kPlayStatus::WillPlay);
+    }
 }
 
 void PlayShopSceneDirector::OnChangeStatusToWillClear() {
@@ -418,8 +457,7 @@ void PlayShopSceneDirector::OnChangeStatusToWillGameOver() {
 }
 
 void PlayShopSceneDirector::OnChangeStatusToClear() {
-    if (auto* h = _mPlayHeaderController.Get()) h->Owner().SetActive(false);
-    if (auto* f = _mPlayFooterController.Get()) f->Owner().SetActive(false);
+    ShowPlayHud(false);
     _mPlayingData->IsClear = true;
     UserDataHelper::SetIsClear(_mPlayingData->StageNo);
     const int gain =
@@ -430,13 +468,14 @@ void PlayShopSceneDirector::OnChangeStatusToClear() {
 }
 
 void PlayShopSceneDirector::OnClickForceClear() {
+    FAIL_NULL_MSG(_mKeyController.Get(), "the break button was pressed without a key");
     _mPlayingData->UseBreakNow = true;
     _mPlayingData->UseBreakCount += 1;
     _mKeyController->CanOpen(true);
-    if (auto* g = _mGuideVerticalController.Get()) g->Hide();
-    if (auto* g = _mGuideHorizontalController.Get()) g->Hide();
+    _mGuideVerticalController->Hide();
+    _mGuideHorizontalController->Hide();
     _mKeyController->FourceOpen();
-    if (auto* b = _mBtnBreakObject.Get()) b->SetActive(false);
+    _mBtnBreakObject->SetActive(false);
 }
 
 void PlayShopSceneDirector::OnClickPause() {
@@ -447,6 +486,7 @@ void PlayShopSceneDirector::OnClickReload_Debug() {
     GetEngine().LoadScene(GetEngine().CurrentSceneName());
 }
 
+// Between customers there is no key: the touches then move nothing.
 void PlayShopSceneDirector::TouchStart(engine::Vec3 pos, bool onUGUI) {
     if (_mCurrentPlayStatus != kPlayStatus::Playing || onUGUI) return;
     _mIsTouching = true;
@@ -485,10 +525,11 @@ void PlayShopSceneDirector::DoPlayNextStage(int) {
 // ------------------------------------------------------------------
 
 void PlayShopSceneDirector::ShowClearModal() {
+    FAIL_NULL_MSG(_mModalTemplateManager.Get(), "the play scene has no modal templates");
     engine::SceneObject* modal =
         _mModalTemplateManager->Create(AppData::kModalType::Clear, _mContainerModalFieldObj.Get());
     ClearModal* clear = modal != nullptr ? modal->GetComponent<ClearModal>() : nullptr;
-    if (clear == nullptr) return;
+    FAIL_NULL_MSG(clear, "the clear modal could not be made");
     _mClearModal = clear;
     clear->OnDidShow += [this] {
         if (PaxLib::TrapManager::Instance().NeedShow(PaxLib::TrapManager::Location::Result))
@@ -509,8 +550,7 @@ void PlayShopSceneDirector::ShowClearModal() {
     clear->OnRewarded += [this] {
         PaxLib::TrapManager::Instance().CancelMeasurement();
         _mPlayingData->IsWatchedReward = true;
-        if (auto* h = _mPlayHeaderController.Get())
-            h->SetHasCoin(UserDataHelper::GetHasCoin(), true);
+        _mPlayHeaderController->SetHasCoin(UserDataHelper::GetHasCoin(), true);
         std::vector<std::string> keys = _mDefaultAnalyticsKeys;
         std::vector<AnalyticsValue> values = _mDefaultAnalyticeValues;
         keys.emplace_back(AnalyticsParamKey::Type);
@@ -526,10 +566,10 @@ void PlayShopSceneDirector::ShowClearModal() {
 void PlayShopSceneDirector::ShowTrap(int location) {
     if (!PaxLib::AdManager::NeedRectangle()) return;
     StopShowTrap();
-    if (auto* trap = _mTrapModal.Get())
-        _mTrapTimer.Start(*this, *trap,
-                          PaxLib::TrapManager::Instance().GetDelayMillSecond(
-                              static_cast<PaxLib::TrapManager::Location>(location)));
+    FAIL_NULL_MSG(_mTrapModal.Get(), "the play scene has no trap panel");
+    _mTrapTimer.Start(*this, *_mTrapModal,
+                      PaxLib::TrapManager::Instance().GetDelayMillSecond(
+                          static_cast<PaxLib::TrapManager::Location>(location)));
 }
 
 void PlayShopSceneDirector::StopShowTrap() {

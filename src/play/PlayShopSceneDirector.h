@@ -9,8 +9,15 @@
 //   (lock opening: touches blocked; half turn → door unlocks; turn back → door opens, coins)
 //   WillClear after the last customer; Clear stores the clear and opens the clear modal
 //
-// Every timed step is a delayed call or a callback of an animation; the next stage starts by
-// storing its number and loading the scene again (PlayNextStage).
+// Every timed step is a delayed call or a callback of an animation. A customer's visit is two
+// routines that read top to bottom: ServeCustomer (walk in, box down, key and lock made, owner's
+// unlock animation, side view in, Playing) and SeeCustomerOut (door open, coins, walk out, the
+// next customer or WillClear). The next stage starts by storing its number and loading the scene
+// again (PlayNextStage).
+//
+// The parts of the play scene (creators, shop, owner, side view, HUD) are required: a missing one
+// is logged with its file and line (FAIL_NULL_MSG) and the step is left. The current key, lock
+// and door are optional, since between customers there are none.
 
 #include <memory>
 #include <optional>
@@ -18,11 +25,12 @@
 #include <vector>
 
 #include "analytics/AnalyticsValue.h"
-#include "app/PaxBaseSceneDirector.h"
 #include "engine/anim/ParticleSystem.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 #include "play/StageData.h"
 #include "play/TrapTimer.h"
+#include "ui/PaxBaseSceneDirector.h"
 
 class StageCreator;
 class HumanCreator;
@@ -145,6 +153,9 @@ private:
     void OnChangeStatusToTitle();
     void OnChangeStatusToWillPlay();
     void OnChangeStatusToPlaying();
+    void ShowPlayHud(bool show);
+    engine::Routine ServeCustomer();
+    engine::Routine SeeCustomerOut();
     void OnChangeStatusToClear();
     void OnTitleStart();
     void ReenableTitle();
@@ -152,7 +163,6 @@ private:
     void SetLookControllerDelegate(LockController& lock);
     void OnCorrectAll();
     void WillUnlock();
-    void OpenDoor();
     void DoPlayNextStage(int nextStageNo);
     void SendPlayEvent(const std::string& name);
 

@@ -11,7 +11,7 @@
 #include <map>
 #include <string>
 
-#include "app/Singleton.h"
+#include "base/Singleton.h"
 #include "engine/core/Event.h"
 #include "engine/core/Log.h"
 #include "engine/device/Application.h"

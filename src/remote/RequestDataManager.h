@@ -20,7 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Singleton.h"
+#include "base/Singleton.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Routine.h"
 #include "engine/net/HttpRequest.h"

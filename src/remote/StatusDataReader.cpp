@@ -10,9 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/LocalizeManager.h"
 #include "engine/core/Log.h"
 #include "remote/RequestDataManager.h"
-#include "ui/LocalizeManager.h"
 
 namespace {
 

@@ -1,21 +1,10 @@
 #include "sdk/AdMediationSdk.h"
 
-namespace sdk {
-namespace {
-std::shared_ptr<AdMediationSdk>& Slot() {
-    static std::shared_ptr<AdMediationSdk> sdk = std::make_shared<RecordingAdMediationSdk>();
-    return sdk;
-}
-}  // namespace
+#include "sdk/StartupDesc.h"
 
+namespace sdk {
 AdMediationSdk& AdSdk() {
-    return *Slot();
-}
-void SetAdSdk(std::shared_ptr<AdMediationSdk> s) {
-    AdMediationListener* listener = Slot() ? Slot()->Listener() : nullptr;
-    Slot() = std::move(s);
-    // The listener (the ad manager) registered once; it keeps hearing the new SDK.
-    if (Slot()) Slot()->SetListener(listener);
+    return *InstalledServices().ads;
 }
 
 void RecordingAdMediationSdk::ShowInterstitial() {

@@ -84,8 +84,8 @@ private:
     Shown showing_ = Shown::None;
 };
 
-// The process's ad SDK; the recording stand-in unless a host installs another.
+// The process's ad SDK: the recording the stand-in unless the start-up description installs another
+// (see StartupDesc.h).
 AdMediationSdk& AdSdk();
-void SetAdSdk(std::shared_ptr<AdMediationSdk> sdk);
 
 }  // namespace sdk

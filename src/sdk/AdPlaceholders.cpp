@@ -121,8 +121,4 @@ void PlaceholderAdMediationSdk::HideRectangle() {
     rectangle_.Reset();
 }
 
-void InstallPlaceholderAds() {
-    SetAdSdk(std::make_shared<PlaceholderAdMediationSdk>());
-}
-
 }  // namespace sdk

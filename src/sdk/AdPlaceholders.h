@@ -3,7 +3,8 @@
 // are a dark overlay with a countdown and a close button (a rewarded video pays when closed
 // after its countdown), the rectangle is a 300 x 250 panel (drawn 2.4 times larger, as on a
 // phone) at the bottom centre or the centre. Banners are not drawn. Each overlay is a UI object
-// of the current scene on its own canvas above everything.
+// of the current scene on its own canvas above everything. An entry point installs it through
+// the start-up description (StartupDesc::services.ads).
 
 #include <memory>
 
@@ -32,8 +33,5 @@ private:
     engine::Handle<engine::SceneObject> overlay_;
     engine::Handle<engine::SceneObject> rectangle_;
 };
-
-// Installs the placeholder SDK (the desktop and web hosts call this at start-up).
-void InstallPlaceholderAds();
 
 }  // namespace sdk

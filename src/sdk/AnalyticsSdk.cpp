@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/FileSystem.h"
+#include "sdk/StartupDesc.h"
 
 namespace sdk {
 namespace {
@@ -69,12 +70,6 @@ void Append(const Line& line) {
         left -= static_cast<size_t>(n);
     }
     ::close(fd);
-}
-
-template <class T, class Default>
-std::shared_ptr<T>& Slot() {
-    static std::shared_ptr<T> sdk = std::make_shared<Default>();
-    return sdk;
 }
 
 }  // namespace
@@ -203,22 +198,13 @@ void JsonlEngineAnalytics::CustomEvent(const std::string& name,
 // ---- the process's services ----
 
 EventAnalyticsSdk& EventAnalytics() {
-    return *Slot<EventAnalyticsSdk, JsonlEventAnalytics>();
-}
-void SetEventAnalytics(std::shared_ptr<EventAnalyticsSdk> sdk) {
-    Slot<EventAnalyticsSdk, JsonlEventAnalytics>() = std::move(sdk);
+    return *InstalledServices().eventAnalytics;
 }
 ProgressionAnalyticsSdk& ProgressionAnalytics() {
-    return *Slot<ProgressionAnalyticsSdk, JsonlProgressionAnalytics>();
-}
-void SetProgressionAnalytics(std::shared_ptr<ProgressionAnalyticsSdk> sdk) {
-    Slot<ProgressionAnalyticsSdk, JsonlProgressionAnalytics>() = std::move(sdk);
+    return *InstalledServices().progressionAnalytics;
 }
 EngineAnalyticsSdk& EngineAnalytics() {
-    return *Slot<EngineAnalyticsSdk, JsonlEngineAnalytics>();
-}
-void SetEngineAnalytics(std::shared_ptr<EngineAnalyticsSdk> sdk) {
-    Slot<EngineAnalyticsSdk, JsonlEngineAnalytics>() = std::move(sdk);
+    return *InstalledServices().engineAnalytics;
 }
 
 }  // namespace sdk

@@ -112,12 +112,10 @@ public:
 // The file the stand-ins append to: <persistent data folder>/analytics.jsonl.
 std::string AnalyticsLogPath();
 
-// The process's services; the stand-ins unless a host installs others.
+// The process's services: the stand-ins unless the start-up description installs others (see
+// StartupDesc.h).
 EventAnalyticsSdk& EventAnalytics();
-void SetEventAnalytics(std::shared_ptr<EventAnalyticsSdk> sdk);
 ProgressionAnalyticsSdk& ProgressionAnalytics();
-void SetProgressionAnalytics(std::shared_ptr<ProgressionAnalyticsSdk> sdk);
 EngineAnalyticsSdk& EngineAnalytics();
-void SetEngineAnalytics(std::shared_ptr<EngineAnalyticsSdk> sdk);
 
 }  // namespace sdk

@@ -34,7 +34,8 @@ public:
     std::vector<Call> calls;
 };
 
+// The process's attribution SDK: the stand-in unless the start-up description installs another (see
+// StartupDesc.h).
 AttributionSdk& Attribution();
-void SetAttribution(std::shared_ptr<AttributionSdk> sdk);
 
 }  // namespace sdk

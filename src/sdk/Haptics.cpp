@@ -2,14 +2,9 @@
 
 #include <algorithm>
 
-namespace sdk {
-namespace {
-std::shared_ptr<Haptics>& Slot() {
-    static std::shared_ptr<Haptics> haptics = std::make_shared<RecordingHaptics>();
-    return haptics;
-}
-}  // namespace
+#include "sdk/StartupDesc.h"
 
+namespace sdk {
 const char* HapticPatternName(HapticPattern pattern) {
     switch (pattern) {
         case HapticPattern::ImpactLight:
@@ -35,11 +30,7 @@ size_t RecordingHaptics::Count(HapticPattern pattern) const {
 }
 
 Haptics& HapticsSdk() {
-    return *Slot();
-}
-
-void SetHapticsSdk(std::shared_ptr<Haptics> haptics) {
-    Slot() = haptics ? std::move(haptics) : std::make_shared<RecordingHaptics>();
+    return *InstalledServices().haptics;
 }
 
 }  // namespace sdk

@@ -48,8 +48,8 @@ public:
     std::vector<HapticPattern> calls;
 };
 
-// The process's haptics plug-in; the recording stand-in unless a host installs another.
+// The process's haptics plug-in: the recording the stand-in unless the start-up description
+// installs another (see StartupDesc.h).
 Haptics& HapticsSdk();
-void SetHapticsSdk(std::shared_ptr<Haptics> haptics);
 
 }  // namespace sdk

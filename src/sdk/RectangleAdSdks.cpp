@@ -1,5 +1,7 @@
 #include "sdk/RectangleAdSdks.h"
 
+#include "sdk/StartupDesc.h"
+
 namespace sdk {
 namespace {
 
@@ -16,16 +18,6 @@ private:
     std::string prefix_;
 };
 
-std::shared_ptr<AdNetworkSdk>& AdNetworkSlot() {
-    static std::shared_ptr<AdNetworkSdk> sdk = std::make_shared<RecordingAdNetworkSdk>();
-    return sdk;
-}
-
-std::shared_ptr<RectangleAdSdk>& RectangleSlot() {
-    static std::shared_ptr<RectangleAdSdk> sdk = std::make_shared<RecordingRectangleAdSdk>();
-    return sdk;
-}
-
 }  // namespace
 
 std::shared_ptr<RectangleAdView> RecordingAdNetworkSdk::CreateRectangleView(
@@ -38,16 +30,10 @@ std::shared_ptr<RectangleAdView> RecordingAdNetworkSdk::CreateRectangleView(
 }
 
 AdNetworkSdk& AdNetwork() {
-    return *AdNetworkSlot();
-}
-void SetAdNetwork(std::shared_ptr<AdNetworkSdk> sdk) {
-    AdNetworkSlot() = std::move(sdk);
+    return *InstalledServices().adNetwork;
 }
 RectangleAdSdk& RectangleAds() {
-    return *RectangleSlot();
-}
-void SetRectangleAds(std::shared_ptr<RectangleAdSdk> sdk) {
-    RectangleSlot() = std::move(sdk);
+    return *InstalledServices().rectangleAds;
 }
 
 }  // namespace sdk

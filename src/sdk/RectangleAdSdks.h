@@ -79,10 +79,9 @@ public:
     std::vector<std::string> calls;
 };
 
-// The process's SDKs; the stand-ins unless a host installs others.
+// The process's SDKs: the stand-ins unless the start-up description installs others (see
+// StartupDesc.h).
 AdNetworkSdk& AdNetwork();
-void SetAdNetwork(std::shared_ptr<AdNetworkSdk> sdk);
 RectangleAdSdk& RectangleAds();
-void SetRectangleAds(std::shared_ptr<RectangleAdSdk> sdk);
 
 }  // namespace sdk

@@ -7,6 +7,7 @@
 #include "engine/net/HttpPoller.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/storage/FileSystem.h"
+#include "sdk/StartupDesc.h"
 
 namespace sdk {
 namespace {
@@ -109,20 +110,8 @@ std::string HttpRemoteConfig::GetValue(std::string_view key) const {
     return {};
 }
 
-namespace {
-std::shared_ptr<RemoteConfigService>& Slot() {
-    static std::shared_ptr<RemoteConfigService> service =
-        std::make_shared<HttpRemoteConfig>(std::string(), std::filesystem::path());
-    return service;
-}
-}  // namespace
-
 RemoteConfigService& RemoteConfig() {
-    return *Slot();
-}
-
-void SetRemoteConfig(std::shared_ptr<RemoteConfigService> service) {
-    Slot() = std::move(service);
+    return *InstalledServices().remoteConfig;
 }
 
 }  // namespace sdk

@@ -72,9 +72,8 @@ private:
     std::optional<std::chrono::steady_clock::time_point> lastSuccess_;
 };
 
-// The process's service: until the host installs one, an HttpRemoteConfig without an address
-// that keeps nothing.
+// The process's service: until the start-up description installs one (see StartupDesc.h), an
+// HttpRemoteConfig without an address that keeps nothing.
 RemoteConfigService& RemoteConfig();
-void SetRemoteConfig(std::shared_ptr<RemoteConfigService> service);
 
 }  // namespace sdk

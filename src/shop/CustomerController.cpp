@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "play/PopupTextController.h"
+#include "shop/PopupTextController.h"
 #include "util/ListExtensions.h"
 
 using engine::Material;

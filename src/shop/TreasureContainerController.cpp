@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/Tags.h"
+#include "base/Tags.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Quat.h"

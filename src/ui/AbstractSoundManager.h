@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/Singleton.h"
+#include "base/Singleton.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "progress/paxlib/UserDataHelper.h"

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <random>
 #include <stdexcept>
 #include <type_traits>
 #include <vector>
@@ -33,15 +32,12 @@ public:
                 throw std::invalid_argument("UtilEnum::Random: start beyond the values");
             list.erase(list.begin(), list.begin() + start);
         }
-        // A random permutation by random sort keys, as the list is ordered by them.
-        std::vector<std::pair<uint32_t, T>> keyed;
-        keyed.reserve(list.size());
-        for (T v : list) keyed.emplace_back(static_cast<uint32_t>(Generator()()), v);
-        std::stable_sort(keyed.begin(), keyed.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        if (keyed.empty()) throw std::out_of_range("UtilEnum::Random: no values left");
-        const int index = engine::Random::Range(0, static_cast<int>(keyed.size()));
-        return keyed[static_cast<size_t>(index)].second;
+        // One draw of the global random source picks the value, so a seeded run picks the same
+        // values. (Putting the list in a random order first would not change the odds, and an
+        // order drawn from the clock made seeded runs differ.)
+        if (list.empty()) throw std::out_of_range("UtilEnum::Random: no values left");
+        const int index = engine::Random::Range(0, static_cast<int>(list.size()));
+        return list[static_cast<size_t>(index)];
     }
 
     template <class T>
@@ -79,13 +75,6 @@ private:
                    static_cast<uint32_t>(static_cast<int32_t>(b));
         });
         return list;
-    }
-
-    // Supplies only the sort keys; seeded from the clock, as the values it orders are then
-    // picked by the global random source.
-    static std::mt19937& Generator() {
-        static std::mt19937 mRandom{std::random_device{}()};
-        return mRandom;
     }
 };
 

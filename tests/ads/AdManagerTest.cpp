@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "sdk/AdPlaceholders.h"
+#include "support/TestStartup.h"
 #include "support/UiSceneFixture.h"
 
 namespace {
@@ -38,7 +39,7 @@ TEST_F(AdManagerTest, TheRewardHandlerHearsOnceWithTheOutcome) {
 }
 
 TEST_F(AdManagerTest, DevelopmentBuildsShowNoAdsButAnswerAtOnce) {
-    engine::Application::SetDevelopmentBuildOverride(true);
+    ChangeStartup([&](sdk::StartupDesc& d) { d.host.developmentBuild = true; });
     ads->calls.clear();
     Watch();
     bool error = false;
@@ -63,7 +64,9 @@ TEST_F(AdManagerTest, InterstitialWaitsForTheStartTime) {
 }
 
 TEST_F(AdManagerTest, ThePlaceholderVideoPaysOnlyAfterItsCountdown) {
-    sdk::InstallPlaceholderAds();
+    ChangeStartup([](sdk::StartupDesc& d) {
+        d.services.ads = std::make_shared<sdk::PlaceholderAdMediationSdk>();
+    });
     Watch();
     host.RunSeconds(1);
     engine::SceneObject* overlay = e.Find("RewardedPlaceholder");

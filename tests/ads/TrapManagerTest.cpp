@@ -9,6 +9,7 @@
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/Prefs.h"
 #include "remote/RequestDataManager.h"
+#include "support/TestStartup.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ protected:
         dir = std::filesystem::temp_directory_path() / "td_trap_test";
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        engine::FileSystem::SetPersistentDataPath(dir.string());
+        ChangeStartup([&](sdk::StartupDesc& d) { d.host.dataFolder = dir.string(); });
         engine::Screen::SetSize(1080, 1920);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }

@@ -7,8 +7,8 @@
 #include <tuple>
 #include <vector>
 
-#include "app/AppConfigReader.h"
-#include "app/PlayingDataManager.h"
+#include "base/AppConfigReader.h"
+#include "base/LocalizeManager.h"
 #include "engine/core/Log.h"
 #include "engine/device/Application.h"
 #include "engine/device/Screen.h"
@@ -16,11 +16,12 @@
 #include "engine/render/ImageCodec.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/Resources.h"
+#include "play/PlayingDataManager.h"
 #include "progress/paxlib/LibSaveKeys.h"
 #include "progress/paxlib/UserDataHelper.h"
 #include "support/GameEnvironment.h"
 #include "support/LogCapture.h"
-#include "ui/LocalizeManager.h"
+#include "support/TestStartup.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ TEST_F(AppDelegateTest, SetsTheApplicationUpOnce) {
     std::vector<std::tuple<int, int, bool>> resolutions;
     engine::Screen::SetResolutionHandler(
         [&](int w, int h, bool full) { resolutions.emplace_back(w, h, full); });
-    engine::Application::SetSystemLanguage("ja");
+    ChangeStartup([&](sdk::StartupDesc& d) { d.host.systemLanguage = "ja"; });
     environment.Prefs().SetString(PaxLib::LibSaveKeys::LastLaunchDateTime, "5250000000000000000");
 
     AppDelegate::Instance().Setup();
@@ -63,7 +64,7 @@ TEST_F(AppDelegateTest, ALaterLaunchIsNoFirstLaunch) {
 }
 
 TEST_F(AppDelegateTest, DevelopmentBuildsKeepTheLogOn) {
-    engine::Application::SetDevelopmentBuildOverride(true);
+    ChangeStartup([&](sdk::StartupDesc& d) { d.host.developmentBuild = true; });
     LogCapture log;
     AppDelegate::Instance().Setup();
     EXPECT_TRUE(engine::Log::Enabled());
@@ -73,7 +74,7 @@ TEST_F(AppDelegateTest, DevelopmentBuildsKeepTheLogOn) {
 class ShareImageTest : public AppDelegateTest {
 protected:
     ShareImageTest() : previousRoot_(engine::Resources::Root()) {
-        engine::Resources::SetRoot(resources_.path());
+        ChangeStartup([&](sdk::StartupDesc& d) { d.host.resources = resources_.path(); });
         std::filesystem::create_directories(resources_ / "Share");
         engine::Texture image = engine::Texture::Blank(8, 4);
         image.SetPixel(1, 1, engine::Color::Red());
@@ -85,7 +86,7 @@ protected:
         storage_test::WriteFile(resources_ / "Share/broken.png", "not an image");
     }
     ~ShareImageTest() override {
-        engine::Resources::SetRoot(previousRoot_);
+        ChangeStartup([&](sdk::StartupDesc& d) { d.host.resources = previousRoot_; });
         PaxLib::AppConfigReader::Reset();
     }
     std::string Written(const char* name) const {
@@ -102,7 +103,7 @@ TEST_F(ShareImageTest, EachImageIsEncodedByItsExtensionAndFailuresAreSkipped) {
                                 "Share/missing.png", "Share/icon.png", "Share/broken.png",
                                 "Share/photo.JPEG", "Share/odd.tga", "Share/.."]})");
     PaxLib::AppConfigReader::Reset();
-    engine::Application::SetDevelopmentBuildOverride(true);
+    ChangeStartup([&](sdk::StartupDesc& d) { d.host.developmentBuild = true; });
     LogCapture log;
     AppDelegate::Instance().Setup();
 

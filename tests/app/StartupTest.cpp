@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "ads/AdManager.h"
-#include "app/AppConfigReader.h"
-#include "app/PlayingDataManager.h"
 #include "app/SplashSceneDirector.h"
+#include "base/AppConfigReader.h"
 #include "content/StartupScenes.h"
 #include "engine/device/Application.h"
 #include "engine/host/headless/HeadlessHost.h"
+#include "play/PlayingDataManager.h"
 #include "progress/SkinData.h"
 #include "progress/SkinDataReader.h"
 #include "progress/UserDataHelper.h"
@@ -19,6 +19,7 @@
 #include "remote/RookOptOut.h"
 #include "support/GameEnvironment.h"
 #include "support/LogCapture.h"
+#include "support/TestStartup.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ TEST_F(StartupTest, EveryStartUnlocksTheDefaultSkins) {
 }
 
 TEST_F(StartupTest, DevelopmentBuildsUnlockEverySkin) {
-    engine::Application::SetDevelopmentBuildOverride(true);
+    ChangeStartup([&](sdk::StartupDesc& d) { d.host.developmentBuild = true; });
     Launch();
     for (const auto& [type, skins] : SkinDataReader::GetAllData())
         for (const SkinData& skin : skins)
@@ -138,7 +139,9 @@ TEST_F(StartupTest, NoRectangleIsPreparedOnA640By960Screen) {
 
 TEST_F(StartupTest, AnOptedOutPlayerGetsNoViewsOfTheSecondNetwork) {
     environment.Prefs().SetInt(RookOptOut::OptOutKey, 1);
-    engine::Application::SetSystemLanguage("ja");  // domestic weights: both networks
+    ChangeStartup([&](sdk::StartupDesc& d) {
+        d.host.systemLanguage = "ja";
+    });  // domestic weights: both networks
     Launch();
     EXPECT_TRUE(environment.adNetwork->Calls().empty());
     EXPECT_EQ(environment.rectangleAds->calls,
@@ -184,8 +187,10 @@ TEST_F(StartupTest, ConfiguredKeysNeverReachTheLog) {
                                       R"("})");
     PaxLib::AppConfigReader::SetSecretsFile(file);
     PaxLib::AppConfigReader::Reset();
-    engine::Application::SetDevelopmentBuildOverride(true);
-    engine::Application::SetSystemLanguage("ja");
+    ChangeStartup([](sdk::StartupDesc& d) {
+        d.host.developmentBuild = true;
+        d.host.systemLanguage = "ja";
+    });
     LogCapture log;
     Launch();
     ASSERT_EQ(playLoads, 1);
@@ -194,7 +199,7 @@ TEST_F(StartupTest, ConfiguredKeysNeverReachTheLog) {
               secrets[5]);
     // Development builds prepare no ads: the rectangle set-up that uses the unit ids runs here
     // as in a release build, with the log still captured.
-    engine::Application::SetDevelopmentBuildOverride(false);
+    ChangeStartup([&](sdk::StartupDesc& d) { d.host.developmentBuild = false; });
     PaxLib::AdManager::Instance()->SetupRectangle();
     EXPECT_FALSE(environment.adNetwork->Calls().empty());
     EXPECT_FALSE(log.Lines().empty());

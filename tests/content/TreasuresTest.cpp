@@ -6,7 +6,7 @@
 #include <cmath>
 #include <set>
 
-#include "content/LockBench.h"
+#include "content/benches/LockBench.h"
 #include "engine/host/headless/HeadlessHost.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/HingeJoint.h"

@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "content/MeshKit.h"
+#include "content/Kit.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"

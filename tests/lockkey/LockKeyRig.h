@@ -15,12 +15,14 @@
 #include "lockkey/DoorController.h"
 #include "lockkey/KeyController.h"
 #include "lockkey/KeyCreator.h"
+#include "lockkey/KeyLockPairing.h"
 #include "lockkey/KeyPartController.h"
 #include "lockkey/LockController.h"
 #include "lockkey/LockCreator.h"
 #include "lockkey/LockPinController.h"
 #include "lockkey/LockVariablePinController.h"
 #include "sdk/Haptics.h"
+#include "support/TestStartup.h"
 #include "util/SceneObjectExtensions.h"
 
 class LockKeyRig {
@@ -52,9 +54,11 @@ public:
         content::FillKeyCreator(*keyCreator);
         lockCreator = &creators->AddComponent<LockCreator>();
         content::FillLockCreator(*lockCreator);
-        sdk::SetHapticsSdk(haptics);
+        ChangeStartup([&](sdk::StartupDesc& d) { d.services.haptics = haptics; });
     }
-    ~LockKeyRig() { sdk::SetHapticsSdk(nullptr); }
+    ~LockKeyRig() {
+        ChangeStartup([&](sdk::StartupDesc& d) { d.services.haptics = nullptr; });
+    }
 
     // A lock of `pins` pins from `lockPath` and a key of `parts` parts from `keyPath`, with the
     // box of `boxPath`, set up as the play flow does; the key ends at its start position.
@@ -70,12 +74,7 @@ public:
         engine::SceneObject& l = e.Instantiate(*e.LoadTemplate(lockPath));
         l.SetParent(lockAnchor, false);
         lock = l.GetComponent<LockController>();
-        lock->Setup(pins);
-        key->Setup(parts, *lock, door->HoleObject(), false);
-        key->CreateVisualizeKey(*door->GetCylinderController());
-        key->MoveCorrectPosition();
-        lock->SetKeyController(*key);
-        key->MoveStartPosition();
+        PairKeyAndLock(*key, *lock, {.pinCount = pins, .keyPartCount = parts, .door = door});
     }
 
     // As Build, with the templates drawn at random by the game's creators and without a box.
@@ -87,11 +86,7 @@ public:
         l.SetParent(lockAnchor, false);
         lock = l.GetComponent<LockController>();
         door = nullptr;
-        lock->Setup(pins);
-        key->Setup(parts, *lock, nullptr, false);
-        key->MoveCorrectPosition();
-        lock->SetKeyController(*key);
-        key->MoveStartPosition();
+        PairKeyAndLock(*key, *lock, {.pinCount = pins, .keyPartCount = parts});
     }
 
     // Switches the lock, key and box off at once (so their colliders leave the physics world)

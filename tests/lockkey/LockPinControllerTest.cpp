@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "lockkey/CorrectLineController.h"
@@ -100,15 +101,30 @@ TEST_F(LockPinTest, TheCorrectRangeIsStrictlyWithinAHundredth) {
 }
 
 TEST_F(LockPinTest, ThePinSaysItIsCorrectOncePerArrival) {
+    // On the way in, other cuts of the same depth pass under the pin and count as arrivals too,
+    // so the key starts just short of the correct position, the pin off its line, and the cuts
+    // are drawn from a seeded source.
+    engine::Random::InitState(29);
     rig.Build(4, 8);
     LockPinController& pin = rig.FixedPin(2);
+    const float correctX = rig.key->CorrectPositionX();
+    rig.SlideTo(correctX, 2.0f);
+    rig.host.RunFrame();
+    ASSERT_TRUE(pin.IsCorrect());
+    float startX = correctX;
+    while (pin.IsCorrect() && startX > rig.key->MinMove()) {
+        startX -= 2 * KeyController::kMovePerPixel;
+        rig.SlideTo(startX, 2.0f);
+        rig.host.RunFrame();
+    }
+    ASSERT_FALSE(pin.IsCorrect());
     int arrivals = 0;
     bool flagWhenRaised = true;
     pin.AddDelegateOnCorrect([&] {
         ++arrivals;
         flagWhenRaised = pin.IsCorrect();
     });
-    rig.SlideTo(rig.key->CorrectPositionX());
+    rig.SlideTo(correctX, 2.0f);
     rig.host.RunFrames(5);
     EXPECT_EQ(arrivals, 1);
     EXPECT_FALSE(flagWhenRaised);  // raised before the flag turns on

@@ -7,7 +7,6 @@
 #include <sstream>
 
 #include "ads/AdManager.h"
-#include "app/PlayingDataManager.h"
 #include "content/PlayScene.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/RectTransform.h"
@@ -20,6 +19,7 @@
 #include "play/Autoplay.h"
 #include "play/PlayHeaderController.h"
 #include "play/PlayShopSceneDirector.h"
+#include "play/PlayingDataManager.h"
 #include "play/ProgressController.h"
 #include "progress/UserDataHelper.h"
 #include "sdk/AdMediationSdk.h"

@@ -8,16 +8,19 @@
 #include "engine/core/Random.h"
 #include "engine/device/Application.h"
 #include "support/LogCapture.h"
+#include "support/TestStartup.h"
 
 namespace {
 
 class StageCreatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Application::SetDevelopmentBuildOverride(false);
+        ChangeStartup([&](sdk::StartupDesc& d) { d.host.developmentBuild = false; });
         engine::Random::InitState(20240317);
     }
-    void TearDown() override { engine::Application::SetDevelopmentBuildOverride(std::nullopt); }
+    void TearDown() override {
+        ChangeStartup([&](sdk::StartupDesc& d) { d.host.developmentBuild = std::nullopt; });
+    }
 
     StageCreator creator;
 };
@@ -110,7 +113,7 @@ TEST_F(StageCreatorTest, DrawsKeyLengthsWithoutChangingCustomersOrPins) {
 }
 
 TEST_F(StageCreatorTest, DevelopmentBuildsPlayOneFixedStage) {
-    engine::Application::SetDevelopmentBuildOverride(true);
+    ChangeStartup([&](sdk::StartupDesc& d) { d.host.developmentBuild = true; });
     for (const int s : {1, 10, 20, 21, 500}) {
         const StageData stage = creator.Create(s);
         ASSERT_EQ(stage.CustomerCount(), 2) << "stage " << s;

@@ -14,6 +14,7 @@
 #include "engine/storage/Prefs.h"
 #include "progress/UserDataHelper.h"
 #include "progress/paxlib/UserDataHelper.h"
+#include "support/TestStartup.h"
 
 namespace {
 
@@ -40,10 +41,10 @@ protected:
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         store_ = std::make_unique<engine::Prefs>(folder_);
-        engine::Prefs::SetGlobal(store_.get());
+        ChangeStartup([&](sdk::StartupDesc& d) { d.host.prefs = store_.get(); });
     }
     void TearDown() override {
-        engine::Prefs::SetGlobal(nullptr);
+        ChangeStartup([&](sdk::StartupDesc& d) { d.host.prefs = nullptr; });
         store_.reset();
         std::filesystem::remove_all(folder_);
     }

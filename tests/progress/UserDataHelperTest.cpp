@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/FreshStore.h"
+#include "support/TestStartup.h"
 
 namespace {
 
@@ -201,10 +202,10 @@ TEST_F(UserDataHelperTest, ReadsTheStoreEveryTime) {
     // Reads and writes follow whichever store is installed.
     engine::Prefs other;
     other.SetInt("has_coin", 500);
-    engine::Prefs::SetGlobal(&other);
+    ChangeStartup([&](sdk::StartupDesc& d) { d.host.prefs = &other; });
     EXPECT_EQ(UserDataHelper::GetHasCoin(), 500);
     UserDataHelper::SetIsClear(4);
-    engine::Prefs::SetGlobal(nullptr);
+    ChangeStartup([&](sdk::StartupDesc& d) { d.host.prefs = nullptr; });
     EXPECT_EQ(other.GetInt("is_clear_4"), 1);
     EXPECT_FALSE(UserDataHelper::IsClear(4));
 }

@@ -13,6 +13,7 @@
 #include "support/GameEnvironment.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/TestStartup.h"
 
 namespace {
 
@@ -21,8 +22,10 @@ protected:
     void SetUp() override { ASSERT_TRUE(server.Running()); }
     // A remote configuration that fetches from the test server.
     void UseServer() {
-        sdk::SetRemoteConfig(std::make_shared<sdk::HttpRemoteConfig>(
-            server.BaseUrl() + "/config", environment.RemoteConfigFile()));
+        ChangeStartup([&](sdk::StartupDesc& d) {
+            d.services.remoteConfig = std::make_shared<sdk::HttpRemoteConfig>(
+                server.BaseUrl() + "/config", environment.RemoteConfigFile());
+        });
     }
     RemoteSettingsManager& Manager() { return RemoteSettingsManager::Instance(); }
 

@@ -10,15 +10,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/PlayingDataManager.h"
 #include "content/StartupScenes.h"
 #include "engine/device/Application.h"
 #include "engine/host/headless/HeadlessHost.h"
 #include "engine/storage/FileSystem.h"
+#include "play/PlayingDataManager.h"
 #include "remote/StatusDataReader.h"
 #include "support/GameEnvironment.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/TestStartup.h"
 #include "support/TimeZoneScope.h"
 
 namespace {
@@ -50,11 +51,13 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(server.Running());
         RequestDataManager::SetServerBaseAddress(server.BaseUrl());
-        engine::Application::SetVersion("2.10.0");
+        ChangeStartup([&](sdk::StartupDesc& d) { d.host.version = "2.10.0"; });
         ASSERT_TRUE(engine::FileSystem::CreateDirectory(RequestDataManager::GetDirectoryPath()));
         ASSERT_TRUE(engine::FileSystem::WriteAllText(RequestDataManager::GetFilePath(), kOldCache));
     }
-    void TearDown() override { engine::Application::SetVersion(TD_VERSION); }
+    void TearDown() override {
+        ChangeStartup([&](sdk::StartupDesc& d) { d.host.version = TD_VERSION; });
+    }
 
     std::string Cache() const {
         return engine::FileSystem::ReadAllText(RequestDataManager::GetFilePath()).value_or("");

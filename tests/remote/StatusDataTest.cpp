@@ -13,6 +13,7 @@
 #include "remote/StatusDataReader.h"
 #include "support/GameEnvironment.h"
 #include "support/LogCapture.h"
+#include "support/TestStartup.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ TEST_F(StatusDataReaderTest, EnglishReadsTheForeignSetAndJapaneseTheDomesticOne)
              {"trap_adg_ratio", 4},
              {"foreign_trap_adg_ratio", 7}}}});
 
-    engine::Application::SetSystemLanguage("en");
+    ChangeStartup([&](sdk::StartupDesc& d) { d.host.systemLanguage = "en"; });
     const StatusData foreign = StatusDataReader::ReadStatusData(false);
     EXPECT_EQ(foreign.ReviewUrl, "https://store.invalid/r");
     EXPECT_EQ(foreign.InterstitialStartSecond, 45);
@@ -62,7 +63,7 @@ TEST_F(StatusDataReaderTest, EnglishReadsTheForeignSetAndJapaneseTheDomesticOne)
     EXPECT_EQ(foreign.TrapRectangleSdkRatio, 7);
     EXPECT_EQ(StatusDataReader::ReadStatusDataForceDomestic().InterstitialStartSecond, 45);
 
-    engine::Application::SetSystemLanguage("ja");
+    ChangeStartup([&](sdk::StartupDesc& d) { d.host.systemLanguage = "ja"; });
     const StatusData domestic = StatusDataReader::ReadStatusData(false);
     EXPECT_EQ(domestic.ReviewUrl, "https://store.invalid/r");
     EXPECT_EQ(domestic.InterstitialStartSecond, 60);
@@ -101,7 +102,7 @@ TEST_F(StatusDataReaderTest, AMissingOrNonIntegerValueReadsAsZeroAndIsLogged) {
 TEST_F(StatusDataReaderTest, TheDefaultDocumentCarriesEveryKeyOfBothSets) {
     LogCapture log;
     for (const char* language : {"en", "ja"}) {
-        engine::Application::SetSystemLanguage(language);
+        ChangeStartup([&](sdk::StartupDesc& d) { d.host.systemLanguage = language; });
         const StatusData data = StatusDataReader::ReadStatusData(false);
         EXPECT_GT(data.InterstitialStartSecond, 0) << language;
         EXPECT_GT(data.TrapTimng, 0) << language;

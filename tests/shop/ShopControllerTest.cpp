@@ -6,9 +6,9 @@
 #include "content/CharacterAnimations.h"
 #include "content/ShopLayout.h"
 #include "engine/anim/Animator.h"
-#include "play/PopupTextController.h"
 #include "progress/SkinDataReader.h"
 #include "progress/UserDataHelper.h"
+#include "shop/PopupTextController.h"
 #include "shop/ShopFixture.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #pragma once
-// A clean process-wide setting for tests of the start-up and its services: a private data folder
-// with its own stored settings, fresh SDK stand-ins (analytics writing analytics.jsonl in that
-// folder, a remote configuration without an address, recording ad SDKs), no status server, the
-// app configuration read afresh, English as the system language and a release build. Everything
-// is put back afterwards.
+// A clean start-up description for tests of the start-up and its services: a private data
+// folder with its own stored settings, fresh SDK stand-ins (analytics writing analytics.jsonl in
+// that folder, a remote configuration without an address, recording ad SDKs), no status server,
+// the app configuration read afresh, English as the system language and a release build. The
+// description from before is installed again afterwards.
 
 #include <gtest/gtest.h>
 
@@ -16,56 +16,44 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/AppConfigReader.h"
-#include "engine/device/Application.h"
+#include "base/AppConfigReader.h"
 #include "engine/device/Screen.h"
 #include "engine/net/HttpRequest.h"
-#include "engine/storage/FileSystem.h"
 #include "engine/storage/Prefs.h"
 #include "engine/storage/StorageTestSupport.h"
 #include "remote/RequestDataManager.h"
-#include "sdk/AdMediationSdk.h"
-#include "sdk/AnalyticsSdk.h"
-#include "sdk/RectangleAdSdks.h"
-#include "sdk/RemoteConfigSdk.h"
+#include "sdk/StartupDesc.h"
+#include "support/TestStartup.h"
 
 class GameEnvironment {
 public:
-    GameEnvironment()
-        : previousDataPath_(engine::FileSystem::PersistentDataPath()),
-          previousLanguage_(engine::Application::SystemLanguage()) {
-        engine::FileSystem::SetPersistentDataPath(dir_.path().string());
+    GameEnvironment() : previous_(sdk::Installed()) {
         prefs_ = std::make_unique<engine::Prefs>(dir_.path());
-        engine::Prefs::SetGlobal(prefs_.get());
-        sdk::SetEventAnalytics(std::make_shared<sdk::JsonlEventAnalytics>());
-        sdk::SetProgressionAnalytics(progression);
-        sdk::SetEngineAnalytics(std::make_shared<sdk::JsonlEngineAnalytics>());
-        sdk::SetRemoteConfig(std::make_shared<sdk::HttpRemoteConfig>("", RemoteConfigFile()));
-        sdk::SetAdSdk(ads);
-        sdk::SetAdNetwork(adNetwork);
-        sdk::SetRectangleAds(rectangleAds);
+        sdk::StartupDesc desc = TestStartupDesc();
+        desc.host.developmentBuild = false;
+        desc.host.dataFolder = dir_.path().string();
+        desc.host.prefs = prefs_.get();
+        desc.services.progressionAnalytics = progression;
+        desc.services.remoteConfig =
+            std::make_shared<sdk::HttpRemoteConfig>("", RemoteConfigFile());
+        desc.services.ads = ads;
+        desc.services.adNetwork = adNetwork;
+        desc.services.rectangleAds = rectangleAds;
+        sdk::Install(std::move(desc));
         RequestDataManager::SetServerBaseAddress("");
         PaxLib::AppConfigReader::SetSecretsFile({});
         PaxLib::AppConfigReader::Reset();
-        engine::Application::SetSystemLanguage("en");
-        engine::Application::SetDevelopmentBuildOverride(false);
         engine::Screen::SetSize(1080, 1920);
     }
     ~GameEnvironment() {
-        engine::Application::SetDevelopmentBuildOverride(std::nullopt);
-        engine::Application::SetSystemLanguage(previousLanguage_);
         PaxLib::AppConfigReader::SetSecretsFile({});
         PaxLib::AppConfigReader::Reset();
         RequestDataManager::SetServerBaseAddress("");
-        sdk::SetRemoteConfig(std::make_shared<sdk::HttpRemoteConfig>("", ""));
-        sdk::SetEventAnalytics(std::make_shared<sdk::JsonlEventAnalytics>());
-        sdk::SetProgressionAnalytics(std::make_shared<sdk::JsonlProgressionAnalytics>());
-        sdk::SetEngineAnalytics(std::make_shared<sdk::JsonlEngineAnalytics>());
-        sdk::SetAdSdk(std::make_shared<sdk::RecordingAdMediationSdk>());
-        sdk::SetAdNetwork(std::make_shared<sdk::RecordingAdNetworkSdk>());
-        sdk::SetRectangleAds(std::make_shared<sdk::RecordingRectangleAdSdk>());
-        engine::Prefs::SetGlobal(nullptr);
-        engine::FileSystem::SetPersistentDataPath(previousDataPath_);
+        // The description from before, with fresh stand-ins and no store (this one goes away).
+        previous_.host.developmentBuild = std::nullopt;
+        previous_.host.prefs = nullptr;
+        previous_.services = {};
+        sdk::Install(std::move(previous_));
     }
     GameEnvironment(const GameEnvironment&) = delete;
     GameEnvironment& operator=(const GameEnvironment&) = delete;
@@ -102,8 +90,7 @@ public:
 
 private:
     storage_test::TempDir dir_;
-    std::string previousDataPath_;
-    std::string previousLanguage_;
+    sdk::StartupDesc previous_;
     std::unique_ptr<engine::Prefs> prefs_;
 };
 

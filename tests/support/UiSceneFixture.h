@@ -10,7 +10,7 @@
 #include <string>
 
 #include "ads/AdManager.h"
-#include "app/Tags.h"
+#include "base/Tags.h"
 #include "content/ModalTemplates.h"
 #include "content/SceneKit.h"
 #include "engine/canvas/RectTransform.h"
@@ -20,15 +20,18 @@
 #include "engine/storage/Prefs.h"
 #include "sdk/AdMediationSdk.h"
 #include "sdk/Haptics.h"
+#include "support/TestStartup.h"
 
 class UiSceneFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Prefs::Global().DeleteAll();
-        engine::Application::SetDevelopmentBuildOverride(false);
+        ChangeStartup([&](sdk::StartupDesc& d) {
+            d.host.developmentBuild = false;
+            d.services.haptics = haptics;
+            d.services.ads = ads;
+        });
         engine::Screen::SetSize(1080, 1920);
-        sdk::SetHapticsSdk(haptics);
-        sdk::SetAdSdk(ads);
         ads->answerAtOnce = true;
         e.CreateObject("AdManager").AddComponent<PaxLib::AdManager>();
         canvas = &content::AddRootCanvas(e);
@@ -40,9 +43,11 @@ protected:
         host.RunFrame();
     }
     void TearDown() override {
-        sdk::SetAdSdk(std::make_shared<sdk::RecordingAdMediationSdk>());
-        sdk::SetHapticsSdk(nullptr);
-        engine::Application::SetDevelopmentBuildOverride(std::nullopt);
+        ChangeStartup([](sdk::StartupDesc& d) {
+            d.services.ads = nullptr;
+            d.services.haptics = nullptr;
+            d.host.developmentBuild = std::nullopt;
+        });
         engine::Prefs::Global().DeleteAll();
     }
 

@@ -8,6 +8,7 @@
 #include "progress/paxlib/UserDataHelper.h"
 #include "sdk/Haptics.h"
 #include "support/FreshStore.h"
+#include "support/TestStartup.h"
 
 namespace {
 
@@ -18,10 +19,10 @@ protected:
     std::shared_ptr<sdk::RecordingHaptics> haptics = std::make_shared<sdk::RecordingHaptics>();
     void SetUp() override {
         FreshStore::SetUp();
-        sdk::SetHapticsSdk(haptics);
+        ChangeStartup([&](sdk::StartupDesc& d) { d.services.haptics = haptics; });
     }
     void TearDown() override {
-        sdk::SetHapticsSdk(nullptr);
+        ChangeStartup([&](sdk::StartupDesc& d) { d.services.haptics = nullptr; });
         FreshStore::TearDown();
     }
     static void All() {

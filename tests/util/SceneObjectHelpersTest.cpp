@@ -153,6 +153,15 @@ TEST(UtilEnum, RandomPicksWithinListPositions) {
     // Negative values sort last as unsigned numbers: position 0 is Zero.
     for (int i = 0; i < 200; ++i) EXPECT_NE(PaxLib::UtilEnum::Random<Signed>(0, 1), Signed::Minus);
 
+    // The picks come from the global source alone: a seed reproduces them.
+    auto Picks = [] {
+        engine::Random::InitState(5);
+        std::vector<Location> picks;
+        for (int i = 0; i < 32; ++i) picks.push_back(PaxLib::UtilEnum::Random<Location>());
+        return picks;
+    };
+    EXPECT_EQ(Picks(), Picks());
+
     EXPECT_EQ(PaxLib::UtilEnum::GetLength<Gappy>(), 4);
     EXPECT_EQ(PaxLib::UtilEnum::GetList<Gappy>(0),
               (std::vector<Gappy>{Gappy::Zero, Gappy::One, Gappy::Two}));

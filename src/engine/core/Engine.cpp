@@ -1,3 +1,16 @@
+// The engine: the frame loop and everything an object's life passes through.
+//
+// Sections, in order:
+//   Frame loop   Tick: the phases of one frame, the fixed physics step, deferred destruction
+//   Lifecycle    a component's creation and first-frame steps
+//   Objects      creating, activating, parenting and destroying scene objects
+//   Copies       Instantiate: copying a hierarchy and re-pointing its handles
+//   Look-ups     finding objects by name, tag and component type
+//   Scenes       registering and loading scenes, objects that survive a load
+//   Templates    object templates found by resource path
+//   Layers       layer names
+//   Routines     routines and delayed calls of components
+
 #include "engine/core/Engine.h"
 
 #include <algorithm>
@@ -12,10 +25,9 @@ Engine* gCurrent = nullptr;
 
 Engine::Engine() : previous_(gCurrent) {
     gCurrent = this;
+    // The two layers every game has: the default one of new objects and the one of the UI
+    // canvases. The game names its own (content/Layers.cpp).
     layerNames_[0] = "Default";
-    layerNames_[1] = "TransparentFX";
-    layerNames_[2] = "Ignore Raycast";
-    layerNames_[4] = "Water";
     layerNames_[5] = "UI";
 }
 
@@ -510,6 +522,11 @@ void Engine::RunRoutines() {
         if (!h) continue;
         Component* owner = routines_[i].owner.Get();
         if (owner == nullptr || !owner->Owner().ActiveInHierarchy()) {
+            routines_[i].owner.Reset();
+            continue;
+        }
+        // A routine resumed from a callback (WhenCalled) may have ended there.
+        if (h.done()) {
             routines_[i].owner.Reset();
             continue;
         }

@@ -68,7 +68,8 @@ public:
     Vec3 Up() const { return Rotation() * Vec3::Up(); }
     Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
 
-    // Rotates by `degrees` about world axis `axis` through the node's own position.
+    // Turns the node by Euler angles in degrees (Z, then X, then Y), in its own local space:
+    // the turn is applied after the current local rotation, so the axes are the node's own.
     void Rotate(Vec3 eulerDegrees);
 
 private:

@@ -12,11 +12,18 @@
 // A routine runs at once up to its first co_await. Waits are in game time (scaled); a wait never
 // ends in the frame it began, so a wait of 0 resumes in the next frame. A routine is dropped (its
 // frame destroyed, its locals released) when its owner is destroyed or deactivated.
+//
+// WhenCalled turns a step that reports its end through a callback into a wait, so a chain of
+// callbacks reads top to bottom:
+//
+//   co_await engine::WhenCalled{[&](auto done) { door.Open(done); }};
+//   LeaveCustomer();
 
 #include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace engine {
@@ -113,6 +120,53 @@ struct WaitUntil {
         h.promise().wait.predicate = predicate;
     }
     void await_resume() const noexcept {}
+};
+
+// Hands `start` a callback and resumes the routine inside the first call of it, in the very phase
+// and frame in which the callback runs, as code written in the callback would. A call that comes
+// while `start` still runs does not suspend the routine at all; later calls, and calls after the
+// routine was dropped, do nothing. The frame loop never resumes a routine waiting here by itself.
+class WhenCalled {
+public:
+    using Start = std::function<void(std::function<void()> resume)>;
+
+    explicit WhenCalled(Start start) : start_(std::move(start)) {}
+    WhenCalled(const WhenCalled&) = delete;
+    WhenCalled& operator=(const WhenCalled&) = delete;
+    ~WhenCalled() { state_->pending = false; }
+
+    bool await_ready() const noexcept { return false; }
+    bool await_suspend(Routine::HandleType h) {
+        state_->handle = h;
+        BeginWaitForCall(h.promise().wait);
+        start_([state = state_] {
+            if (!state->pending) return;
+            state->pending = false;
+            if (state->suspended)
+                state->handle.resume();
+            else
+                state->calledEarly = true;
+        });
+        if (state_->calledEarly) return false;
+        state_->suspended = true;
+        return true;
+    }
+    void await_resume() const noexcept {}
+
+private:
+    struct State {
+        Routine::HandleType handle;
+        bool pending = true;  // cleared by the first call and when the wait ends
+        bool suspended = false;
+        bool calledEarly = false;
+    };
+    static void BeginWaitForCall(RoutineWait& wait) {
+        routine_detail::BeginWait(wait, RoutineWait::Kind::Predicate, 0);
+        wait.predicate = [] { return false; };
+    }
+
+    Start start_;
+    std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
 }  // namespace engine

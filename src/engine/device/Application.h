@@ -1,8 +1,7 @@
 #pragma once
-// Facts about the application and the device it runs on, set by the host at start-up.
+// Facts about the application and the device it runs on, as the host described them at start-up
+// (see HostDesc), and the frame rate the game asks for.
 
-#include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,34 +12,26 @@ enum class RuntimePlatform { Desktop, Web, Headless, Android, IPhone };
 class Application {
 public:
     // Development builds turn on the log, the debug buttons, every skin, the fixed stage and no
-    // ads. Set by the build option or `--development`; tests override it.
+    // ads. Set by the build option, or forced by the host's description (`--development`,
+    // tests).
     static bool IsDevelopmentBuild();
-    static void SetDevelopmentBuildOverride(std::optional<bool> value);
 
     static const std::string& Version();
-    static void SetVersion(std::string version);
 
     // The system language as a lower-case ISO 639-1 code ("en", "ja"), from the host.
     static const std::string& SystemLanguage();
-    static void SetSystemLanguage(std::string code);
 
     static RuntimePlatform Platform();
-    static void SetPlatform(RuntimePlatform platform);
     // True where the pointer is a mouse (the desktop development host); touches elsewhere.
     static bool UsesMouseInput() { return Platform() == RuntimePlatform::Desktop; }
 
     static int TargetFrameRate();
     static void SetTargetFrameRate(int fps);
 
-    // Opens an address in the system's browser. The desktop host passes it to the system's
-    // opener as one argument, never through a shell; other hosts install their own opener.
+    // Opens an address in the system's browser, through the opener the host installed; the
+    // address is recorded either way.
     static void OpenUrl(std::string_view url);
-    using UrlOpener = std::function<void(const std::string& url)>;
-    static void SetUrlOpener(UrlOpener opener);
     static const std::string& LastOpenedUrl();
 };
-
-// Starts the desktop's opener ("xdg-open") with the address as its single argument.
-bool OpenUrlWithSystemOpener(const std::string& url);
 
 }  // namespace engine

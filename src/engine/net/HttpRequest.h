@@ -1,8 +1,8 @@
 #pragma once
 // HTTP GET requests that the frame loop polls: start one, ask IsDone() once a frame, then read
 // its error, status code, body and response headers. Nothing blocks and no thread is started:
-// on the desktop and headless hosts libcurl's multi interface moves every transfer along inside
-// each poll; in the browser the fetch API does the work and a poll only reads its state.
+// the transport the host installed (HostDesc::http, see HttpTransport.h) moves the transfer
+// along inside each poll. Without a transport every request fails at once.
 //
 // Only http and https addresses are requested; https verifies the server's certificate and host
 // name, and a redirect never leaves https for http.

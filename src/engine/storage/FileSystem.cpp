@@ -10,19 +10,10 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/device/HostDesc.h"
 
 namespace engine {
 namespace {
-
-std::string& DataPathSlot() {
-    static std::string path;
-    return path;
-}
-
-FileSystem::WriteListener& ListenerSlot() {
-    static FileSystem::WriteListener listener;
-    return listener;
-}
 
 std::string ErrnoText(int error) {
     return std::error_code(error, std::generic_category()).message();
@@ -51,20 +42,16 @@ int FsyncRetrying(int fd) {
     return result;
 }
 
-// A rename is only durable once the folder entry that records it reaches the disk. Browsers'
-// in-memory file systems have no folder handles to sync, and persist by other means.
+// A rename is only durable once the folder entry that records it reaches the disk.
 // Returns 0 or the errno of the failure.
-int SyncFolder([[maybe_unused]] const std::filesystem::path& folder) {
-#ifdef __EMSCRIPTEN__
-    return 0;
-#else
+int SyncFolder(const std::filesystem::path& folder) {
+    if (!InstalledHost().syncFolders) return 0;
     const int fd =
         ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return errno;
     const int error = FsyncRetrying(fd) == 0 ? 0 : errno;
     ::close(fd);
     return error;
-#endif
 }
 
 template <class Container>
@@ -128,21 +115,14 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
         LogLine() << "files: syncing the folder of " << path.string()
                   << " failed: " << ErrnoText(error);
     }
-    if (ListenerSlot()) ListenerSlot()(path);
+    if (const auto& listener = InstalledHost().onStorageWritten) listener(path);
     return true;
 }
 
 std::string FileSystem::PersistentDataPath() {
-    if (DataPathSlot().empty()) {
-        std::error_code error;
-        SetPersistentDataPath(std::filesystem::current_path(error).string());
-    }
-    return DataPathSlot();
-}
-
-void FileSystem::SetPersistentDataPath(std::string_view path) {
-    while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
-    DataPathSlot() = std::string(path);
+    if (!InstalledHost().dataFolder.empty()) return InstalledHost().dataFolder;
+    std::error_code error;
+    return std::filesystem::current_path(error).string();
 }
 
 std::optional<std::vector<std::uint8_t>> FileSystem::ReadAllBytes(
@@ -187,10 +167,6 @@ bool FileSystem::Delete(const std::filesystem::path& path) {
         return false;
     }
     return true;
-}
-
-void FileSystem::SetWriteListener(WriteListener listener) {
-    ListenerSlot() = std::move(listener);
 }
 
 }  // namespace engine

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -17,7 +16,8 @@ namespace engine {
 // any moment, the path holds either the complete old content or the complete new one. The bytes
 // go to "<path>.tmp" in the same folder, are synced, renamed over `path`, and the folder is
 // synced so the rename itself is durable. Returns false and logs on failure; the old file is then
-// untouched and no temporary file is left behind. The folder must exist.
+// untouched and no temporary file is left behind. The folder must exist. After a success the
+// host's storage listener hears of the path (HostDesc::onStorageWritten).
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
 // The temporary name WriteFileAtomically() writes before its rename; a file under this name is
@@ -26,15 +26,10 @@ std::filesystem::path AtomicWriteTempPath(const std::filesystem::path& path);
 
 class FileSystem {
 public:
-    // Called after every successful atomic write with the written path; the web host uses it to
-    // persist the data folder into the browser's storage.
-    using WriteListener = std::function<void(const std::filesystem::path& path)>;
-
     // The persistent data folder, without a trailing slash, so that callers can build paths as
-    // PersistentDataPath() + "/name". The host sets it at start-up; until then it is the working
-    // directory.
+    // PersistentDataPath() + "/name". The host's description names it; without one it is the
+    // working directory.
     static std::string PersistentDataPath();
-    static void SetPersistentDataPath(std::string_view path);
 
     static std::optional<std::vector<std::uint8_t>> ReadAllBytes(const std::filesystem::path& path);
     static std::optional<std::string> ReadAllText(const std::filesystem::path& path);
@@ -50,8 +45,6 @@ public:
     // Removes a file or an empty folder. True when nothing is left at the path afterwards, so
     // deleting something absent succeeds.
     static bool Delete(const std::filesystem::path& path);
-
-    static void SetWriteListener(WriteListener listener);
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/device/HostDesc.h"
 #include "engine/storage/FileSystem.h"
 
 namespace engine {
@@ -19,8 +20,6 @@ using Json = nlohmann::json;
 constexpr const char* kFileName = "prefs.json";
 constexpr const char* kIntSection = "int";
 constexpr const char* kStringSection = "string";
-
-Prefs* gGlobal = nullptr;
 
 bool IsAscii(std::string_view text) {
     return std::all_of(text.begin(), text.end(),
@@ -257,11 +256,8 @@ bool Prefs::Save() {
 
 Prefs& Prefs::Global() {
     static Prefs memoryOnly;
-    return gGlobal != nullptr ? *gGlobal : memoryOnly;
-}
-
-void Prefs::SetGlobal(Prefs* prefs) {
-    gGlobal = prefs;
+    Prefs* installed = InstalledHost().prefs;
+    return installed != nullptr ? *installed : memoryOnly;
 }
 
 }  // namespace engine

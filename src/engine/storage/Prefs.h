@@ -43,10 +43,9 @@ public:
 
     const std::filesystem::path& FilePath() const { return file_; }
 
-    // The process's store, used by the game's static accessors. The engine installs its store;
-    // without one this is an in-memory store.
+    // The process's store, used by the game's static accessors: the one the host's description
+    // names (HostDesc::prefs), else an in-memory store.
     static Prefs& Global();
-    static void SetGlobal(Prefs* prefs);
 
 private:
     void Load();

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/device/HostDesc.h"
 #include "engine/storage/FileSystem.h"
 
 #ifndef TD_SOURCE_RESOURCES
@@ -11,11 +12,6 @@
 
 namespace engine {
 namespace {
-
-std::filesystem::path& RootSlot() {
-    static std::filesystem::path root = TD_SOURCE_RESOURCES;
-    return root;
-}
 
 // Why `path` may not be used as a resource path, or nullptr when it may.
 const char* Refusal(std::string_view path) {
@@ -31,12 +27,9 @@ const char* Refusal(std::string_view path) {
 
 }  // namespace
 
-const std::filesystem::path& Resources::Root() {
-    return RootSlot();
-}
-
-void Resources::SetRoot(std::filesystem::path root) {
-    RootSlot() = std::move(root);
+std::filesystem::path Resources::Root() {
+    const std::filesystem::path& installed = InstalledHost().resources;
+    return installed.empty() ? std::filesystem::path(TD_SOURCE_RESOURCES) : installed;
 }
 
 std::optional<std::filesystem::path> Resources::Find(
@@ -45,7 +38,7 @@ std::optional<std::filesystem::path> Resources::Find(
         LogLine() << "resources: refused \"" << path << "\": " << refusal;
         return std::nullopt;
     }
-    const std::filesystem::path base = RootSlot() / std::filesystem::path(path);
+    const std::filesystem::path base = Root() / std::filesystem::path(path);
     std::error_code error;
     for (const std::string_view extension : extensions) {
         std::filesystem::path candidate = base;

@@ -14,10 +14,9 @@ namespace engine {
 
 class Resources {
 public:
-    // The folder that resource paths are relative to; by default the source tree's resources
-    // folder, which a host replaces with wherever it packs them.
-    static const std::filesystem::path& Root();
-    static void SetRoot(std::filesystem::path root);
+    // The folder that resource paths are relative to: where the host's description says it
+    // packs them (HostDesc::resources), else the source tree's resources folder.
+    static std::filesystem::path Root();
 
     // The file for `path`: the path with each extension in turn, then the path as it is; nothing
     // when no regular file matches. Resource paths come from data files, so a path that is

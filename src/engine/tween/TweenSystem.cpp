@@ -1,3 +1,15 @@
+// The tween service: every tween and sequence is a record in one pool, stepped once a frame.
+//
+// Sections, in order:
+//   (records)          values packed as floats, the pool's record, cycle arithmetic
+//   Pool: Values       reading start values and writing eased values to their targets
+//   Pool: Timelines    delays, loops and sequence children placed on one timeline
+//   Pool: Frame step   advancing every active record, completing and recycling them
+//   Handles            TweenRef and Tween: reading and changing a live record
+//   Sequences          appending, inserting and joining children
+//   The service        TweenSystem and its frame-phase hook; the builders of tweens
+//   Control            killing, pausing and finding tweens by target or id
+
 #include "engine/tween/TweenSystem.h"
 
 #include <cmath>

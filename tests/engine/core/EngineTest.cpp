@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -340,6 +341,44 @@ TEST_F(EngineTest, ARoutineMayDeactivateItsOwnObject) {
     o.AddComponent<Recorder>().StartRoutine(SelfDestroying(e, o, after));
     host.RunFrames(3);
     EXPECT_EQ(after, 1);
+}
+
+engine::Routine TwoCallbacks(std::function<void()>& saved, std::vector<std::string>& steps) {
+    steps.push_back("begin");
+    co_await engine::WhenCalled{[&](auto done) { saved = done; }};
+    steps.push_back("called");
+    co_await engine::WhenCalled{[](auto done) { done(); }};  // at once: no suspension
+    steps.push_back("end");
+}
+
+TEST_F(EngineTest, WhenCalledResumesTheRoutineInsideTheFirstCall) {
+    auto& c = e.CreateObject("c").AddComponent<Recorder>();
+    std::function<void()> done;
+    std::vector<std::string> steps;
+    c.StartRoutine(TwoCallbacks(done, steps));
+    host.RunFrames(3);  // the frame loop never resumes it by itself
+    EXPECT_EQ(steps, std::vector<std::string>{"begin"});
+    ASSERT_TRUE(done);
+    done();
+    EXPECT_EQ(steps, (std::vector<std::string>{"begin", "called", "end"}));
+    done();  // a second call is ignored
+    EXPECT_EQ(steps.size(), 3u);
+    EXPECT_EQ(e.RoutineCount(), 1u);
+    host.RunFrame();  // the routine that ended inside the call is released
+    EXPECT_EQ(e.RoutineCount(), 0u);
+}
+
+TEST_F(EngineTest, WhenCalledDoesNothingAfterTheRoutineWasDropped) {
+    SceneObject& o = e.CreateObject("o");
+    std::function<void()> done;
+    std::vector<std::string> steps;
+    o.AddComponent<Recorder>().StartRoutine(TwoCallbacks(done, steps));
+    e.Destroy(o);
+    host.RunFrames(2);
+    EXPECT_EQ(e.RoutineCount(), 0u);
+    ASSERT_TRUE(done);
+    done();  // the routine's frame is gone: nothing runs
+    EXPECT_EQ(steps, std::vector<std::string>{"begin"});
 }
 
 TEST_F(EngineTest, ApplicationPauseReachesActiveComponents) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/storage/StorageTestSupport.h"
+#include "support/TestStartup.h"
 
 namespace {
 
@@ -79,12 +80,15 @@ TEST(FileSystem, AFailedWriteReportsFailureAndKeepsWhatWasThere) {
 TEST(FileSystem, TellsTheListenerAboutEverySuccessfulWrite) {
     TempDir dir;
     std::vector<std::filesystem::path> written;
-    FileSystem::SetWriteListener(
-        [&](const std::filesystem::path& path) { written.push_back(path); });
+    ChangeStartup([&](sdk::StartupDesc& d) {
+        d.host.onStorageWritten = [&](const std::filesystem::path& path) {
+            written.push_back(path);
+        };
+    });
     const bool first = FileSystem::WriteAllText(dir / "a", "1");
     const bool failed = FileSystem::WriteAllText(dir / "no" / "b", "2");
     const bool second = engine::WriteFileAtomically(dir / "c", "3");
-    FileSystem::SetWriteListener({});
+    ChangeStartup([&](sdk::StartupDesc& d) { d.host.onStorageWritten = {}; });
     EXPECT_TRUE(first);
     EXPECT_FALSE(failed);
     EXPECT_TRUE(second);
@@ -129,17 +133,17 @@ TEST(FileSystem, ThePersistentDataPathHasNoTrailingSlash) {
     const std::string previous = FileSystem::PersistentDataPath();
     EXPECT_FALSE(previous.empty());
 
-    FileSystem::SetPersistentDataPath("/data/app/files/");
+    ChangeStartup([&](sdk::StartupDesc& d) { d.host.dataFolder = "/data/app/files/"; });
     EXPECT_EQ(FileSystem::PersistentDataPath(), "/data/app/files");
-    FileSystem::SetPersistentDataPath("/data/app//");
+    ChangeStartup([&](sdk::StartupDesc& d) { d.host.dataFolder = "/data/app//"; });
     EXPECT_EQ(FileSystem::PersistentDataPath(), "/data/app");
-    FileSystem::SetPersistentDataPath("/persistent");
+    ChangeStartup([&](sdk::StartupDesc& d) { d.host.dataFolder = "/persistent"; });
     EXPECT_EQ(FileSystem::PersistentDataPath() + "/Request/data.json",
               "/persistent/Request/data.json");
-    FileSystem::SetPersistentDataPath("/");
+    ChangeStartup([&](sdk::StartupDesc& d) { d.host.dataFolder = "/"; });
     EXPECT_EQ(FileSystem::PersistentDataPath(), "/");
 
-    FileSystem::SetPersistentDataPath(previous);
+    ChangeStartup([&](sdk::StartupDesc& d) { d.host.dataFolder = previous; });
 }
 
 }  // namespace

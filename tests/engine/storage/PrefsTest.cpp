@@ -8,6 +8,7 @@
 #include <regex>
 
 #include "engine/storage/StorageTestSupport.h"
+#include "support/TestStartup.h"
 
 namespace {
 
@@ -350,11 +351,11 @@ TEST(Prefs, GlobalIsTheInstalledStoreOrAMemoryStore) {
 
     TempDir dir;
     engine::Prefs installed(dir.path());
-    engine::Prefs::SetGlobal(&installed);
+    ChangeStartup([&](sdk::StartupDesc& d) { d.host.prefs = &installed; });
     EXPECT_EQ(&engine::Prefs::Global(), &installed);
     EXPECT_FALSE(engine::Prefs::Global().HasKey("global_test_key"));
 
-    engine::Prefs::SetGlobal(nullptr);
+    ChangeStartup([&](sdk::StartupDesc& d) { d.host.prefs = nullptr; });
     EXPECT_EQ(&engine::Prefs::Global(), &fallback);
     EXPECT_EQ(engine::Prefs::Global().GetInt("global_test_key"), 11);
     fallback.DeleteKey("global_test_key");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/storage/StorageTestSupport.h"
+#include "support/TestStartup.h"
 
 namespace {
 
@@ -16,9 +17,11 @@ class ResourcesTest : public ::testing::Test {
 protected:
     ResourcesTest() : previous_(Resources::Root()) {
         std::filesystem::create_directory(dir_ / "root");
-        Resources::SetRoot(dir_ / "root");
+        ChangeStartup([&](sdk::StartupDesc& d) { d.host.resources = dir_ / "root"; });
     }
-    ~ResourcesTest() override { Resources::SetRoot(previous_); }
+    ~ResourcesTest() override {
+        ChangeStartup([&](sdk::StartupDesc& d) { d.host.resources = previous_; });
+    }
 
     std::filesystem::path Root() const { return dir_ / "root"; }
 

@@ -1,6 +1,7 @@
 #include "engine/host/common/Locale.h"
 
 #include <cctype>
+#include <cstdlib>
 
 namespace engine {
 
@@ -13,6 +14,13 @@ std::string LanguageFromLocale(std::string_view locale) {
     // ISO 639-1 codes are two letters; "C" and "POSIX" are no language.
     if (code.size() != 2) return "en";
     return code;
+}
+
+std::string LanguageFromEnvironment() {
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* v = std::getenv(var); v != nullptr && *v != '\0')
+            return LanguageFromLocale(v);
+    return "en";
 }
 
 }  // namespace engine

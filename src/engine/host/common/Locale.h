@@ -10,4 +10,8 @@ namespace engine {
 // "en" when the name has no language ("C", "POSIX", empty or malformed).
 std::string LanguageFromLocale(std::string_view locale);
 
+// The system language from the locale environment (LC_ALL, LC_MESSAGES, LANG, the first one
+// set), as the C library looks it up; "en" when none is set.
+std::string LanguageFromEnvironment();
+
 }  // namespace engine

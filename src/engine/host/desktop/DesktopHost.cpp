@@ -17,6 +17,8 @@
 #include "engine/device/Screen.h"
 #include "engine/host/al/OpenAlBackend.h"
 #include "engine/host/common/Locale.h"
+#include "engine/host/curl/CurlHttpTransport.h"
+#include "engine/host/desktop/SystemOpener.h"
 #include "engine/host/gl/GlApi.h"
 
 namespace engine {
@@ -47,7 +49,15 @@ DesktopHost::~DesktopHost() {
     if (window_) glfwDestroyWindow(window_);
     if (glfwReady_) glfwTerminate();
     Screen::SetResolutionHandler(nullptr);
-    Application::SetUrlOpener(nullptr);
+}
+
+HostDesc DesktopHost::Describe() {
+    HostDesc desc;
+    desc.platform = RuntimePlatform::Desktop;
+    desc.systemLanguage = LanguageFromEnvironment();
+    desc.http = std::make_shared<CurlHttpTransport>();
+    desc.openUrl = [](const std::string& url) { OpenUrlWithSystemOpener(url); };
+    return desc;
 }
 
 DesktopHost::OpenResult DesktopHost::Open(const Options& options, std::string* error) {
@@ -108,16 +118,6 @@ DesktopHost::OpenResult DesktopHost::Open(const Options& options, std::string* e
     glfwSetWindowFocusCallback(window_, OnFocus);
     glfwSetCursorEnterCallback(window_, OnCursorEnter);
 
-    Application::SetPlatform(RuntimePlatform::Desktop);
-    // The language the user reads messages in, as the C library looks it up.
-    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(var);
-        if (value != nullptr && *value != '\0') {
-            Application::SetSystemLanguage(LanguageFromLocale(value));
-            break;
-        }
-    }
-    Application::SetUrlOpener([](const std::string& url) { OpenUrlWithSystemOpener(url); });
     if (Application::TargetFrameRate() <= 0) Application::SetTargetFrameRate(60);
     Screen::SetResolutionHandler([this](int w, int h, bool) { surface_.RequestResolution(w, h); });
     UpdateSurface();

@@ -5,6 +5,9 @@
 // together, so game code reading either works; Application::UsesMouseInput() is true here.
 // Iconifying the window pauses the application (and its sound) until it is restored.
 //
+// Its description (Describe) brings HTTP through libcurl and opens addresses with the desktop's
+// opener.
+//
 // It can also run a fixed number of frames at an exact 1/60 s each and write the last frame to a
 // PNG file, which is how screenshots are taken under a virtual X server.
 
@@ -13,6 +16,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/device/HostDesc.h"
 #include "engine/host/common/DrawingSurface.h"
 #include "engine/host/common/PointerRouter.h"
 #include "engine/host/gl/GlRenderer.h"
@@ -37,6 +41,10 @@ public:
         std::function<void(Engine& engine, gl::GlRenderer& renderer, int width, int height)>;
 
     enum class OpenResult { Ok, NoDisplay, Failed };
+
+    // What the desktop provides, for the start-up description: the platform, the system
+    // language from the locale environment, libcurl for HTTP and the system's URL opener.
+    static HostDesc Describe();
 
     DesktopHost();
     ~DesktopHost();

@@ -1,3 +1,14 @@
+// The scene renderer: turns the engine's render model into draws on a RenderDevice.
+//
+// Sections, in order:
+//   (helpers)                colours, clear modes, the particle dot, sprite quads
+//   The frame                Render: camera passes, lights, meshes, sprites, canvases
+//   Capture                  drawing cameras into a picture; the canvases' draw lists
+//   Settling                 spotting meshes that stopped changing so their batches stay
+//   Sprites and particles    sprite quads and particle systems
+//   Canvases                 the UI's draw lists through the quad batcher
+//   GPU cache                meshes and textures on the device, released with their owners
+
 #include "engine/host/gl/SceneRenderer.h"
 
 #include <algorithm>

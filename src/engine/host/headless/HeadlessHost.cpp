@@ -2,15 +2,23 @@
 
 #include <cmath>
 
-#include "engine/device/Application.h"
 #include "engine/device/Screen.h"
+#include "engine/host/common/Locale.h"
+#include "engine/host/curl/CurlHttpTransport.h"
 
 namespace engine {
+
+HostDesc HeadlessHost::Describe() {
+    HostDesc desc;
+    desc.platform = RuntimePlatform::Headless;
+    desc.systemLanguage = LanguageFromEnvironment();
+    desc.http = std::make_shared<CurlHttpTransport>();
+    return desc;
+}
 
 HeadlessHost::HeadlessHost() : HeadlessHost(Options{}) {}
 
 HeadlessHost::HeadlessHost(const Options& options) : options_(options) {
-    Application::SetPlatform(RuntimePlatform::Headless);
     Screen::SetSize(options.screenWidth, options.screenHeight);
     Screen::SetOrientation(options.screenWidth > options.screenHeight
                                ? ScreenOrientation::LandscapeLeft

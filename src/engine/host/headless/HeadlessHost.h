@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/Engine.h"
+#include "engine/device/HostDesc.h"
 #include "engine/math/Vec.h"
 
 namespace engine {
@@ -16,6 +17,11 @@ public:
         int screenHeight = 1920;
         double frameSeconds = 1.0 / 60.0;
     };
+
+    // What the headless host provides, for the start-up description: the platform, the system
+    // language from the locale environment and libcurl for HTTP; no URL opener (addresses are
+    // only recorded).
+    static HostDesc Describe();
 
     HeadlessHost();
     explicit HeadlessHost(const Options& options);

@@ -16,6 +16,7 @@
 #include "engine/host/common/DrawingSurface.h"
 #include "engine/host/common/Locale.h"
 #include "engine/host/common/PointerRouter.h"
+#include "engine/host/web/FetchHttpTransport.h"
 
 namespace engine {
 namespace {
@@ -198,17 +199,6 @@ void StartEngine() {
         return;
     }
 
-    Application::SetPlatform(RuntimePlatform::Web);
-    {
-        char language[32] = {};
-        // clang-format off
-        EM_ASM({ stringToUTF8(navigator.language || 'en', $0, $1); }, language, sizeof language);
-        // clang-format on
-        Application::SetSystemLanguage(LanguageFromLocale(language));
-    }
-    Application::SetUrlOpener([](const std::string& url) {
-        EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());
-    });
     if (Application::TargetFrameRate() <= 0) Application::SetTargetFrameRate(60);
     Screen::SetResolutionHandler([](int w, int h, bool) { S().surface.RequestResolution(w, h); });
 
@@ -237,6 +227,25 @@ void StartEngine() {
 }
 
 }  // namespace
+
+HostDesc WebHost::Describe() {
+    HostDesc desc;
+    desc.platform = RuntimePlatform::Web;
+    char language[32] = {};
+    // clang-format off
+    EM_ASM({ stringToUTF8(navigator.language || 'en', $0, $1); }, language, sizeof language);
+    // clang-format on
+    desc.systemLanguage = LanguageFromLocale(language);
+    desc.dataFolder = kWebDataFolder;
+    desc.onStorageWritten = [](const std::filesystem::path&) { PersistentStorageFlushed(); };
+    desc.syncFolders = false;
+    desc.resources = "/resources";
+    desc.http = std::make_shared<FetchHttpTransport>();
+    desc.openUrl = [](const std::string& url) {
+        EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());
+    };
+    return desc;
+}
 
 int RunWebHost(WebHost::Setup setup) {
     S().setup = std::move(setup);

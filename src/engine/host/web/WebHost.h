@@ -6,12 +6,14 @@
 // the browser's IndexedDB.
 //
 // Start-up: main() calls RunWebHost, which mounts /data and waits for its stored contents; then
-// it creates the context and the engine, calls `setup` once to get the frame's drawing, tells the
-// page (Module.onEngineReady) and hands the loop to the browser.
+// it creates the context and the engine, calls `setup` once (which installs the start-up
+// description, built on Describe(), and returns the frame's drawing), tells the page
+// (Module.onEngineReady) and hands the loop to the browser.
 
 #include <functional>
 
 #include "engine/core/Engine.h"
+#include "engine/device/HostDesc.h"
 #include "engine/host/gl/GlRenderer.h"
 
 namespace engine {
@@ -20,6 +22,11 @@ class WebHost {
 public:
     using RenderCallback = std::function<void(Engine&, gl::GlRenderer&, int width, int height)>;
     using Setup = std::function<RenderCallback(Engine&, gl::GlRenderer&)>;
+
+    // What the page provides, for the start-up description: the platform, the browser's
+    // language, the data folder /data kept in IndexedDB (synced after every write), the
+    // preloaded resources, HTTP through fetch and opening addresses in a new tab.
+    static HostDesc Describe();
 };
 
 // The persistent data folder on the web.

@@ -1,0 +1,124 @@
+#include "base/LocalizeManager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/device/Application.h"
+#include "engine/host/headless/HeadlessHost.h"
+#include "engine/storage/Resources.h"
+#include "engine/storage/StorageTestSupport.h"
+#include "support/TestStartup.h"
+
+namespace {
+
+using PaxLib::LocalizeManager;
+using PaxLib::SystemLanguage;
+
+class LocalizeTest : public ::testing::Test {
+protected:
+    LocalizeTest() : previousLanguage_(engine::Application::SystemLanguage()) {}
+    ~LocalizeTest() override {
+        ChangeStartup([&](sdk::StartupDesc& d) { d.host.systemLanguage = previousLanguage_; });
+        if (previousRoot_)
+            ChangeStartup([&](sdk::StartupDesc& d) { d.host.resources = *previousRoot_; });
+    }
+    // Text resources of the test's own, instead of the game's.
+    void UseTexts(std::initializer_list<std::pair<const char*, const char*>> files) {
+        previousRoot_ = engine::Resources::Root();
+        std::filesystem::create_directories(dir_ / "Text");
+        for (const auto& [code, text] : files)
+            storage_test::WriteFile(dir_ / "Text" / (std::string(code) + ".txt"), text);
+        ChangeStartup([&](sdk::StartupDesc& d) { d.host.resources = dir_.path(); });
+    }
+
+    storage_test::TempDir dir_;
+    std::string previousLanguage_;
+    std::optional<std::filesystem::path> previousRoot_;
+    engine::HeadlessHost host;
+};
+
+struct CodeCase {
+    const char* tag;
+    const char* code;
+};
+
+class LanguageCodeTest : public LocalizeTest, public ::testing::WithParamInterface<CodeCase> {};
+
+TEST_P(LanguageCodeTest, TheDeviceLanguageGivesItsCode) {
+    ChangeStartup([&](sdk::StartupDesc& d) { d.host.systemLanguage = GetParam().tag; });
+    EXPECT_EQ(LocalizeManager::GetLaungageCode(false), GetParam().code);
+    std::string upper = GetParam().code;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(LocalizeManager::GetLaungageCode(true), upper);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LanguageCodeTest,
+    ::testing::Values(CodeCase{"en", "us"}, CodeCase{"ja", "jp"}, CodeCase{"cs", "hk"},
+                      CodeCase{"bg", "bj"}, CodeCase{"el", "jr"}, CodeCase{"fo", "fu"},
+                      CodeCase{"sr", "sp"}, CodeCase{"eu", "us"}, CodeCase{"zh", "zh-cn"},
+                      CodeCase{"zh-TW", "zh-tw"}, CodeCase{"zh_Hant_HK", "zh-tw"},
+                      CodeCase{"zh-Hans", "zh-cn"}, CodeCase{"pt-BR", "pt"},
+                      CodeCase{"ja-jp", "jp"}, CodeCase{"xx", "us"}, CodeCase{"", "us"}));
+
+TEST_F(LocalizeTest, TheTableHasFortyThreeEntries) {
+    EXPECT_EQ(LocalizeManager::COUTRY_CODES().size(), 43u);
+}
+
+TEST_F(LocalizeTest, OnlyJapaneseIsNotForeign) {
+    for (const char* tag : {"en", "zh", "ko", "fr", "xx"}) {
+        ChangeStartup([&](sdk::StartupDesc& d) { d.host.systemLanguage = tag; });
+        EXPECT_TRUE(LocalizeManager::IsForeign()) << tag;
+    }
+    ChangeStartup([&](sdk::StartupDesc& d) { d.host.systemLanguage = "ja"; });
+    EXPECT_FALSE(LocalizeManager::IsForeign());
+}
+
+TEST_F(LocalizeTest, TextLooksUpTheLanguageThenFallsBackToUs) {
+    UseTexts({{"us", "greeting\tHello\nmultiline\tOne\\nTwo\textra field\nbare\n"},
+              {"fr", "greeting\tBonjour\r\n"}});
+    LocalizeManager* manager = LocalizeManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->Lang(), "us");
+    EXPECT_EQ(manager->Text("greeting"), "Hello");
+    EXPECT_EQ(manager->Text("multiline"), "One\nTwo");
+    EXPECT_EQ(manager->Text("missing"), "missing");
+    EXPECT_EQ(manager->Text("bare"), "bare");
+    EXPECT_EQ(manager->Text("Greeting"), "Greeting");
+    manager->Setup("fr");
+    EXPECT_EQ(manager->Text("greeting"), "Bonjour");
+    // Czech has the code hk, for which there is no resource.
+    ChangeStartup([&](sdk::StartupDesc& d) { d.host.systemLanguage = "cs"; });
+    manager->Setup(LocalizeManager::GetLaungageCode(false));
+    EXPECT_EQ(manager->Lang(), "hk");
+    EXPECT_EQ(manager->Text("greeting"), "Hello");
+}
+
+TEST_F(LocalizeTest, TheGameHasTextsInEnglishAndJapanese) {
+    LocalizeManager* manager = LocalizeManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    manager->Setup("jp");
+    const std::string japanese = manager->Text("loading");
+    manager->Setup("us");
+    EXPECT_EQ(manager->Text("loading"), "Loading...");
+    EXPECT_NE(japanese, "loading");
+    EXPECT_NE(japanese, "Loading...");
+}
+
+TEST_F(LocalizeTest, OneInstanceThatSurvivesSceneLoadsAndNoneAfterItIsDestroyed) {
+    LocalizeManager* first = LocalizeManager::Instance();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(LocalizeManager::Instance(), first);
+    EXPECT_TRUE(first->Owner().SurvivesSceneLoad());
+    host.GetEngine().Destroy(first->Owner());
+    host.RunFrame();
+    EXPECT_EQ(LocalizeManager::Instance(), nullptr);
+    // Another engine run is another application.
+    engine::HeadlessHost next;
+    EXPECT_NE(LocalizeManager::Instance(), nullptr);
+}
+
+}  // namespace
