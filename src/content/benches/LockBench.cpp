@@ -29,6 +29,10 @@ constexpr engine::Vec3 kSideViewOrigin{40, 0, 0};
 constexpr engine::Rect kSideViewport{0, 0.6f, 1, 0.4f};
 // All pins correct for this long opens the lock, as in play.
 constexpr double kAutoOpenSeconds = 1.0;
+// Room around a key chain: beside its handle for the bow and a swing, and below it for the
+// chain and its charm.
+constexpr float kChainMargin = 0.45f;
+constexpr float kChainDrop = 0.8f;
 
 }  // namespace
 
@@ -117,13 +121,25 @@ void LockBenchDirector::FrameSideCamera() {
     const engine::Bounds body =
         _mLockController->_mBodyObject->GetComponent<engine::Renderer>()->Bounds();
     const float right = body.Max().x + 0.15f;
-    const float left = body.Min().x - std::max(1.1f, 0.8f * _mKeyController->Width());
+    float left = body.Min().x - std::max(1.1f, 0.8f * _mKeyController->Width());
+    float halfHeight = _mLockController->GetSize().y * 0.5f + 0.25f;
+    float centreY = body.center.y;
+    // A key chain is part of the picture: the whole key's bow and the charm below it.
+    if (options.keyChain) {
+        if (const engine::SceneObject* handle = _mKeyController->KeyChainHandleObject()) {
+            const engine::Vec3 h = handle->GetNode().Position();
+            left = std::min(left, h.x - kChainMargin);
+            const float top = centreY + halfHeight;
+            const float bottom = std::min(centreY - halfHeight, h.y - kChainDrop);
+            centreY = (top + bottom) * 0.5f;
+            halfHeight = (top - bottom) * 0.5f;
+        }
+    }
     engine::Camera& camera = *_mSideCamera;
     const float aspect = std::max(0.1f, camera.Aspect());
     const float halfWidth = (right - left) * 0.5f;
-    const float halfHeight = _mLockController->GetSize().y * 0.5f + 0.25f;
     camera.orthographicSize = std::max(halfHeight, halfWidth / aspect);
-    camera.GetNode().SetPosition({(left + right) * 0.5f, body.center.y, lock.z - 6.0f});
+    camera.GetNode().SetPosition({(left + right) * 0.5f, centreY, lock.z - 6.0f});
 }
 
 void LockBenchDirector::OnCorrectAll() {
