@@ -34,7 +34,9 @@ void TreasureContainerController::SetTreasure(const engine::SceneObject& templat
     engine::SceneObject* container = _mTreasureContainerObject.Get();
     if (container == nullptr) return;
     engine::SceneObject& treasure = GetEngine().Instantiate(templateTreasure);
-    SceneObjectExtensions::SetLayerRecursively(treasure, Layer::Effect());
+    // A scene without an effect layer keeps the template's layers.
+    if (const int effect = Layer::Effect(); effect >= 0)
+        SceneObjectExtensions::SetLayerRecursively(treasure, effect);
     treasure.SetParent(container, true);
     _mTreasureObject = &treasure;
 

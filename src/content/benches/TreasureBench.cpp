@@ -1,5 +1,7 @@
 #include "content/benches/TreasureBench.h"
 
+#include <memory>
+
 #include "base/Tags.h"
 #include "content/Kit.h"
 #include "content/Layers.h"
@@ -8,8 +10,6 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Light.h"
-#include "engine/render/MeshBuilder.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TweenSystem.h"
