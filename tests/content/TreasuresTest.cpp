@@ -160,4 +160,33 @@ TEST_F(KeyChainOnTheBenchTest, SlidingTheKeySwingsTheChainWhichSettlesAndStaysAt
     EXPECT_NEAR(chain->Head()->GetBounds().center.x, moved.x, 0.02f);
 }
 
+TEST_F(KeyChainOnTheBenchTest, TheChainFollowsTheKeysTurnAndHangsAgain) {
+    host.RunSeconds(2);
+    // At its correct position the key opens by itself after a second: it turns with the lock.
+    // (The move there is a jump, which the chain takes a step to catch up with.)
+    bench->Key()->MoveCorrectPosition();
+    host.RunFrames(5);
+    float worst = 0, turned = 0;
+    for (int i = 0; i < 150 && bench->OpenedCount() == 0; ++i) {
+        host.RunFrame();
+        worst = std::max(worst, WorstGap());
+        const float a = bench->Key()->GetNode().EulerAngles().x;
+        turned = std::max(turned, std::min(a, 360 - a));
+    }
+    EXPECT_EQ(bench->OpenedCount(), 1);
+    EXPECT_GT(turned, 45);
+    // The quarter turn takes a tenth of a second, and swings the handle round the lock's axis
+    // by several hundredths of a unit a frame; the links catch up at each physics step.
+    EXPECT_LT(worst, 0.12f);
+    host.RunSeconds(5);
+    EXPECT_LT(WorstGap(), 0.01f);
+    EXPECT_LT(FastestLink(), 0.05f);
+    // Hanging straight down from the handle again.
+    const Vec3 handle = bench->Key()->KeyChainHandleObject()->GetNode().Position();
+    const Vec3 head = chain->Head()->GetBounds().center;
+    EXPECT_NEAR(head.x, handle.x, 0.03f);
+    EXPECT_NEAR(head.z, handle.z, 0.03f);
+    EXPECT_LT(head.y, handle.y - 0.3f);
+}
+
 }  // namespace
