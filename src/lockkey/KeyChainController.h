@@ -16,8 +16,7 @@
 #include "engine/math/Quat.h"
 #include "engine/math/Vec.h"
 #include "engine/physics/Rigidbody.h"
-
-class KeyChainHeadController;
+#include "lockkey/KeyChainHeadController.h"
 
 class KeyChainController : public engine::Component {
 public:
