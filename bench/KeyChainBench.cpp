@@ -27,7 +27,7 @@ void BM_KeyChainSwinging(benchmark::State& state) {
         engine::Engine& e = host->GetEngine();
         content::RegisterTreasureTemplates(e);
         engine::SceneObject& handle = e.CreateObject("handle");
-        handle.GetNode().SetLocalScale(engine::Vec3::One() * 0.01f);
+        handle.GetNode().SetLocalScale(engine::Vec3::One() * 0.0125f);
         auto& chain = *e.Instantiate(*e.LoadTemplate(content::kKeyChainPath))
                            .GetComponent<KeyChainController>();
         chain.SetHandle(handle);

@@ -431,13 +431,13 @@ void BuildHead(engine::SceneObject& root, AppData::kTreasure t) {
 // --- Key chain ----------------------------------------------------------------------------------
 //
 // In the chain's own frame, which its handle scales by 20: the key's handle ring (radius 0.045 at
-// a handle scale of 0.01) is 0.225 round its origin. A split ring threads it at its lowest
+// a handle scale of 0.0125) is 0.18 round its origin. A split ring threads it at its lowest
 // point and four oval links hang below, turned alternately towards the camera and edgewise, each
 // on a hinge about the axis it can swing on: the first about x (the key's length, so it still
 // hangs when the key turns), the next about z (across the side view), and so on.
 
 constexpr Color kSteel = Color::Rgb8(0xC2, 0xC8, 0xD2);
-constexpr float kSplitRingY = -0.225f;
+constexpr float kSplitRingY = -0.18f;
 constexpr float kSplitRingRadius = 0.2f;
 constexpr float kLinkRadius = 0.12f;
 constexpr float kLinkStretch = 1.6f;

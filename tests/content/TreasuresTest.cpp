@@ -125,9 +125,9 @@ TEST_F(KeyChainOnTheBenchTest, TheChainHangsBelowTheHandleAndComesToRest) {
     const Vec3 head = chain->Head()->GetBounds().center;
     EXPECT_NEAR(head.x, handle.x, 0.02f);
     EXPECT_LT(head.y, handle.y - 0.3f);
-    // The head is about 0.3 units big.
+    // The head is 1.5 units big in the chain's frame, which is a quarter of the world's.
     const Vec3 size = chain->Head()->GetBounds().Size();
-    EXPECT_NEAR(std::max({size.x, size.y, size.z}), 0.3f, 0.05f);
+    EXPECT_NEAR(std::max({size.x, size.y, size.z}), 0.375f, 0.05f);
 }
 
 TEST_F(KeyChainOnTheBenchTest, SlidingTheKeySwingsTheChainWhichSettlesAndStaysAttached) {

@@ -32,7 +32,7 @@ constexpr double kAutoOpenSeconds = 1.0;
 // Room around a key chain: beside its handle for the bow and a swing, and below it for the
 // chain and its charm.
 constexpr float kChainMargin = 0.45f;
-constexpr float kChainDrop = 0.8f;
+constexpr float kChainDrop = 0.95f;
 
 }  // namespace
 
