@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "progress/TreasureNames.h"
+
 namespace {
 
 // The lock workbench builds locks of 1 to 10 pins, as the stage tables do.
@@ -35,6 +37,7 @@ bool IsLanguageTag(const std::string& text) {
 const char* CommandLine::Usage() {
     return "usage: tumblerden [--headless | --window] [--frames N] [--screenshot FILE.png] "
            "[--seed N] [--data-dir DIR] [--development] [--scene NAME] [--pins N] [--key-parts M] "
+           "[--key-chain TREASURE] [--treasure TREASURE] "
            "[--config FILE] [--status-url BASE] [--remote-config URL] [--language CODE] "
            "[--no-ads] [--autoplay N [--break-after S] [--watch-rewarded] [--linger S] [--buy-skins] "
            "[--look S]]";
@@ -103,6 +106,15 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             (pins ? cl.pins : cl.keyParts) = n;
+        } else if (a == "--treasure" || a == "--key-chain") {
+            if (!value(v)) return std::nullopt;
+            const auto treasure = TreasureNames::Parse(v);
+            if (!treasure) {
+                error = "unknown treasure " + v + " for " + a + "; the treasures are " +
+                        TreasureNames::List();
+                return std::nullopt;
+            }
+            (a == "--treasure" ? cl.treasure : cl.keyChain) = *treasure;
         } else if (a == "--autoplay") {
             if (!value(v)) return std::nullopt;
             int n = 0;
@@ -161,6 +173,14 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     }
     if ((cl.pins || cl.keyParts) && cl.scene != "LockBench") {
         error = "--pins and --key-parts need --scene LockBench";
+        return std::nullopt;
+    }
+    if (cl.keyChain && cl.scene != "LockBench") {
+        error = "--key-chain needs --scene LockBench";
+        return std::nullopt;
+    }
+    if (cl.treasure && cl.scene != "TreasureBench") {
+        error = "--treasure needs --scene TreasureBench";
         return std::nullopt;
     }
     if ((cl.breakAfter || cl.watchRewarded || cl.linger || cl.buySkins || cl.lookSeconds) &&

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "progress/AppData.h"
+
 struct CommandLine {
     bool headless = false;
     // --window: a window is asked for explicitly. Without --headless or --window the program
@@ -22,6 +24,10 @@ struct CommandLine {
     // The lock workbench's pin and key-part counts (--scene LockBench).
     std::optional<int> pins;
     std::optional<int> keyParts;
+    // The treasure the treasure workbench reveals (--scene TreasureBench; every one in turn
+    // without it), and the head of the key chain on the lock workbench's keys.
+    std::optional<AppData::kTreasure> treasure;
+    std::optional<AppData::kTreasure> keyChain;
     // The autoplay bot: stages to play, the break-button time, and taking the rewarded video.
     std::optional<int> autoplay;
     std::optional<double> breakAfter;

@@ -17,6 +17,7 @@
 #include "content/benches/EngineTestScene.h"
 #include "content/benches/LockBench.h"
 #include "content/benches/ShopBench.h"
+#include "content/benches/TreasureBench.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/device/Application.h"
@@ -66,7 +67,11 @@ bool StartGame(engine::Engine& e, const CommandLine& cl) {
     content::LockBenchOptions bench;
     if (cl.pins) bench.pins = *cl.pins;
     if (cl.keyParts) bench.keyParts = *cl.keyParts;
+    bench.keyChain = cl.keyChain;
     content::RegisterLockBenchScene(e, bench);
+    content::TreasureBenchOptions treasures;
+    treasures.treasure = cl.treasure;
+    content::RegisterTreasureBenchScene(e, treasures);
     if (!cl.scene.empty() && !e.HasScene(cl.scene)) {
         std::fprintf(stderr, "tumblerden: no scene named %s\n", cl.scene.c_str());
         return false;

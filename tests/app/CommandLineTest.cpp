@@ -130,4 +130,38 @@ TEST(CommandLine, RejectsLockBenchCountsOutOfRangeOrWithoutTheBench) {
     }
 }
 
+TEST(CommandLine, TreasuresByNameInAnyCase) {
+    auto reveal = Parse({"--scene", "TreasureBench", "--treasure", "cAt"});
+    ASSERT_TRUE(reveal);
+    EXPECT_EQ(reveal->treasure, AppData::kTreasure::Cat);
+    auto chain = Parse({"--scene", "LockBench", "--key-chain", "banana", "--pins", "3"});
+    ASSERT_TRUE(chain);
+    EXPECT_EQ(chain->keyChain, AppData::kTreasure::Banana);
+    auto every = Parse({"--scene", "TreasureBench"});
+    ASSERT_TRUE(every);
+    EXPECT_FALSE(every->treasure);
+}
+
+TEST(CommandLine, RejectsUnknownTreasuresListingTheNames) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{"--scene", "TreasureBench", "--treasure", "Dog"},
+         "the treasures are Bag, Hat, Cup, Apple, Sofa, Cake, Bed, Cat, Lemon, Pear, Fan, Peach, "
+         "Dart, Lime, Banana, Note"},
+        {{"--scene", "TreasureBench", "--treasure", "None"}, "unknown treasure None"},
+        {{"--scene", "LockBench", "--key-chain", ""}, "unknown treasure"},
+        {{"--scene", "TreasureBench", "--treasure"}, "needs a value"},
+        {{"--treasure", "Cat"}, "--treasure needs --scene TreasureBench"},
+        {{"--scene", "TreasureBench", "--key-chain", "Cat"}, "--key-chain needs --scene LockBench"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Parse(c.args, &error)) << c.args.back();
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+}
+
 }  // namespace

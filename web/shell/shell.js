@@ -21,6 +21,11 @@
   var query = new URLSearchParams(window.location.search);
   var args = [];
   if (query.get('scene')) args.push('--scene', query.get('scene'));
+  // The workbenches' settings: ?scene=TreasureBench&treasure=Cat,
+  // ?scene=LockBench&pins=5&key-parts=8&key-chain=Cat.
+  ['treasure', 'key-chain', 'pins', 'key-parts'].forEach(function (name) {
+    if (query.get(name)) args.push('--' + name, query.get(name));
+  });
   if (query.has('development')) args.push('--development');
   if (query.get('ads') === 'off') args.push('--no-ads');
   [['status-url', '--status-url'], ['remote-config', '--remote-config'],

@@ -235,6 +235,20 @@ try {
         `${pressesBefore} then ${pressesAfter}`);
   check('no script errors after reload', errors.length === 0, errors.join('; '));
 
+  // The page address carries the workbenches' settings: the treasure reveal of the cat.
+  await page.goto(url.replace('scene=EngineTest', 'scene=TreasureBench&treasure=Cat'));
+  await page.waitForSelector('body[data-ready="1"]', { timeout: 60000 });
+  await page.waitForTimeout(2000);
+  const reveal = decodePng(await page.screenshot({ path: path.join(shots, 'web-treasure.png') }));
+  let ginger = 0;
+  for (let i = 0; i < reveal.pixels.length; i += 16) {
+    const [r, g, b] = [reveal.pixels[i], reveal.pixels[i + 1], reveal.pixels[i + 2]];
+    if (r > 180 && g > 90 && g < 190 && b < 90) ++ginger;
+  }
+  check('the treasure bench reveals the cat', ginger > reveal.pixels.length / 16 * 0.05,
+        `${(100 * ginger / (reveal.pixels.length / 16)).toFixed(1)}% of the screen is ginger`);
+  check('no script errors in the treasure bench', errors.length === 0, errors.join('; '));
+
   // The game itself with the launch settings of the page: the settings file beside it and the
   // status server, remote configuration and language from its address.
   const origin = `http://127.0.0.1:${server.address().port}`;

@@ -229,6 +229,8 @@ struct PhysicsWorld::Data {
     std::vector<PairRecord> pairs;
     std::vector<PairRecord> previous;  // last step's pairs, sorted
     std::vector<HingeJoint*> activeJoints;
+    // The bodies held together by a joint without collision, as sorted instance-id pairs.
+    std::vector<std::pair<uint64_t, uint64_t>> jointedPairs;
     std::vector<PendingEvent> events;
     Narrowphase narrowphase;
 
@@ -394,10 +396,13 @@ void PhysicsWorld::Step(float dt) {
     Data& d = *data_;
     d.Compact();
 
+    for (auto& h : d.bodies)
+        if (Rigidbody* b = h.Get(); b != nullptr && b->IsActiveAndEnabled()) b->Sync();
+    WakeJointedBodies();
+
     for (auto& h : d.bodies) {
         Rigidbody* b = h.Get();
         if (b == nullptr || !b->IsActiveAndEnabled()) continue;
-        b->Sync();
         BodyState& s = *b->state_;
         if (b->isKinematic_) {
             s.velocity = {};
@@ -417,9 +422,58 @@ void PhysicsWorld::Step(float dt) {
         s.pseudoVelocity = s.pseudoAngularVelocity = {};
     }
 
+    FindJointedPairs();
     FindContacts(dt);
     SolveAndIntegrate(dt);
     ReportEvents();
+    for (auto& h : d.bodies)
+        if (Rigidbody* b = h.Get()) b->state_->movedByCode = false;
+}
+
+void PhysicsWorld::WakeJointedBodies() {
+    Data& d = *data_;
+    if (d.joints.empty()) return;
+    auto moving = [](const Rigidbody& r) {
+        const BodyState& s = *r.state_;
+        return r.isKinematic_ ? s.movedByCode : !s.sleeping && s.restTime == 0;
+    };
+    auto asleep = [](const Rigidbody& r) { return !r.isKinematic_ && r.state_->sleeping; };
+    // A woken body is moving (its rest starts again), so one pass per link carries the wake
+    // along a chain, whatever order its joints were made in.
+    for (size_t pass = 0; pass <= d.joints.size(); ++pass) {
+        bool woke = false;
+        for (auto& h : d.joints) {
+            HingeJoint* j = h.Get();
+            if (j == nullptr || !j->IsActiveAndEnabled()) continue;
+            Rigidbody* a = j->GetComponent<Rigidbody>();
+            Rigidbody* b = j->ConnectedBody();
+            if (a == nullptr || b == nullptr || !a->IsActiveAndEnabled() ||
+                !b->IsActiveAndEnabled())
+                continue;
+            for (auto [sleeper, other] : {std::pair{a, b}, std::pair{b, a}}) {
+                if (asleep(*sleeper) && moving(*other)) {
+                    sleeper->WakeUp();
+                    woke = true;
+                }
+            }
+        }
+        if (!woke) break;
+    }
+}
+
+void PhysicsWorld::FindJointedPairs() {
+    Data& d = *data_;
+    d.jointedPairs.clear();
+    for (auto& h : d.joints) {
+        HingeJoint* j = h.Get();
+        if (j == nullptr || !j->IsActiveAndEnabled() || j->EnableCollision()) continue;
+        Rigidbody* a = j->GetComponent<Rigidbody>();
+        Rigidbody* b = j->ConnectedBody();
+        if (a == nullptr || b == nullptr) continue;
+        d.jointedPairs.emplace_back(std::min(a->InstanceId(), b->InstanceId()),
+                                    std::max(a->InstanceId(), b->InstanceId()));
+    }
+    std::sort(d.jointedPairs.begin(), d.jointedPairs.end());
 }
 
 void PhysicsWorld::FindContacts(float dt) {
@@ -457,6 +511,12 @@ void PhysicsWorld::FindContacts(float dt) {
             const Proxy& B = d.proxies[j];
             if (A.body == nullptr && B.body == nullptr) continue;
             if (A.body == B.body) continue;
+            if (!d.jointedPairs.empty() && A.body != nullptr && B.body != nullptr) {
+                const uint64_t ia = A.body->InstanceId(), ib = B.body->InstanceId();
+                if (std::binary_search(d.jointedPairs.begin(), d.jointedPairs.end(),
+                                       std::pair{std::min(ia, ib), std::max(ia, ib)}))
+                    continue;
+            }
             const bool trigger = A.trigger || B.trigger;
             const bool dynamicA = A.body != nullptr && !A.body->isKinematic_;
             const bool dynamicB = B.body != nullptr && !B.body->isKinematic_;

@@ -219,7 +219,10 @@ void Rigidbody::Sync() {
     const Quat q = node.Rotation();
     const bool moved = !s.placementKnown || Moved(p, s.nodePosition) || Turned(q, s.nodeRotation);
     if (!moved && !massChanged) return;
-    if (moved && s.placementKnown) WakeUp();
+    if (moved && s.placementKnown) {
+        WakeUp();
+        s.movedByCode = true;
+    }
     s.nodePosition = p;
     s.nodeRotation = q;
     s.placementKnown = true;
