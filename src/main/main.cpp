@@ -92,6 +92,8 @@ int RunWindow(const CommandLine& cl) {
     engine::DesktopHost::Options options;
     options.frames = cl.frames;
     options.screenshotPath = cl.screenshot;
+    if (cl.windowWidth) options.windowWidth = *cl.windowWidth;
+    if (cl.windowHeight) options.windowHeight = *cl.windowHeight;
     // Screenshot runs are checks, usually on a virtual display with no one listening.
     options.sound = cl.screenshot.empty();
     std::string error;
@@ -136,6 +138,10 @@ int main(int argc, char** argv) {
     if (!cl) {
         std::fprintf(stderr, "tumblerden: %s\n%s\n", error.c_str(), CommandLine::Usage());
         return 2;
+    }
+    if (cl->help) {
+        std::printf("%s\n", CommandLine::Usage());
+        return 0;
     }
     if (cl->seed) engine::Random::InitState(*cl->seed);
     if (cl->development || engine::Application::IsDevelopmentBuild()) engine::Log::SetEnabled(true);

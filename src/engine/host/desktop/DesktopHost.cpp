@@ -156,7 +156,9 @@ void DesktopHost::UpdateSurface() {
         }
     }
     Screen::SetDpi(dpi);
-    renderer_->SetSurface(fw, fh, surface_.Width(), surface_.Height());
+    const PixelRect stage = surface_.Stage();
+    renderer_->SetSurface(fw, fh, surface_.Width(), surface_.Height(), stage.x, stage.y,
+                          stage.width, stage.height);
 }
 
 void DesktopHost::SetPaused(bool paused) {

@@ -72,7 +72,9 @@ void UpdateSurface() {
         {0, 0, static_cast<float>(surface.Width()), static_cast<float>(surface.Height())});
     // CSS pixels are 1/96 inch by definition; phones scale them by the pixel ratio.
     Screen::SetDpi(static_cast<float>(96.0 * dpr));
-    S().renderer->SetSurface(fbW, fbH, surface.Width(), surface.Height());
+    const PixelRect stage = surface.Stage();
+    S().renderer->SetSurface(fbW, fbH, surface.Width(), surface.Height(), stage.x, stage.y,
+                             stage.width, stage.height);
 }
 
 Vec2 ToDrawing(long x, long y) {
