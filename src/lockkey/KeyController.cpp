@@ -152,9 +152,8 @@ float KeyController::MovePerScreenPixel() {
     const engine::CanvasScaler* scaler =
         manager != nullptr ? manager->canvasScalerSystemRoot.Get() : nullptr;
     if (scaler == nullptr) return kMovePerPixel;
-    const float pixelsPerUnit =
-        scaler->ComputeScaleFactor(static_cast<float>(engine::Screen::Width()),
-                                   static_cast<float>(engine::Screen::Height()));
+    const float pixelsPerUnit = scaler->ComputeScaleFactor(
+        static_cast<float>(engine::Screen::Width()), static_cast<float>(engine::Screen::Height()));
     return pixelsPerUnit > 0 ? kMovePerPixel / pixelsPerUnit : kMovePerPixel;
 }
 

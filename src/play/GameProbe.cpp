@@ -63,8 +63,8 @@ std::string GameProbeJson(engine::Engine& engine) {
             const float x = key->GetNode().LocalPosition().x;
             j["key"] = {{"pins", static_cast<int>(lock->LockPinControllers().size())},
                         {"pinsCorrect", lock->CorrectPinCount()},
-                        {"toCorrectPixels", (key->CorrectPositionX() - x) /
-                                                KeyController::MovePerScreenPixel()},
+                        {"toCorrectPixels",
+                         (key->CorrectPositionX() - x) / KeyController::MovePerScreenPixel()},
                         {"open", lock->IsOpend()}};
         }
     }

@@ -311,14 +311,14 @@ EMSCRIPTEN_KEEPALIVE const char* td_host_stats() {
     char buf[640];
     std::snprintf(buf, sizeof buf,
                   "{\"frames\":%lld,\"width\":%d,\"height\":%d,\"framebufferWidth\":%d,"
-                  "\"framebufferHeight\":%d,\"stage\":[%d,%d,%d,%d],\"drawCalls\":%d,\"quadBatches\":%d,\"meshes\":%d,"
+                  "\"framebufferHeight\":%d,\"stage\":[%d,%d,%d,%d],\"drawCalls\":%d,"
+                  "\"quadBatches\":%d,\"meshes\":%d,"
                   "\"touchEvents\":%lld,\"fingerEvents\":%lld,\"touchFrames\":%lld,"
                   "\"audio\":\"%s\",\"audioUnlocked\":%s,\"voices\":%d,\"language\":\"%s\"}",
                   static_cast<long long>(s.frames), s.surface.Width(), s.surface.Height(),
                   s.surface.FramebufferWidth(), s.surface.FramebufferHeight(), s.surface.Stage().x,
                   s.surface.Stage().y, s.surface.Stage().width, s.surface.Stage().height,
-                  f.drawCalls,
-                  f.quadBatches, f.meshes, static_cast<long long>(s.touchEvents),
+                  f.drawCalls, f.quadBatches, f.meshes, static_cast<long long>(s.touchEvents),
                   static_cast<long long>(s.pointer->FingerEventCount()),
                   static_cast<long long>(s.touchFrames),
                   s.engine->GetService<engine::AudioSystem>().Backend().Name(),
