@@ -63,6 +63,7 @@ std::string GameProbeJson(engine::Engine& engine) {
             const float x = key->GetNode().LocalPosition().x;
             j["key"] = {{"pins", static_cast<int>(lock->LockPinControllers().size())},
                         {"pinsCorrect", lock->CorrectPinCount()},
+                        {"x", x},
                         {"toCorrectPixels",
                          (key->CorrectPositionX() - x) / KeyController::MovePerScreenPixel()},
                         {"open", lock->IsOpend()}};

@@ -6,10 +6,11 @@
 //
 //   {"screen":[w,h],"scene":"PlayShopScene","status":4,"stage":1,
 //    "buttons":[{"name":"BtnBreak","x":..,"y":..,"w":..,"h":..}],
-//    "key":{"pins":3,"pinsCorrect":1,"toCorrectPixels":-42.5,"open":false}}
+//    "key":{"pins":3,"pinsCorrect":1,"x":-1.2,"toCorrectPixels":-42.5,"open":false}}
 //
 // Rectangles are in screen pixels with the origin at the bottom left, as touches are; "key" is
-// null when no key is in play, "status" and "stage" are null outside the play scene.
+// null when no key is in play; its "x" is the key's local x (world units) and "toCorrectPixels"
+// the finger's way to the opening position in screen pixels, "status" and "stage" are null outside the play scene.
 
 #include <string>
 
