@@ -127,8 +127,10 @@ DesktopHost::OpenResult DesktopHost::Open(const Options& options, std::string* e
         if (auto backend = CreateOpenAlBackend(&audioError)) {
             engine_.GetService<AudioSystem>().SetBackend(std::move(backend));
             LogLine() << "desktop: sound through OpenAL";
-        } else
-            LogLine() << "desktop: sound off (" << audioError << ")";
+        } else {
+            // Said to every player, not only in the development log: the game plays on silent.
+            std::fprintf(stderr, "tumblerden: %s, playing without sound\n", audioError.c_str());
+        }
     }
     return OpenResult::Ok;
 }
