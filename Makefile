@@ -20,8 +20,11 @@ build-asan: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 
-# The desktop window; without a display the program says how else to run it.
-play: build-release
+# The desktop window; without a display the program says how else to run it. Only the program
+# is built, not the tests or the benchmarks.
+play: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target tumblerden
 	build/release/tumblerden
 
 # The web build: page, script, wasm and data in build/web/out. Emscripten's JS optimizer finds
@@ -35,12 +38,15 @@ web: web-deps
 serve-web:
 	@tools/serve-web.py $(WEB_BUILD)/out 8080
 
-# Unit tests and the desktop screenshot (under a virtual display) with the sanitizers, then the
-# web page in Chromium.
+# Unit tests and the desktop screenshots (under a virtual display) with the sanitizers, then the
+# web page and the game in Chromium. Prints a line per suite and failures in full; everything
+# the suites print goes to build/test.log.
 test: build-asan web
-	ctest --preset asan -V
-	@NODE_PATH=$(NODE_MODULES) node web/tests/page.test.mjs $(WEB_BUILD)/out build/screenshots
-	@$(MAKE) --no-print-directory test-reliability
+	@tools/run-tests.py build/test.log \
+		-- ctest ctest --preset asan -V \
+		-- web-page env NODE_PATH=$(NODE_MODULES) node web/tests/page.test.mjs $(WEB_BUILD)/out build/screenshots \
+		-- web-game env NODE_PATH=$(NODE_MODULES) node web/tests/game.test.mjs $(WEB_BUILD)/out build/screenshots \
+		-- reliability $(MAKE) --no-print-directory test-reliability
 
 test-web: web
 	@NODE_PATH=$(NODE_MODULES) node web/tests/page.test.mjs $(WEB_BUILD)/out build/screenshots

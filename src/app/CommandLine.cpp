@@ -12,6 +12,9 @@ namespace {
 constexpr int kMinPins = 1;
 constexpr int kMaxPins = 10;
 constexpr int kMaxKeyParts = 40;
+// A window smaller than a button or larger than any screen is a typing slip.
+constexpr int kMinWindowSide = 64;
+constexpr int kMaxWindowSide = 8192;
 
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
@@ -35,7 +38,8 @@ bool IsLanguageTag(const std::string& text) {
 }  // namespace
 
 const char* CommandLine::Usage() {
-    return "usage: tumblerden [--headless | --window] [--frames N] [--screenshot FILE.png] "
+    return "usage: tumblerden [--help] [--headless | --window [--window-size WxH]] [--frames N] "
+           "[--screenshot FILE.png] "
            "[--seed N] [--data-dir DIR] [--development] [--scene NAME] [--pins N] [--key-parts M] "
            "[--key-chain TREASURE] [--treasure TREASURE] "
            "[--config FILE] [--status-url BASE] [--remote-config URL] [--language CODE] "
@@ -57,10 +61,25 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             return true;
         };
         std::string v;
-        if (a == "--headless") {
+        if (a == "--help" || a == "-h") {
+            cl.help = true;
+            return cl;
+        } else if (a == "--headless") {
             cl.headless = true;
         } else if (a == "--window") {
             cl.window = true;
+        } else if (a == "--window-size") {
+            if (!value(v)) return std::nullopt;
+            const size_t x = v.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) ||
+                !ParseNumber(v.substr(x + 1), h) || w < kMinWindowSide || h < kMinWindowSide ||
+                w > kMaxWindowSide || h > kMaxWindowSide) {
+                error = "--window-size takes a width and a height such as 390x844";
+                return std::nullopt;
+            }
+            cl.windowWidth = w;
+            cl.windowHeight = h;
         } else if (a == "--screenshot") {
             if (!value(cl.screenshot)) return std::nullopt;
             if (cl.screenshot.empty()) {
@@ -195,6 +214,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         return std::nullopt;
     }
     if (cl.autoplay && cl.screenshot.empty()) cl.headless = true;
+    if (cl.windowWidth && cl.headless) {
+        error = "--window-size needs a window, not --headless";
+        return std::nullopt;
+    }
     if (cl.headless && cl.window) {
         error = "--headless and --window exclude each other";
         return std::nullopt;

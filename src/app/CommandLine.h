@@ -17,6 +17,11 @@ struct CommandLine {
     // --screenshot FILE: run --frames N frames in a window (60 when not given) and write the
     // last one to FILE as PNG.
     std::string screenshot;
+    // --window-size WxH: the window's size in window units (540x960 when not given).
+    std::optional<int> windowWidth;
+    std::optional<int> windowHeight;
+    // --help: print the usage and stop.
+    bool help = false;
     std::optional<uint64_t> seed;
     std::string dataDir;
     bool development = false;

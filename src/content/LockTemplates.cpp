@@ -103,6 +103,27 @@ std::vector<engine::Handle<engine::SceneObject>> AddRayOrigins(engine::SceneObje
     return out;
 }
 
+// The flash where a wrong pin bursts out of the cylinder under the break button: a hot ring that
+// flies open and a star of sparks, both in front of the cut face, large enough to read at a
+// glance on a phone.
+engine::SceneObject& AddBreakBurst(engine::SceneObject& pin) {
+    engine::SceneObject& burst = Child(pin, "BreakBurst", {0, kShearLineY, -0.12f});
+    engine::SceneObject& mark = Child(burst, "Mark");
+    Show(mark, mb::Torus(0.08f, 0.016f, 32, 6, mb::Axis::Z),
+         NewUnlit(palette::kBreakFlash, "BreakFlash"));
+    for (int i = 0; i < 8; ++i) {
+        engine::SceneObject& spark =
+            Child(mark, "Spark" + std::to_string(i), {}, {0, 0, 45.0f * static_cast<float>(i)});
+        Show(spark, Moved(*mb::Box({0.016f, 0.09f, 0.004f}), {0, 0.15f, 0}),
+             NewUnlit(palette::kBreakSpark, "BreakSpark"));
+    }
+    auto& animation = burst.AddComponent<engine::Animation>();
+    animation.AddClip(BurstClip(0.6f, 3.0f, 0.5f));
+    animation.SetPlayAutomatically(false);
+    burst.SetActive(false);
+    return burst;
+}
+
 void BuildFixedPin(engine::SceneObject& root) {
     auto& pin = root.AddComponent<LockPinController>();
     AddChamber(root, kFixedColumn);
@@ -136,6 +157,7 @@ void BuildFixedPin(engine::SceneObject& root) {
         &AddPulsingCircle(root, "CorrectCircle", {0, kShearLineY - kLineHeight / 2, -0.07f}, 0.06f,
                           palette::kCorrectGlow);
     pin._mCheckHitObjects = AddRayOrigins(root);
+    pin._mBreakBurstObject = &AddBreakBurst(root);
 }
 
 void BuildVariablePin(engine::SceneObject& root) {

@@ -47,6 +47,24 @@ void ToggleButton(engine::SceneObject& parent, const char* name, Vec2 at, art::I
     toggle._mSpriteOff = art::IconSprite(off);
 }
 
+// The title's buttons keep their distance from the screen's top or bottom edge on every shape;
+// the sign and the prompt stay about the middle.
+void EdgeAnchored(engine::SceneObject& o, float y) {
+    auto& rt = *o.GetComponent<engine::RectTransform>();
+    const engine::Vec2 at = rt.AnchoredPosition();
+    rt.SetAnchors({0.5f, y}, {0.5f, y});
+    rt.SetAnchoredPosition(at);
+}
+void TopAnchored(engine::SceneObject& panel, const char* name) {
+    for (size_t i = 0; i < panel.GetNode().ChildCount(); ++i) {
+        engine::SceneObject& child = panel.GetNode().Child(i).Owner();
+        if (child.Name() == name) EdgeAnchored(child, 1);
+    }
+}
+void BottomAnchored(engine::SceneObject& o) {
+    EdgeAnchored(o, 0);
+}
+
 void BuildTitle(engine::SceneObject& root) {
     TitleModal& modal = ModalRoot<TitleModal>(root);
     engine::SceneObject& panel = ui::Fill(root, "Panel");
@@ -65,14 +83,20 @@ void BuildTitle(engine::SceneObject& root) {
     ui::Text(plate.Owner(), "Subtitle", "the cosy locksmith", {0, -110}, {820, 70}, 50, pal::Paper,
              false);
 
+    // On a dark plate, so that the cream letters keep their contrast over any floor and rug even
+    // at the faint end of their blink.
+    engine::Image& promptPlate =
+        ui::Panel(panel, "TapToStartPlate", {0, -330}, {860, 150}, pal::WoodDark);
+    promptPlate.raycastTarget = false;
     engine::Label& prompt =
-        ui::Text(panel, "TapToStart", "TAP TO START", {0, -330}, {900, 130}, 96, pal::Cream);
+        ui::Text(panel, "TapToStart", "TAP TO START", {0, -330}, {840, 130}, 88, pal::Cream);
     prompt.Owner().AddComponent<engine::Animator>(BlinkAnimator());
     modal._mTextTapToStart = &prompt;
 
     // The skin button with its badge.
     engine::Button& skin =
-        ui::ChunkyButton(panel, "BtnSkin", {-340, -620}, {240, 240}, pal::Brass, pal::BrassDark);
+        ui::ChunkyButton(panel, "BtnSkin", {-340, 340}, {240, 240}, pal::Brass, pal::BrassDark);
+    BottomAnchored(skin.Owner());
     skin.onClick.Bind(modal, &TitleModal::OnClickSkin);
     ui::Icon(ui::FaceOf(skin), "Icon", {0, 14}, {130, 130}, art::IconSprite(art::Icon::Shirt),
              pal::Cream);
@@ -86,13 +110,15 @@ void BuildTitle(engine::SceneObject& root) {
     wiggle.SetPlayAutomatically(false);
     modal._mAnimationBtnSkin = &wiggle;
 
-    ToggleButton<PaxLib::BtnSoundView>(panel, "BtnSound", {400, 840}, art::Icon::SoundOn,
+    ToggleButton<PaxLib::BtnSoundView>(panel, "BtnSound", {400, -120}, art::Icon::SoundOn,
                                        art::Icon::SoundOff);
-    ToggleButton<PaxLib::BtnVibeView>(panel, "BtnVibe", {220, 840}, art::Icon::VibeOn,
+    ToggleButton<PaxLib::BtnVibeView>(panel, "BtnVibe", {220, -120}, art::Icon::VibeOn,
                                       art::Icon::VibeOff);
+    for (const char* name : {"BtnSound", "BtnVibe"}) TopAnchored(panel, name);
 
-    engine::Label& privacy = ui::Text(panel, "BtnPrivacy", "Privacy Policy", {0, -770}, {420, 80},
-                                      40, pal::Cream, false);
+    engine::Label& privacy =
+        ui::Text(panel, "BtnPrivacy", "Privacy Policy", {0, 70}, {420, 80}, 40, pal::Cream, false);
+    BottomAnchored(privacy.Owner());
     privacy.raycastTarget = true;
     privacy.Owner().AddComponent<engine::Button>().onClick.Bind(modal, &TitleModal::OnClickPrivacy);
 
@@ -208,10 +234,14 @@ void BuildCheckMark(engine::SceneObject& root) {
     rt.SetSizeDelta({96, 96});
     auto& ring = root.AddComponent<engine::Image>();
     ring.sprite = art::Circle();
-    ring.color = pal::WoodDark;
+    // An empty brass-rimmed slot on the rail until that customer's box opens, then a green
+    // disc with a white tick.
+    ring.color = pal::Brass;
     ring.raycastTarget = false;
-    ui::Icon(root, "Inner", {0, 0}, {80, 80}, art::Circle(), pal::Paper);
-    ui::Icon(root, "Check", {0, 0}, {70, 70}, art::IconSprite(art::Icon::Check), pal::Leaf);
+    ui::Icon(root, "Inner", {0, 0}, {76, 76}, art::Circle(), pal::Wood);
+    engine::Image& done = ui::Icon(root, "Check", {0, 0}, {88, 88}, art::Circle(), pal::Leaf);
+    ui::Icon(done.Owner(), "Tick", {0, 0}, {64, 64}, art::IconSprite(art::Icon::Check),
+             engine::Color::White());
     root.AddComponent<ProgressCheckMarkController>();
     root.AddComponent<engine::Animator>(CheckMarkAnimator());
 }

@@ -10,19 +10,21 @@ namespace content::palette {
 using engine::Color;
 
 // --- Lock ---------------------------------------------------------------------------------------
-constexpr Color kHousing = Color::Rgb8(0x3A, 0x40, 0x4A);         // dark steel body
-constexpr Color kHousingRim = Color::Rgb8(0x59, 0x61, 0x6E);      // its lighter front rim
-constexpr Color kChamber = Color::Rgb8(0x1C, 0x1F, 0x25);         // pin chambers, the keyway
-constexpr Color kPlug = Color::Rgb8(0xD9, 0xA4, 0x41);            // brass plug (turns)
-constexpr Color kPlugShade = Color::Rgb8(0xB0, 0x7F, 0x2A);       // its darker face
-constexpr Color kShearLine = Color::Rgb8(0x3C, 0xE8, 0xF0);       // the shear-line band
-constexpr Color kBottomPin = Color::Rgb8(0xD6, 0x3A, 0x34);       // key pins
-constexpr Color kTopPin = Color::Rgb8(0xC9, 0xCE, 0xD6);          // driver pins
-constexpr Color kSpring = Color::Rgb8(0x8E, 0x96, 0xA3);          // springs
-constexpr Color kPinTip = Color::Rgb8(0xA8, 0x2A, 0x26);          // the tip touching the key
-constexpr Color kLineCorrect = Color::Rgb8(0x4C, 0xF0, 0x6A);     // a pin on its line
-constexpr Color kLineIncorrect = Color::Rgb8(0x5A, 0x1E, 0x1C);   // a pin off its line
-constexpr Color kCorrectGlow = Color::Rgb8(0x7D, 0xFF, 0x9A);     // circles and effects
+constexpr Color kHousing = Color::Rgb8(0x3A, 0x40, 0x4A);        // dark steel body
+constexpr Color kHousingRim = Color::Rgb8(0x59, 0x61, 0x6E);     // its lighter front rim
+constexpr Color kChamber = Color::Rgb8(0x1C, 0x1F, 0x25);        // pin chambers, the keyway
+constexpr Color kPlug = Color::Rgb8(0xD9, 0xA4, 0x41);           // brass plug (turns)
+constexpr Color kPlugShade = Color::Rgb8(0xB0, 0x7F, 0x2A);      // its darker face
+constexpr Color kShearLine = Color::Rgb8(0x3C, 0xE8, 0xF0);      // the shear-line band
+constexpr Color kBottomPin = Color::Rgb8(0xD6, 0x3A, 0x34);      // key pins
+constexpr Color kTopPin = Color::Rgb8(0xC9, 0xCE, 0xD6);         // driver pins
+constexpr Color kSpring = Color::Rgb8(0x8E, 0x96, 0xA3);         // springs
+constexpr Color kPinTip = Color::Rgb8(0xA8, 0x2A, 0x26);         // the tip touching the key
+constexpr Color kLineCorrect = Color::Rgb8(0x4C, 0xF0, 0x6A);    // a pin on its line
+constexpr Color kLineIncorrect = Color::Rgb8(0x5A, 0x1E, 0x1C);  // a pin off its line
+constexpr Color kCorrectGlow = Color::Rgb8(0x7D, 0xFF, 0x9A);    // circles and effects
+constexpr Color kBreakFlash = Color::Rgb8(0xFF, 0x8A, 0x3D);     // a pin breaking out
+constexpr Color kBreakSpark = Color::Rgb8(0xFF, 0xE2, 0x6A);
 constexpr Color kVariableBottom = Color::Rgb8(0x36, 0x7C, 0xD9);  // segments of variable pins
 
 // --- Key skins (bow and blade), in skin-id order -------------------------------------------------

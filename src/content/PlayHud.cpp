@@ -13,6 +13,12 @@ namespace {
 namespace pal = art::palette;
 using engine::Vec2;
 
+// The side view spans 13.5 % to 43.5 % of the screen's height (ShopLayout.h): the guide sits in
+// its lower part, the break button in the band below it.
+constexpr float kGuideAnchorY = 0.215f;
+constexpr float kGuideOffsetX = -250;
+constexpr float kBreakAnchorY = 0.0675f;
+
 // Anchors a rect to the top or bottom edge of the screen.
 engine::SceneObject& Edge(engine::SceneObject& parent, const char* name, bool top, float height) {
     engine::SceneObject& o =
@@ -20,6 +26,15 @@ engine::SceneObject& Edge(engine::SceneObject& parent, const char* name, bool to
     auto& rt = *o.GetComponent<engine::RectTransform>();
     rt.SetAnchors({0, top ? 1.0f : 0.0f}, {1, top ? 1.0f : 0.0f});
     rt.SetAnchoredPosition({0, top ? -height / 2 : height / 2});
+    return o;
+}
+
+// Anchors a rect at a point given as fractions of the screen (0,0 bottom left), keeping its
+// position as an offset from there: it then follows the screen's shape, as the side viewport does.
+engine::SceneObject& AnchorAt(engine::SceneObject& o, Vec2 anchor, Vec2 offset) {
+    auto& rt = *o.GetComponent<engine::RectTransform>();
+    rt.SetAnchors(anchor, anchor);
+    rt.SetAnchoredPosition(offset);
     return o;
 }
 
@@ -43,7 +58,10 @@ void DebugButtons(engine::SceneObject& bar, Controller& c, float y) {
 }
 
 GuideController& Guide(engine::SceneObject& parent, const char* name, bool horizontal) {
-    engine::SceneObject& o = ui::Rect(parent, name, {0, -430}, {600, 300});
+    // Over the key's shaft in the lower left of the side view, clear of the pins and the shear
+    // line on the right.
+    engine::SceneObject& o =
+        AnchorAt(ui::Rect(parent, name, {}, {600, 300}), {0.5f, kGuideAnchorY}, {kGuideOffsetX, 0});
     auto& guide = o.AddComponent<GuideController>();
     ui::Icon(o, "Arrow", {0, 60}, {360, 140}, art::IconSprite(art::Icon::ArrowLeftRight),
              pal::Cream);
@@ -83,13 +101,22 @@ void BuildPlayHud(engine::Engine& e, engine::SceneObject& root, HudParts& out) {
     out.footer = &footerBar.AddComponent<PaxLib::PlayFooterController>();
     DebugButtons(footerBar, *out.footer, 0);
 
-    // The progress marks, a row under the header.
-    engine::SceneObject& row = ui::Rect(root, "Progress", {0, 680}, {600, 110});
+    // The progress marks, a row on a dark rail under the header: one mark per customer, ticked
+    // as each one's box opens.
+    engine::Image& rail = ui::Panel(root, "Progress", {}, {600, 120}, pal::WoodDark);
+    rail.raycastTarget = false;
+    engine::SceneObject& row = AnchorAt(rail.Owner(), {0.5f, 1.0f}, {0, -330});
     auto& layout = row.AddComponent<engine::HorizontalLayoutGroup>();
     layout.spacing = 24;
     layout.childAlignment = engine::TextAlignment::MiddleCenter;
     layout.controlChildSize = false;
     layout.childForceExpandAcross = false;
+    layout.padding = {22, 22, 12, 12};
+    // The rail is as long as the marks need: one per customer of the stage.
+    row.AddComponent<engine::ContentSizeFitter>().horizontalFit =
+        engine::ContentSizeFitter::FitMode::PreferredSize;
+    row.GetComponent<engine::ContentSizeFitter>()->verticalFit =
+        engine::ContentSizeFitter::FitMode::Unconstrained;
     out.progress = &row.AddComponent<ProgressController>();
     out.progress->TemplateCheckMarkObject = kProgressCheckMarkPath;
 
@@ -97,22 +124,24 @@ void BuildPlayHud(engine::Engine& e, engine::SceneObject& root, HudParts& out) {
     out.guideHorizontal = &Guide(root, "GuideHorizontal", true);
 
     engine::Image& bubble =
-        ui::Panel(root, "OrderBubble", {-170, 330}, {520, 170}, engine::Color::White());
+        ui::Panel(root, "OrderBubble", {-150, 330}, {620, 200}, engine::Color::White());
     out.orderBubble = &bubble.Owner().AddComponent<PopupTextController>();
     out.orderBubble->_mText = &ui::Text(bubble.Owner(), "Text", "Can you open it? <sprite index=0>",
-                                        {0, 0}, {490, 150}, 46, pal::Ink);
+                                        {0, 0}, {590, 180}, 58, pal::Ink);
 
     engine::Label& reaction =
         ui::Text(root, "ReactionText", "GREAT!", {0, 160}, {800, 180}, 130, pal::Brass);
     out.reactionText = &reaction.Owner().AddComponent<ReactionTextController>();
 
     out.playUiContainer = &ui::Fill(root, "PlayUi");
+    // Below the side view on the right, under the lock but never on it.
     engine::Button& breakButton =
-        ui::ChunkyButton(*out.playUiContainer, "BtnBreak", {330, -690}, {320, 170}, pal::Tomato,
+        ui::ChunkyButton(*out.playUiContainer, "BtnBreak", {}, {360, 150}, pal::Tomato,
                          engine::Color::Rgb8(0xA8, 0x3A, 0x2C));
-    ui::Icon(ui::FaceOf(breakButton), "Hammer", {-95, 0}, {90, 90},
+    AnchorAt(breakButton.Owner(), {0.5f, kBreakAnchorY}, {300, 0});
+    ui::Icon(ui::FaceOf(breakButton), "Hammer", {-120, 0}, {84, 84},
              art::IconSprite(art::Icon::Hammer), pal::Cream);
-    ui::Text(ui::FaceOf(breakButton), "Label", "BREAK", {40, 0}, {200, 100}, 56, pal::Cream);
+    ui::Text(ui::FaceOf(breakButton), "Label", "BREAK", {40, 0}, {250, 100}, 54, pal::Cream);
     out.breakButtonObject = &breakButton.Owner();
     out.breakButton = &breakButton;
     out.playUiContainer->SetActive(false);

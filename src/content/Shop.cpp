@@ -1,5 +1,7 @@
 #include "content/Shop.h"
 
+#include <algorithm>
+
 #include "content/Customers.h"
 #include "content/Kit.h"
 #include "content/Owner.h"
@@ -9,7 +11,9 @@
 #include "content/ShopPalette.h"
 #include "content/ShopRoom.h"
 #include "content/SideView.h"
+#include "engine/device/Screen.h"
 #include "engine/render/RenderSettings.h"
+#include "shop/SideViewFraming.h"
 #include "shop/paxlib/CameraAdjustFieldOfView.h"
 
 namespace content {
@@ -58,19 +62,28 @@ void AddSideView(engine::Engine& e, ShopParts& out) {
     engine::SceneObject& o = e.CreateObject("SideCamera");
     auto& camera = o.AddComponent<engine::Camera>();
     camera.orthographic = true;
-    camera.rect = lay::kSideViewport;
+    // The panel keeps the shape it has on a 9:16 phone: on a taller screen it is the same share
+    // of the width and a smaller share of the height, so the lock is drawn as large.
+    camera.rect = lay::SideViewportFor(engine::Screen::Width(), engine::Screen::Height());
     camera.depth = 1;
     camera.backgroundColor = pal::kSideViewBack;
     camera.nearClipPlane = 0.1f;
     camera.farClipPlane = 20;
     camera.fieldOfView = 30;
-    // Wide enough for the longest key drawn fully back and the whole lock, on a phone screen.
-    const float halfWidth = (lay::kSideViewRight - lay::kSideViewLeft) / 2;
-    const float aspect = (lay::kSideViewport.width * 1080) / (lay::kSideViewport.height * 1920);
-    camera.orthographicSize = std::max(lay::kSideViewHalfHeight, halfWidth / aspect);
     o.GetNode().SetPosition(
         lay::kSideViewOrigin +
         engine::Vec3{(lay::kSideViewLeft + lay::kSideViewRight) / 2, lay::kSideViewCentreY, -6});
+    // Wide enough for the whole lock and the key in play drawn fully back, on any screen shape.
+    auto& framing = o.AddComponent<SideViewFraming>();
+    framing.left = lay::kSideViewOrigin.x + lay::kSideViewLeft;
+    framing.right = lay::kSideViewOrigin.x + lay::kSideViewRight;
+    framing.halfHeight = lay::kSideViewHalfHeight;
+    framing.keyAnchor = anchors.key;
+    const float aspect =
+        (camera.rect.width * static_cast<float>(std::max(1, engine::Screen::Width()))) /
+        (camera.rect.height * static_cast<float>(std::max(1, engine::Screen::Height())));
+    camera.orthographicSize = SideViewFraming::OrthographicSizeFor(
+        framing.left, framing.right, o.GetNode().Position().x, framing.halfHeight, aspect);
     out.sideCamera = &camera;
     out.sideCameraController = &o.AddComponent<SideCameraController>();
     out.sideView = &stage;

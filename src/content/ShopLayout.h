@@ -16,7 +16,8 @@ using engine::Vec3;
 constexpr float kHalfWidth = 3.4f;  // side walls at x = -3.4 and +3.4 (inner faces)
 constexpr float kBackZ = 3.4f;      // inner face of the back wall
 constexpr float kFrontZ = -3.6f;    // the floor's near edge, behind the camera
-constexpr float kWallHeight = 4.6f;
+// High enough that a tall phone's title view sees wall, not the dark above it.
+constexpr float kWallHeight = 5.8f;
 // The picture rail round the walls; hanging lamps end well below it.
 constexpr float kRailHeight = 3.3f;
 constexpr float kWallThickness = 0.12f;
@@ -42,8 +43,18 @@ constexpr float kOwnerYaw = 180;
 // Far below the shop floor, which hides it from the main camera. Its lock and key anchors are
 // laid out as the lock templates expect (SideView.h).
 constexpr Vec3 kSideViewOrigin{0, -40, 0};
-// The side viewport: a band across the lower part of the portrait screen, above the footer.
-constexpr engine::Rect kSideViewport{0.02f, 0.1f, 0.96f, 0.31f};
+// The side viewport: a band across the lower part of the portrait screen, with room below it for
+// the break button, so that nothing of the HUD lies on the lock.
+constexpr engine::Rect kSideViewport{0.02f, 0.135f, 0.96f, 0.30f};
+// The viewport on a screen of w x h pixels: kSideViewport on a 9:16 screen or a wider stage; on
+// a taller screen the same shape in pixels, so a smaller share of the height.
+constexpr engine::Rect SideViewportFor(int w, int h) {
+    engine::Rect r = kSideViewport;
+    if (w > 0 && h > 0 && static_cast<float>(w) * 16 < static_cast<float>(h) * 9)
+        r.height =
+            kSideViewport.height * (16.0f * static_cast<float>(w)) / (9.0f * static_cast<float>(h));
+    return r;
+}
 // What the side camera frames, relative to the lock's anchor: from the bow of a fully drawn
 // ten-part key on the left to the deep end of the lock on the right.
 constexpr float kSideViewLeft = -3.3f;

@@ -74,7 +74,7 @@ std::shared_ptr<const engine::AnimatorController> BlinkAnimator() {
     static const std::shared_ptr<const engine::AnimatorController> controller = [] {
         auto blink = std::make_shared<AnimationClip>("Blink", engine::WrapMode::Loop);
         blink->AnimateFloat(
-            "", {{0, 1}, {0.6f, 0.3f}, {1.2f, 1}},
+            "", {{0, 1}, {0.6f, kBlinkFaintestAlpha}, {1.2f, 1}},
             [](engine::SceneObject& o, float a) {
                 if (auto* label = o.GetComponent<engine::Label>())
                     label->color = label->color.WithAlpha(a);

@@ -21,6 +21,8 @@ constexpr float kModalShowSeconds = 0.3f;
 constexpr float kModalHideSeconds = 0.2f;
 
 // On "Blink" the label's alpha pulses forever.
+// The faintest a blinking label gets (its alpha at the low point of "Blink").
+constexpr float kBlinkFaintestAlpha = 0.75f;
 std::shared_ptr<const engine::AnimatorController> BlinkAnimator();
 // On "On" the child "Check" pops in.
 std::shared_ptr<const engine::AnimatorController> CheckMarkAnimator();

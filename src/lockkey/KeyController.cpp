@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/ScreenManager.h"
 #include "base/Tags.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
@@ -146,11 +147,21 @@ void KeyController::TouchStart(engine::Vec3 pos) {
     _mPrevAngles = _mOriginalAngles;
 }
 
+float KeyController::MovePerScreenPixel() {
+    const Quillon::ScreenManager* manager = Quillon::ScreenManager::I();
+    const engine::CanvasScaler* scaler =
+        manager != nullptr ? manager->canvasScalerSystemRoot.Get() : nullptr;
+    if (scaler == nullptr) return kMovePerPixel;
+    const float pixelsPerUnit = scaler->ComputeScaleFactor(
+        static_cast<float>(engine::Screen::Width()), static_cast<float>(engine::Screen::Height()));
+    return pixelsPerUnit > 0 ? kMovePerPixel / pixelsPerUnit : kMovePerPixel;
+}
+
 void KeyController::TouchMove(engine::Vec3 pos) {
     if (LockIsOpend()) return;
-    const float x =
-        std::clamp(SOE::GetLocalPositionX(Owner()) + (pos.x - _mPrevTouchPos.x) * kMovePerPixel,
-                   _mMinMove, _mMaxMove);
+    const float x = std::clamp(
+        SOE::GetLocalPositionX(Owner()) + (pos.x - _mPrevTouchPos.x) * MovePerScreenPixel(),
+        _mMinMove, _mMaxMove);
     SOE::SetLocalPositionX(Owner(), x);
     _mPrevTouchPos = pos;
     _mMoveAmount = x - _mMinMove;

@@ -5,8 +5,10 @@
 // will open (the correct position), shifts it so that a key part lies exactly under the first
 // pin, and leaves the key fully drawn back at its start position.
 //
-// The key slides along its parent's local x: 0.003 world units per screen pixel of horizontal
-// finger motion, between its start position (_mMinMove) and the place it was set up at
+// The key slides along its parent's local x: 0.003 world units per reference pixel of horizontal
+// finger motion (a pixel of the 1080x1920 reference resolution the canvases scale from, so a
+// pixel of a 1080x1920 phone), so that a finger or a mouse moves the key as far across the lock
+// on every screen; between its start position (_mMinMove) and the place it was set up at
 // (_mMaxMove). It also keeps a visual copy of itself in the keyhole of the customer's box door,
 // which mirrors every slide and follows the lock's turn.
 
@@ -23,6 +25,10 @@ class LockController;
 class KeyController : public engine::Component {
 public:
     static constexpr float kMovePerPixel = 0.003f;
+    // World units per screen pixel on the current screen: kMovePerPixel scaled by the reference
+    // pixels one screen pixel spans in the screen manager's system canvas (kMovePerPixel itself
+    // without a screen manager).
+    static float MovePerScreenPixel();
     // The correct position stays at least this far short of the fully inserted key.
     static constexpr float kCorrectMargin = 0.3f;
     static constexpr float kOpenSeconds = 0.1f;

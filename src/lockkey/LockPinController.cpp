@@ -1,5 +1,7 @@
 #include "lockkey/LockPinController.h"
 
+#include "engine/anim/Animation.h"
+
 #include <cmath>
 
 #include "base/Tags.h"
@@ -147,6 +149,10 @@ void LockPinController::Close() {
 
 void LockPinController::BreakForcePinsIfNeed(engine::Vec3 breakPosition) {
     if (_mIsCorrect) return;
+    if (engine::SceneObject* burst = _mBreakBurstObject.Get()) {
+        burst->SetActive(true);
+        if (auto* animation = burst->GetComponent<engine::Animation>()) animation->Play();
+    }
     for (engine::SceneObject* part :
          {_mEdgeObject.Get(), _mBottomObject.Get(), _mCorrectLineObject.Get(), _mTopObject.Get(),
           _mSpringObject.Get()}) {
@@ -163,6 +169,7 @@ void LockPinController::BreakForcePinsIfNeed(engine::Vec3 breakPosition) {
 }
 
 void LockPinController::VisitHandles(engine::HandleVisitor& v) {
+    v(_mBreakBurstObject);
     v(_mEdgeObject, _mBottomObject, _mCorrectLineObject, _mTopObject, _mSpringObject,
       _mCorrectLineRenderer, _mIncorrectLineRenderer, _mCorrectCircleObject, _mCheckHitObjects,
       _mRotationContainerObject, _mCorrectCircleAnimation);

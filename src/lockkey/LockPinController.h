@@ -54,6 +54,9 @@ public:
     engine::Handle<engine::Renderer> _mIncorrectLineRenderer;
     engine::Handle<engine::SceneObject> _mCorrectCircleObject;
     std::vector<engine::Handle<engine::SceneObject>> _mCheckHitObjects;
+    // Optional: a flash shown where the pin bursts out when a forced opening breaks it; it is
+    // activated and its animation played (the template hides it again).
+    engine::Handle<engine::SceneObject> _mBreakBurstObject;
 
     // --- ILockPinController
     // -----------------------------------------------------------------------

@@ -22,9 +22,12 @@
 #include "engine/core/Random.h"
 #include "engine/device/Application.h"
 #include "play/Autoplay.h"
+#include "play/GameProbe.h"
 #include "sdk/AdPlaceholders.h"
 #include "sdk/StartupDesc.h"
 #if defined(TD_HOST_WEB)
+#include <emscripten.h>
+
 #include "engine/host/web/WebHost.h"
 #else
 #include "engine/host/desktop/DesktopHost.h"
@@ -114,6 +117,8 @@ int RunWindow(const CommandLine& cl) {
     engine::DesktopHost::Options options;
     options.frames = cl.frames;
     options.screenshotPath = cl.screenshot;
+    if (cl.windowWidth) options.windowWidth = *cl.windowWidth;
+    if (cl.windowHeight) options.windowHeight = *cl.windowHeight;
     // Screenshot runs are checks, usually on a virtual display with no one listening.
     options.sound = cl.screenshot.empty();
     std::string error;
@@ -143,11 +148,37 @@ int RunWindow(const CommandLine& cl) {
     host.SetRenderCallback([&renderer](engine::Engine& e, engine::gl::GlRenderer& r, int w, int h) {
         renderer.Render(e, r, w, h);
     });
-    return host.Run();
+    const int status = host.Run();
+    // Beside the picture, what was on it: the buttons' rectangles and the play state, for the
+    // checks that look at screenshots.
+    if (status == 0 && !cl.screenshot.empty()) {
+        const std::string probePath = cl.screenshot + ".json";
+        if (std::FILE* f = std::fopen(probePath.c_str(), "w")) {
+            std::fprintf(f, "%s\n", GameProbeJson(host.GetEngine()).c_str());
+            std::fclose(f);
+        } else {
+            std::fprintf(stderr, "tumblerden: cannot write %s\n", probePath.c_str());
+            return 1;
+        }
+    }
+    return status;
 }
 #endif
 
 }  // namespace
+
+#if defined(TD_HOST_WEB)
+namespace {
+engine::Engine* gWebEngine = nullptr;
+}
+
+// The running game as JSON (play/GameProbe.h) for the page's tests.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* td_game_probe() {
+    static std::string json;
+    json = gWebEngine != nullptr ? GameProbeJson(*gWebEngine) : "{}";
+    return json.c_str();
+}
+#endif
 
 int main(int argc, char** argv) {
     std::string error;
@@ -155,6 +186,10 @@ int main(int argc, char** argv) {
     if (!cl) {
         std::fprintf(stderr, "tumblerden: %s\n%s\n", error.c_str(), CommandLine::Usage());
         return 2;
+    }
+    if (cl->help) {
+        std::printf("%s\n", CommandLine::Usage());
+        return 0;
     }
     if (cl->seed) engine::Random::InitState(*cl->seed);
     if (cl->development || engine::Application::IsDevelopmentBuild()) engine::Log::SetEnabled(true);
@@ -182,6 +217,7 @@ int main(int argc, char** argv) {
         UseAds(desc.services, cl);
         sdk::Install(std::move(desc));
         StartGame(engine, cl);
+        gWebEngine = &engine;
         auto renderer = std::make_shared<engine::gl::SceneRenderer>();
         renderer->InstallCapturer(engine, gpu);
         // The bot plays in the page when asked to: its decisions for the next frame are taken

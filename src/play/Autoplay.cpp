@@ -116,7 +116,7 @@ void AutoplayBot::DriveKey(PlayShopSceneDirector& director) {
         return;
     }
     const float x = key->GetNode().LocalPosition().x;
-    const float pixels = (key->CorrectPositionX() - x) / KeyController::kMovePerPixel;
+    const float pixels = (key->CorrectPositionX() - x) / KeyController::MovePerScreenPixel();
     if (std::fabs(pixels) < 0.25f) return;  // hold still and let the second pass
     const float step = std::clamp(pixels, -kMaxStepPixels, kMaxStepPixels);
     const float w = static_cast<float>(engine::Screen::Width());

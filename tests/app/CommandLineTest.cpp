@@ -63,6 +63,10 @@ TEST(CommandLine, RejectsContradictionsWithAReason) {
         {{"--frames", "-3"}, "whole number"},
         {{"--fullscreen"}, "unknown argument"},
         {{"--buy-skins"}, "need --autoplay"},
+        {{"--window-size", "390"}, "such as 390x844"},
+        {{"--window-size", "0x844"}, "such as 390x844"},
+        {{"--window-size", "390x844x2"}, "such as 390x844"},
+        {{"--headless", "--window-size", "390x844"}, "needs a window"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -79,6 +83,19 @@ TEST(CommandLine, TheBotBuysSkinsOnlyWhenAsked) {
     ASSERT_TRUE(buying);
     EXPECT_TRUE(buying->buySkins);
     EXPECT_TRUE(buying->headless);
+}
+
+TEST(CommandLine, WindowSizeAndHelp) {
+    auto cl = Parse({"--window-size", "1280x800", "--screenshot", "s.png"});
+    ASSERT_TRUE(cl);
+    EXPECT_EQ(cl->windowWidth, 1280);
+    EXPECT_EQ(cl->windowHeight, 800);
+    // --help wins over whatever else stands on the line, even a mistake after it.
+    for (const char* help : {"--help", "-h"}) {
+        cl = Parse({help, "--no-such-option"});
+        ASSERT_TRUE(cl) << help;
+        EXPECT_TRUE(cl->help);
+    }
 }
 
 TEST(CommandLine, KeepsTheExistingOptions) {

@@ -55,4 +55,36 @@ TEST(DrawingSurface, IconifiedZeroSizesStayValid) {
     EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
 }
 
+// Wider than a phone, the game draws in a centred 9:16 column the window's height; a phone or
+// anything taller is all stage.
+TEST(DrawingSurface, WideWindowsGetAPortraitStageInTheMiddle) {
+    struct Case {
+        int w, h;
+        engine::PixelRect stage;
+    };
+    for (const Case c : {Case{1280, 800, {415, 0, 450, 800}}, Case{768, 1024, {96, 0, 576, 1024}},
+                         Case{360, 640, {0, 0, 360, 640}}, Case{390, 844, {0, 0, 390, 844}}}) {
+        DrawingSurface s;
+        s.SetFramebuffer(c.w, c.h, c.w, c.h);
+        EXPECT_EQ(s.Stage(), c.stage) << c.w << "x" << c.h;
+        EXPECT_EQ(s.HasSurround(), c.stage.width != c.w);
+        EXPECT_EQ(s.Width(), c.stage.width);
+        EXPECT_EQ(s.Height(), c.h);
+        EXPECT_FALSE(s.Scaled());
+    }
+    // A high-density 1280x800 window: the stage's corners in window units are its drawing's
+    // corners, and the surround lies outside it.
+    DrawingSurface s;
+    s.SetFramebuffer(2560, 1600, 1280, 800);
+    EXPECT_EQ(s.Stage(), (engine::PixelRect{830, 0, 900, 1600}));
+    EXPECT_EQ(s.WindowToDrawing({415, 800}), (Vec2{0, 0}));
+    EXPECT_EQ(s.WindowToDrawing({865, 0}), (Vec2{900, 1600}));
+    EXPECT_LT(s.WindowToDrawing({100, 400}).x, 0);
+    // A lowered resolution is a share of the stage, not of the window.
+    s.RequestResolution(450, 800);
+    EXPECT_EQ(s.Width(), 450);
+    EXPECT_EQ(s.Height(), 800);
+    EXPECT_EQ(s.WindowToDrawing({640, 400}), (Vec2{225, 400}));
+}
+
 }  // namespace

@@ -10,6 +10,11 @@
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 #endif
 
 namespace engine {
@@ -179,10 +184,44 @@ private:
     bool paused_ = false;
 };
 
+#if !defined(__EMSCRIPTEN__)
+// While the device opens, the sound libraries below OpenAL (ALSA above all) report every
+// back-end they try and fail on straight to the standard error: eight lines on a machine with
+// no sound card. The caller says it in one line instead, so their noise goes to /dev/null.
+class QuietStandardError {
+public:
+    QuietStandardError() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStandardError() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+        }
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved_ = -1;
+};
+#else
+struct QuietStandardError {};
+#endif
+
 }  // namespace
 
 std::unique_ptr<AudioBackend> CreateOpenAlBackend(std::string* error) {
-    ALCdevice* device = alcOpenDevice(nullptr);
+    ALCdevice* device = nullptr;
+    {
+        QuietStandardError quiet;
+        device = alcOpenDevice(nullptr);
+    }
     if (device == nullptr) {
         if (error) *error = "no sound device";
         return nullptr;

@@ -11,19 +11,22 @@ void DrawingSurface::SetFramebuffer(int framebufferWidth, int framebufferHeight,
     fbHeight_ = std::max(1, framebufferHeight);
     winWidth_ = std::max(1, windowWidth);
     winHeight_ = std::max(1, windowHeight);
+    const int widest = static_cast<int>(std::lround(fbHeight_ * kMaxStageAspect));
+    const int w = std::clamp(widest, 1, fbWidth_);
+    stage_ = {(fbWidth_ - w) / 2, 0, w, fbHeight_};
 }
 
 void DrawingSurface::RequestResolution(int width, int height) {
-    scaleX_ = std::clamp(static_cast<float>(width) / fbWidth_, 0.25f, 1.0f);
-    scaleY_ = std::clamp(static_cast<float>(height) / fbHeight_, 0.25f, 1.0f);
+    scaleX_ = std::clamp(static_cast<float>(width) / stage_.width, 0.25f, 1.0f);
+    scaleY_ = std::clamp(static_cast<float>(height) / stage_.height, 0.25f, 1.0f);
 }
 
 int DrawingSurface::Width() const {
-    return std::max(1, static_cast<int>(std::lround(fbWidth_ * scaleX_)));
+    return std::max(1, static_cast<int>(std::lround(stage_.width * scaleX_)));
 }
 
 int DrawingSurface::Height() const {
-    return std::max(1, static_cast<int>(std::lround(fbHeight_ * scaleY_)));
+    return std::max(1, static_cast<int>(std::lround(stage_.height * scaleY_)));
 }
 
 float DrawingSurface::ContentScale() const {
@@ -31,7 +34,9 @@ float DrawingSurface::ContentScale() const {
 }
 
 Vec2 DrawingSurface::WindowToDrawing(Vec2 window) const {
-    return {window.x / winWidth_ * Width(), (1.0f - window.y / winHeight_) * Height()};
+    const float fbX = window.x / winWidth_ * fbWidth_;
+    const float fbY = (1.0f - window.y / winHeight_) * fbHeight_;
+    return {(fbX - stage_.x) / stage_.width * Width(), (fbY - stage_.y) / stage_.height * Height()};
 }
 
 }  // namespace engine

@@ -127,8 +127,10 @@ DesktopHost::OpenResult DesktopHost::Open(const Options& options, std::string* e
         if (auto backend = CreateOpenAlBackend(&audioError)) {
             engine_.GetService<AudioSystem>().SetBackend(std::move(backend));
             LogLine() << "desktop: sound through OpenAL";
-        } else
-            LogLine() << "desktop: sound off (" << audioError << ")";
+        } else {
+            // Said to every player, not only in the development log: the game plays on silent.
+            std::fprintf(stderr, "tumblerden: %s, playing without sound\n", audioError.c_str());
+        }
     }
     return OpenResult::Ok;
 }
@@ -156,7 +158,9 @@ void DesktopHost::UpdateSurface() {
         }
     }
     Screen::SetDpi(dpi);
-    renderer_->SetSurface(fw, fh, surface_.Width(), surface_.Height());
+    const PixelRect stage = surface_.Stage();
+    renderer_->SetSurface(fw, fh, surface_.Width(), surface_.Height(), stage.x, stage.y,
+                          stage.width, stage.height);
 }
 
 void DesktopHost::SetPaused(bool paused) {

@@ -344,15 +344,25 @@ bool GlRenderer::IsRenderTarget(TextureId id) const {
 // --- Frame -------------------------------------------------------------------------------------
 
 void GlRenderer::SetSurface(int framebufferWidth, int framebufferHeight, int drawingWidth,
-                            int drawingHeight) {
+                            int drawingHeight, int stageX, int stageY, int stageWidth,
+                            int stageHeight) {
     fbWidth_ = std::max(1, framebufferWidth);
     fbHeight_ = std::max(1, framebufferHeight);
-    drawWidth_ = std::clamp(drawingWidth, 1, fbWidth_);
-    drawHeight_ = std::clamp(drawingHeight, 1, fbHeight_);
+    if (stageWidth <= 0 || stageHeight <= 0) {
+        stageX = stageY = 0;
+        stageWidth = fbWidth_;
+        stageHeight = fbHeight_;
+    }
+    stageWidth_ = std::clamp(stageWidth, 1, fbWidth_);
+    stageHeight_ = std::clamp(stageHeight, 1, fbHeight_);
+    stageX_ = std::clamp(stageX, 0, fbWidth_ - stageWidth_);
+    stageY_ = std::clamp(stageY, 0, fbHeight_ - stageHeight_);
+    drawWidth_ = std::clamp(drawingWidth, 1, stageWidth_);
+    drawHeight_ = std::clamp(drawingHeight, 1, stageHeight_);
 }
 
 void GlRenderer::EnsureBackbuffer() {
-    const bool scaled = drawWidth_ != fbWidth_ || drawHeight_ != fbHeight_;
+    const bool scaled = drawWidth_ != stageWidth_ || drawHeight_ != stageHeight_;
     if (!scaled) {
         if (backbuffer_.framebuffer) DestroyTexture(backbuffer_);
         return;
@@ -368,6 +378,7 @@ void GlRenderer::EnsureBackbuffer() {
 }
 
 void GlRenderer::BindTarget(TextureId target) {
+    originX_ = originY_ = 0;
     if (target != 0) {
         auto it = textures_.find(target);
         if (it != textures_.end() && it->second.framebuffer != 0) {
@@ -376,6 +387,10 @@ void GlRenderer::BindTarget(TextureId target) {
         }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, backbuffer_.framebuffer);
+    if (backbuffer_.framebuffer == 0) {
+        originX_ = stageX_;
+        originY_ = stageY_;
+    }
 }
 
 void GlRenderer::BeginFrame(Color clearColor) {
@@ -385,13 +400,26 @@ void GlRenderer::BeginFrame(Color clearColor) {
     passOpen_ = false;
     inFrame_ = true;
     EnsureBackbuffer();
-    BindTarget(0);
     glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, drawWidth_, drawHeight_);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
+    const bool surround = stageWidth_ != fbWidth_ || stageHeight_ != fbHeight_;
+    if (surround) {
+        // The surround's ground; DrawSurround shades it at the end of the frame.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, fbWidth_, fbHeight_);
+        glClearColor(kSurround.r, kSurround.g, kSurround.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    BindTarget(0);
+    glViewport(originX_, originY_, drawWidth_, drawHeight_);
     glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+    if (originX_ != 0 || originY_ != 0 || surround) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(originX_, originY_, drawWidth_, drawHeight_);
+    }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void GlRenderer::SetCamera(const CameraPass& pass) {
@@ -401,7 +429,8 @@ void GlRenderer::SetCamera(const CameraPass& pass) {
     ++current_.passes;
 
     BindTarget(pass.target);
-    const int x = static_cast<int>(pass.viewport.x), y = static_cast<int>(pass.viewport.y);
+    const int x = originX_ + static_cast<int>(pass.viewport.x);
+    const int y = originY_ + static_cast<int>(pass.viewport.y);
     const int w = std::max(0, static_cast<int>(pass.viewport.width));
     const int h = std::max(0, static_cast<int>(pass.viewport.height));
     glViewport(x, y, w, h);
@@ -578,10 +607,10 @@ void GlRenderer::DrawQuadBatches() {
         if (b.clipped) {
             if (!scissor) glEnable(GL_SCISSOR_TEST);
             scissor = true;
-            const int x0 = static_cast<int>(std::floor(b.clip.x));
-            const int y0 = static_cast<int>(std::floor(b.clip.y));
-            const int x1 = static_cast<int>(std::ceil(b.clip.XMax()));
-            const int y1 = static_cast<int>(std::ceil(b.clip.YMax()));
+            const int x0 = originX_ + static_cast<int>(std::floor(b.clip.x));
+            const int y0 = originY_ + static_cast<int>(std::floor(b.clip.y));
+            const int x1 = originX_ + static_cast<int>(std::ceil(b.clip.XMax()));
+            const int y1 = originY_ + static_cast<int>(std::ceil(b.clip.YMax()));
             glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
         } else if (scissor) {
             glDisable(GL_SCISSOR_TEST);
@@ -610,16 +639,66 @@ void GlRenderer::EndFrame() {
         // The lowered resolution is scaled up with a textured quad rather than a framebuffer
         // blit, which GLES forbids into a multisampled window.
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, fbWidth_, fbHeight_);
+        originX_ = originY_ = 0;
+        glViewport(stageX_, stageY_, stageWidth_, stageHeight_);
         pass_ = CameraPass{};  // identity projection: the quad's corners are in clip space
         quads_.Add(Quad::FromRect({-1, -1, 2, 2}, Color::White()),
                    QuadStyle::Textured(kScaledDrawing));
         DrawQuadBatches();
         quads_.Clear();
     }
+    if (stageWidth_ != fbWidth_ || stageHeight_ != fbHeight_) DrawSurround();
     inFrame_ = false;
     last_ = current_;
     current_ = FrameStats{};
+}
+
+void GlRenderer::DrawSurround() {
+    // The bands beside the stage: the ground darkens towards the window's edges and the floor,
+    // and the stage throws a soft shadow onto it, so the game reads as a lit board on a table.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    originX_ = originY_ = 0;
+    glViewport(0, 0, fbWidth_, fbHeight_);
+    pass_ = CameraPass{};
+    auto clipX = [this](float px) { return px / static_cast<float>(fbWidth_) * 2 - 1; };
+    auto rgba = [](Color c, float a, QuadVertex& v) {
+        v.r = static_cast<uint8_t>(std::lround(std::clamp(c.r, 0.0f, 1.0f) * 255));
+        v.g = static_cast<uint8_t>(std::lround(std::clamp(c.g, 0.0f, 1.0f) * 255));
+        v.b = static_cast<uint8_t>(std::lround(std::clamp(c.b, 0.0f, 1.0f) * 255));
+        v.a = static_cast<uint8_t>(std::lround(std::clamp(a, 0.0f, 1.0f) * 255));
+    };
+    std::vector<QuadVertex> vertices;
+    std::vector<uint32_t> indices;
+    // A rectangle in framebuffer x and clip y whose four corners carry their own colours
+    // (inner edge, outer edge; top, bottom).
+    auto band = [&](float x0, float x1, Color c00, float a00, Color c10, float a10, Color c01,
+                    float a01, Color c11, float a11) {
+        const auto base = static_cast<uint32_t>(vertices.size());
+        const float xs[2] = {clipX(x0), clipX(x1)};
+        const Color cs[4] = {c00, c10, c01, c11};
+        const float as[4] = {a00, a10, a01, a11};
+        for (int i = 0; i < 4; ++i) {
+            QuadVertex v{};
+            v.x = xs[i % 2];
+            v.y = i < 2 ? 1.0f : -1.0f;
+            rgba(cs[i], as[i], v);
+            vertices.push_back(v);
+        }
+        for (uint32_t i : {0u, 1u, 2u, 1u, 3u, 2u}) indices.push_back(base + i);
+    };
+    const float left = static_cast<float>(stageX_);
+    const float right = static_cast<float>(stageX_ + stageWidth_);
+    const float w = static_cast<float>(fbWidth_);
+    const Color top = kSurround * 1.35f, bottom = kSurround * 0.7f, edge = kSurround * 0.55f;
+    band(left, 0, top, 1, edge, 1, bottom, 1, edge * 0.8f, 1);
+    band(right, w, top, 1, edge, 1, bottom, 1, edge * 0.8f, 1);
+    const float shadow = std::max(6.0f, static_cast<float>(stageHeight_) * 0.03f);
+    const Color black = Color::Black();
+    band(left, left - shadow, black, 0.45f, black, 0, black, 0.45f, black, 0);
+    band(right, right + shadow, black, 0.45f, black, 0, black, 0.45f, black, 0);
+    quads_.AddTriangles(vertices, indices, QuadStyle{});
+    DrawQuadBatches();
+    quads_.Clear();
 }
 
 std::vector<uint8_t> GlRenderer::ReadRenderTarget(TextureId target, int x, int y, int width,

@@ -33,6 +33,8 @@ class GlRenderer final : public RenderDevice {
 public:
     // Reserved: the lowered-resolution drawing while it is scaled up to the window.
     static constexpr TextureId kScaledDrawing = ~TextureId{0};
+    // The ground beside a stage narrower than the window (the web page's background matches).
+    static constexpr Color kSurround{0x2b / 255.0f, 0x22 / 255.0f, 0x30 / 255.0f, 1};
 
     // Compiles the shaders; returns nullptr and sets `error` when the context cannot run them.
     static std::unique_ptr<GlRenderer> Create(GlDialect dialect, std::string* error);
@@ -59,10 +61,13 @@ public:
     bool IsRenderTarget(TextureId id) const;
 
     // --- The frame (RenderDevice) ---------------------------------------------------------------
-    // The window's framebuffer and the size the game draws at (smaller when the game lowered its
-    // resolution: the drawing is then scaled up to the framebuffer at EndFrame).
+    // The window's framebuffer, the size the game draws at (smaller when the game lowered its
+    // resolution: the drawing is then scaled up to the stage at EndFrame) and the stage, the
+    // part of the framebuffer the game shows in (x, y from the bottom left; the whole
+    // framebuffer when its width is 0). Around a smaller stage the frame draws the surround.
     void SetSurface(int framebufferWidth, int framebufferHeight, int drawingWidth,
-                    int drawingHeight);
+                    int drawingHeight, int stageX = 0, int stageY = 0, int stageWidth = 0,
+                    int stageHeight = 0);
     void BeginFrame(Color clearColor) override;
     void SetCamera(const CameraPass& pass) override;
     void SetLight(const LightParams& light) override { light_ = light; }
@@ -124,6 +129,11 @@ private:
     std::map<TextureId, GpuTexture> textures_;
 
     int fbWidth_ = 1, fbHeight_ = 1, drawWidth_ = 1, drawHeight_ = 1;
+    int stageX_ = 0, stageY_ = 0, stageWidth_ = 1, stageHeight_ = 1;
+    // Where the drawing's origin lies in the bound framebuffer: the stage's corner while drawing
+    // straight into the window, 0 in the scaled drawing and in render textures.
+    int originX_ = 0, originY_ = 0;
+    void DrawSurround();
     GpuTexture backbuffer_;  // the scaled drawing, when the drawing size is not the framebuffer's
 
     LightParams light_;

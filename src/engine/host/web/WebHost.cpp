@@ -72,7 +72,9 @@ void UpdateSurface() {
         {0, 0, static_cast<float>(surface.Width()), static_cast<float>(surface.Height())});
     // CSS pixels are 1/96 inch by definition; phones scale them by the pixel ratio.
     Screen::SetDpi(static_cast<float>(96.0 * dpr));
-    S().renderer->SetSurface(fbW, fbH, surface.Width(), surface.Height());
+    const PixelRect stage = surface.Stage();
+    S().renderer->SetSurface(fbW, fbH, surface.Width(), surface.Height(), stage.x, stage.y,
+                             stage.width, stage.height);
 }
 
 Vec2 ToDrawing(long x, long y) {
@@ -306,15 +308,17 @@ EMSCRIPTEN_KEEPALIVE const char* td_host_stats() {
     engine::WebState& s = engine::S();
     if (!s.renderer) return "{}";
     const auto& f = s.renderer->LastFrameStats();
-    char buf[512];
+    char buf[640];
     std::snprintf(buf, sizeof buf,
                   "{\"frames\":%lld,\"width\":%d,\"height\":%d,\"framebufferWidth\":%d,"
-                  "\"framebufferHeight\":%d,\"drawCalls\":%d,\"quadBatches\":%d,\"meshes\":%d,"
+                  "\"framebufferHeight\":%d,\"stage\":[%d,%d,%d,%d],\"drawCalls\":%d,"
+                  "\"quadBatches\":%d,\"meshes\":%d,"
                   "\"touchEvents\":%lld,\"fingerEvents\":%lld,\"touchFrames\":%lld,"
                   "\"audio\":\"%s\",\"audioUnlocked\":%s,\"voices\":%d,\"language\":\"%s\"}",
                   static_cast<long long>(s.frames), s.surface.Width(), s.surface.Height(),
-                  s.surface.FramebufferWidth(), s.surface.FramebufferHeight(), f.drawCalls,
-                  f.quadBatches, f.meshes, static_cast<long long>(s.touchEvents),
+                  s.surface.FramebufferWidth(), s.surface.FramebufferHeight(), s.surface.Stage().x,
+                  s.surface.Stage().y, s.surface.Stage().width, s.surface.Stage().height,
+                  f.drawCalls, f.quadBatches, f.meshes, static_cast<long long>(s.touchEvents),
                   static_cast<long long>(s.pointer->FingerEventCount()),
                   static_cast<long long>(s.touchFrames),
                   s.engine->GetService<engine::AudioSystem>().Backend().Name(),

@@ -1,0 +1,268 @@
+// Browser test of the real game: serves the web build on 127.0.0.1 and plays stage 1 in the
+// machine's Chromium at four screen shapes: two phones with touches (360x640, 390x844), a tablet
+// with touches (768x1024) and a desktop browser with the mouse (1280x800). At each it taps the
+// title, slides the key until every pin is set and holds it there, and waits for the box to open
+// and the clear screen; on every screen it checks that no button lies outside the window and
+// writes a screenshot (game-<screen>-<size>.png). On the first phone it reloads after the clear
+// and checks that the stored progress moved on to stage 2. It also checks that the same slide,
+// measured against the drawn game, moves the key as far on the phone as on the desktop.
+// Usage: node web/tests/game.test.mjs <build/web/out> <screenshot folder>
+
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import { createRequire } from 'node:module';
+
+const require = createRequire(import.meta.url);
+const { chromium } = require('playwright-core');
+
+const root = path.resolve(process.argv[2] || 'build/web/out');
+const shots = path.resolve(process.argv[3] || 'build/screenshots');
+fs.mkdirSync(shots, { recursive: true });
+
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                '.data': 'application/octet-stream' };
+
+function serve() {
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    const file = path.join(root, name === '/' ? 'index.html' : name);
+    if (!file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try {
+      return execFileSync('which', [name], { encoding: 'utf8' }).trim();
+    } catch { /* next */ }
+  }
+  throw new Error('no Chromium on PATH (tools/install-deps.sh installs it)');
+}
+
+let passed = 0, failed = 0;
+function check(name, ok, detail = '') {
+  if (ok) ++passed; else ++failed;
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ' — ' + detail : ''}`);
+  return ok;
+}
+
+// The play director's statuses (PlayShopSceneDirector::kPlayStatus).
+const Status = { Title: 2, WillPlay: 3, Playing: 4, PlayingCantTouch: 5, Clear: 9 };
+
+// One game in one page: the probe, the host's stats, and a finger (touch) or a mouse (desktop).
+class Game {
+  constructor(page, cdp, touch) {
+    this.page = page;
+    this.cdp = cdp;
+    this.touch = touch;
+  }
+  probe() {
+    return this.page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._td_game_probe())));
+  }
+  stats() {
+    return this.page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._td_host_stats())));
+  }
+  // The CSS pixels of one of the game's drawing pixels, and where the stage's bottom left is.
+  async geometry() {
+    const [s, p, dpr] = [await this.stats(), await this.probe(),
+                         await this.page.evaluate(() => devicePixelRatio)];
+    const [sx, , sw, sh] = s.stage;
+    const css = sw / dpr / p.screen[0];
+    return { css, left: sx / dpr, bottom: sh / dpr, width: sw / dpr, height: sh / dpr,
+             screen: p.screen };
+  }
+  async until(what, test, seconds) {
+    const end = Date.now() + seconds * 1000;
+    for (;;) {
+      const p = await this.probe();
+      if (test(p)) return p;
+      if (Date.now() > end) throw new Error(`timed out waiting for ${what}: ${JSON.stringify(p)}`);
+      await this.page.waitForTimeout(100);
+    }
+  }
+  async down(x, y) {
+    if (this.touch)
+      await this.cdp.send('Input.dispatchTouchEvent',
+                          { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
+    else {
+      await this.page.mouse.move(x, y);
+      await this.page.mouse.down();
+    }
+  }
+  async move(x, y) {
+    if (this.touch)
+      await this.cdp.send('Input.dispatchTouchEvent',
+                          { type: 'touchMove', touchPoints: [{ x, y, id: 1 }] });
+    else await this.page.mouse.move(x, y);
+  }
+  async up(x, y) {
+    if (this.touch)
+      await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    else {
+      await this.page.mouse.move(x, y);
+      await this.page.mouse.up();
+    }
+  }
+  async tap(x, y) {
+    await this.down(x, y);
+    await this.page.waitForTimeout(80);
+    await this.up(x, y);
+  }
+}
+
+// Every button the game offers now lies inside the window (probe rectangles are in drawing
+// pixels of the stage, which lies inside the window).
+function checkButtons(label, p, needSome = true) {
+  const [w, h] = p.screen;
+  const out = p.buttons.filter((b) => b.x < -0.5 || b.y < -0.5 || b.x + b.w > w + 0.5 ||
+                                      b.y + b.h > h + 0.5);
+  check(`${label}: every button on screen`, out.length === 0 && (p.buttons.length > 0 || !needSome),
+        out.length ? out.map((b) => `${b.name} at ${b.x},${b.y} ${b.w}x${b.h} of ${w}x${h}`)
+                         .join('; ')
+                   : `${p.buttons.length} buttons`);
+}
+
+// Slides the key with small moves until the probe reports every pin set, holds it for the
+// second, and lifts once the lock turns. Returns how far (world units) the first full step
+// would move the key for a slide across the drawn game's whole width.
+async function slideKey(game) {
+  const g = await game.geometry();
+  const y = g.height * 0.72;  // over the side view
+  let x = g.left + g.width / 2;
+  await game.down(x, y);
+  let measured = null;
+  const end = Date.now() + 90_000;
+  for (;;) {
+    const p = await game.probe();
+    if (!p.key || p.key.open || p.status !== Status.Playing) break;
+    if (Date.now() > end) throw new Error(`the key did not reach its place: ${JSON.stringify(p)}`);
+    const remaining = p.key.toCorrectPixels * g.css;  // CSS pixels to go
+    if (Math.abs(remaining) < 0.2 && p.key.pinsCorrect === p.key.pins) {
+      await game.page.waitForTimeout(150);  // hold still: the second runs
+      continue;
+    }
+    const step = Math.max(-8, Math.min(8, remaining));
+    if (x + step < g.left + 10 || x + step > g.left + g.width - 10) {
+      // At the stage's edge: lift and take hold again on the other side, as a thumb does.
+      await game.up(x, y);
+      x = step > 0 ? g.left + 20 : g.left + g.width - 20;
+      await game.page.waitForTimeout(60);
+      await game.down(x, y);
+      await game.page.waitForTimeout(60);
+      continue;
+    }
+    x += step;
+    await game.move(x, y);
+    await game.page.waitForTimeout(40);
+    if (measured === null && Math.abs(step) >= 8) {
+      const after = await game.probe();
+      if (after.key && !after.key.open && after.key.x !== p.key.x) {
+        // World units of key travel for a slide across the whole drawn game.
+        measured = (after.key.x - p.key.x) / step * g.width;
+      }
+    }
+  }
+  await game.up(x, y);
+  return measured;
+}
+
+const server = await serve();
+const base = `http://127.0.0.1:${server.address().port}/`;
+const browser = await chromium.launch({
+  executablePath: findChromium(),
+  args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
+         '--no-first-run', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+});
+const sizes = [
+  { name: '360x640', width: 360, height: 640, dpr: 2, touch: true },
+  { name: '390x844', width: 390, height: 844, dpr: 2, touch: true },
+  { name: '768x1024', width: 768, height: 1024, dpr: 1, touch: true },
+  { name: '1280x800', width: 1280, height: 800, dpr: 1, touch: false },
+];
+const rates = {};
+try {
+  for (const size of sizes) {
+    const context = await browser.newContext({
+      viewport: { width: size.width, height: size.height }, deviceScaleFactor: size.dpr,
+      hasTouch: size.touch, isMobile: size.touch,
+    });
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(String(e)));
+    const game = new Game(page, await context.newCDPSession(page), size.touch);
+    try {
+      await page.goto(base);
+      await page.waitForSelector('body[data-ready="1"]', { timeout: 60000 });
+      await game.until('the title', (p) => p.status === Status.Title, 30);
+      await page.waitForTimeout(1500);  // the title's show animation
+      const title = await game.probe();
+      await page.screenshot({ path: path.join(shots, `game-title-${size.name}.png`) });
+      checkButtons(`${size.name} title`, title);
+      check(`${size.name} title shows stage 1`, title.stage === 1, `stage ${title.stage}`);
+
+      const g = await game.geometry();
+      await game.tap(g.left + g.width / 2, g.height * 0.45);
+      const play = await game.until('play', (p) => p.status === Status.Playing && p.key, 30);
+      await page.waitForTimeout(600);  // the side view opens
+      await page.screenshot({ path: path.join(shots, `game-play-${size.name}.png`) });
+      checkButtons(`${size.name} play`, await game.probe(), false);
+      check(`${size.name} play shows a lock`, play.key.pins >= 1, `${play.key.pins} pins`);
+
+      rates[size.name] = await slideKey(game);
+      await game.until('the box to open', (p) => !p.key || p.key.open, 15);
+      check(`${size.name} the key opened the lock`, true);
+      const clear = await game.until('the clear screen', (p) => p.status === Status.Clear, 30);
+      await page.waitForTimeout(1500);  // the clear screen's show animation
+      await page.screenshot({ path: path.join(shots, `game-clear-${size.name}.png`) });
+      checkButtons(`${size.name} clear`, await game.probe());
+      check(`${size.name} clear screen`, clear.status === Status.Clear);
+
+      if (size.name === '390x844') {
+        // Stored progress: the clear is in prefs.json, written through to the browser's
+        // storage, and a reload starts at the next stage.
+        await page.waitForSelector('body[data-synced]', { timeout: 10000 });
+        await page.waitForTimeout(500);
+        await page.reload();
+        await page.waitForSelector('body[data-ready="1"]', { timeout: 60000 });
+        const stored = await page.evaluate(() =>
+          JSON.parse(Module.FS.readFile('/data/prefs.json', { encoding: 'utf8' })).int);
+        check('stage 1 stored as cleared', stored.is_clear_1 === 1, JSON.stringify(stored));
+        const again = await game.until('the title after the reload',
+                                       (p) => p.status === Status.Title, 30);
+        check('after a reload the title offers stage 2', again.stage === 2, `stage ${again.stage}`);
+      }
+      check(`${size.name} no script errors`, errors.length === 0, errors.join('; '));
+    } catch (e) {
+      check(`${size.name} played to the end`, false, String(e && e.stack || e));
+      await page.screenshot({ path: path.join(shots, `game-failed-${size.name}.png`) })
+        .catch(() => {});
+    } finally {
+      await context.close();
+    }
+  }
+  // A slide moves the key as far across the drawn game with a finger on a phone as with a mouse
+  // on a desktop browser: the travel per pixel, relative to the stage's width, agrees.
+  const phone = rates['390x844'], desk = rates['1280x800'];
+  if (phone && desk) {
+    const ratio = phone / desk;
+    check('the key follows finger and mouse alike', Math.abs(ratio - 1) < 0.05,
+          `a slide across the game moves the key ${phone.toFixed(3)} on the phone, ` +
+          `${desk.toFixed(3)} on the desktop`);
+  } else {
+    check('the key follows finger and mouse alike', false, 'no slide was measured');
+  }
+} finally {
+  await browser.close();
+  server.close();
+}
+console.log(`web-game: ${passed} passed, ${failed} failed`);
+process.exit(failed === 0 ? 0 : 1);
