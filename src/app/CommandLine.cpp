@@ -43,7 +43,8 @@ const char* CommandLine::Usage() {
            "[--seed N] [--data-dir DIR] [--development] [--scene NAME] [--pins N] [--key-parts M] "
            "[--key-chain TREASURE] [--treasure TREASURE] "
            "[--config FILE] [--status-url BASE] [--remote-config URL] [--language CODE] "
-           "[--no-ads] [--autoplay N [--break-after S] [--watch-rewarded] [--linger S] [--buy-skins] "
+           "[--no-ads] [--autoplay N [--break-after S] [--watch-rewarded] [--linger S] "
+           "[--buy-skins] "
            "[--look S]]";
 }
 

@@ -16,7 +16,7 @@ using engine::Vec2;
 // The side view spans 13.5 % to 43.5 % of the screen's height (ShopLayout.h): the guide sits in
 // its lower part, the break button in the band below it.
 constexpr float kGuideAnchorY = 0.215f;
-constexpr float kGuideOffsetX = -250;
+constexpr float kGuideOffsetX = -270;
 constexpr float kBreakAnchorY = 0.0675f;
 
 // Anchors a rect to the top or bottom edge of the screen.
@@ -61,7 +61,7 @@ GuideController& Guide(engine::SceneObject& parent, const char* name, bool horiz
     // Over the key's shaft in the lower left of the side view, clear of the pins and the shear
     // line on the right.
     engine::SceneObject& o =
-        AnchorAt(ui::Rect(parent, name, {}, {600, 300}), {0.5f, kGuideAnchorY}, {kGuideOffsetX, 0});
+        AnchorAt(ui::Rect(parent, name, {}, {540, 300}), {0.5f, kGuideAnchorY}, {kGuideOffsetX, 0});
     auto& guide = o.AddComponent<GuideController>();
     ui::Icon(o, "Arrow", {0, 60}, {360, 140}, art::IconSprite(art::Icon::ArrowLeftRight),
              pal::Cream);

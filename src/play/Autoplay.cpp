@@ -16,11 +16,11 @@
 #include "play/TitleModal.h"
 #include "play/TrapModal.h"
 #include "progress/UserDataHelper.h"
+#include "sdk/AdPlaceholders.h"
 #include "ui/present/PresentBoxGaugeModal.h"
 #include "ui/present/PresentBoxModal.h"
 #include "ui/skin/PromotionSkinModal.h"
 #include "ui/skin/SkinModal.h"
-#include "sdk/AdPlaceholders.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include <sstream>
 
 #include "ads/AdManager.h"
-#include "play/PlayingDataManager.h"
 #include "content/PlayScene.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/RectTransform.h"
@@ -16,6 +15,7 @@
 #include "engine/host/headless/HeadlessHost.h"
 #include "play/Autoplay.h"
 #include "play/PlayShopSceneDirector.h"
+#include "play/PlayingDataManager.h"
 #include "play/TitleModal.h"
 #include "progress/SkinDataReader.h"
 #include "progress/UserDataHelper.h"
@@ -34,8 +34,8 @@ class PlayOffersTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Random::InitState(11);
-        ads->rewardedReady = false;
-        ads->interstitialReady = false;
+        ads->SetReady(sdk::ScriptedAdMediationSdk::Kind::Rewarded, false);
+        ads->SetReady(sdk::ScriptedAdMediationSdk::Kind::Interstitial, false);
         for (kSkinType t : SkinData::sortSkinType)
             UserDataHelper::SetSkinStatus(t, 1, kSkinStatus::Unlock);
         content::RegisterPlayScene(e);
@@ -74,7 +74,7 @@ protected:
     }
 
     GameEnvironment env;
-    std::shared_ptr<sdk::RecordingAdMediationSdk>& ads = env.ads;
+    std::shared_ptr<sdk::ScriptedAdMediationSdk>& ads = env.ads;
     engine::HeadlessHost host;
     engine::Engine& e = host.GetEngine();
     std::ostringstream out;
@@ -141,7 +141,7 @@ TEST_F(PlayOffersTest, APlayerWhoCannotAffordAnIconSkinNeverSeesTheOffer) {
 }
 
 TEST_F(PlayOffersTest, AcceptingLeadsOnWithoutAnInterstitialAndTheNextTitleOpensTheSkins) {
-    ads->interstitialReady = true;
+    ads->SetReady(sdk::ScriptedAdMediationSdk::Kind::Interstitial, true);
     e.CreateObject("AdManager").AddComponent<PaxLib::AdManager>();
     UserDataHelper::AddHasCoin(90);
     Start(1);

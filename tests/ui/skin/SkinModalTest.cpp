@@ -151,9 +151,9 @@ TEST_F(SkinModalTest, AShopLookForThreeVideosCountsDownAndThenIsWorn) {
 
 TEST_F(SkinModalTest, AVideoThatEndsEarlyOrNoneReadyChangesNothing) {
     SkinModal& m = Open();
-    ads->rewardedOutcome = sdk::RecordingAdMediationSdk::Outcome::ClosedEarly;
+    ads->rewarded.outcome = sdk::ScriptedAdMediationSdk::Outcome::ClosedEarly;
     TapTile(m, kSkinType::Shop_Appearance, 2);
-    ads->rewardedReady = false;
+    ads->SetReady(sdk::ScriptedAdMediationSdk::Kind::Rewarded, false);
     TapTile(m, kSkinType::Shop_Appearance, 2);
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(UserDataHelper::GetWatchedSkinRewardCount(kSkinType::Shop_Appearance, 2), 0);
@@ -177,11 +177,11 @@ TEST_F(SkinModalTest, ALockedKeyShowsTheLockAndNoPriceAndIgnoresTaps) {
 TEST_F(SkinModalTest, TheCoinVideoPaysOneHundredOnlyWhenWatched) {
     SkinModal& m = Open();
     engine::SceneObject& button = Child(m.Owner(), "Panel/Footer/BtnCoinReward");
-    ads->rewardedOutcome = sdk::RecordingAdMediationSdk::Outcome::ClosedEarly;
+    ads->rewarded.outcome = sdk::ScriptedAdMediationSdk::Outcome::ClosedEarly;
     Tap(CentreOf(button));
     EXPECT_EQ(UserDataHelper::GetHasCoin(), 0);
     EXPECT_TRUE(m.UserInteractionEnabled());
-    ads->rewardedOutcome = sdk::RecordingAdMediationSdk::Outcome::Watched;
+    ads->rewarded.outcome = sdk::ScriptedAdMediationSdk::Outcome::Watched;
     Tap(CentreOf(button));
     EXPECT_EQ(UserDataHelper::GetHasCoin(), 100);
     EXPECT_EQ(events, (std::vector<std::string>{"coin rewarded"}));
