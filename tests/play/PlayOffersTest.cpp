@@ -8,7 +8,6 @@
 #include <sstream>
 
 #include "ads/AdManager.h"
-#include "play/PlayingDataManager.h"
 #include "content/PlayScene.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/RectTransform.h"
@@ -16,6 +15,7 @@
 #include "engine/host/headless/HeadlessHost.h"
 #include "play/Autoplay.h"
 #include "play/PlayShopSceneDirector.h"
+#include "play/PlayingDataManager.h"
 #include "play/TitleModal.h"
 #include "progress/SkinDataReader.h"
 #include "progress/UserDataHelper.h"
