@@ -8,7 +8,6 @@ CanvasGroup::Effect CanvasGroup::EffectOn(const SceneObject& object) {
     Effect e;
     for (const SceneObject* o = &object; o != nullptr; o = o->Parent()) {
         bool stop = false;
-        // Asked for every button every frame: no list is built.
         o->ForEachComponent<CanvasGroup>([&](const CanvasGroup& g) {
             if (!g.Enabled()) return;
             e.alpha *= g.alpha;
