@@ -1,7 +1,7 @@
 #include "ads/AdManager.h"
 
+#include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 #include "base/AppConfigReader.h"
 #include "engine/core/Engine.h"

@@ -98,7 +98,7 @@ public:
     // Failed loads since the last successful one (the next retry waits 2^(count) s).
     int32_t RetryInterstitialAttempt() const { return _mRetryInterstitialAttempt; }
     int32_t RetryRewardedAttempt() const { return _mRetryRewardedAttempt; }
-    // The location of the last ShowRectangle, while one is open.
+    // A rectangle location is open (shown and not yet hidden again).
     bool RectangleOpen() const { return rectangleShown_; }
 
 protected:
