@@ -1,6 +1,7 @@
 #include "content/benches/TreasureBench.h"
 
 #include <memory>
+#include <string>
 
 #include "base/Tags.h"
 #include "content/Kit.h"
@@ -30,6 +31,8 @@ constexpr float kBackgroundDepth = 4;
 constexpr float kBackgroundSize = 40;
 constexpr Color kBackdrop = Color::Rgb8(0x6B, 0x4E, 0x3C);
 constexpr Color kDarkening{0.06f, 0.04f, 0.07f, 0.62f};
+constexpr Color kGlow = Color::Rgb8(0xFF, 0xD9, 0x8A);
+constexpr float kGlowRadius = 1.1f;
 
 engine::ParticleSystem& AddBurst(engine::SceneObject& parent) {
     engine::SceneObject& o = parent.GetEngine().CreateObject("TreasureBurst", &parent);
@@ -135,6 +138,17 @@ void RegisterTreasureBenchScene(engine::Engine& engine, TreasureBenchOptions opt
         engine::SceneObject& bg = kit.Empty("Background").At(0, 0, kBackgroundDepth);
         bg.AddComponent<engine::SpriteRenderer>(sprite).SetSharedMaterial(
             NewPaint(kDarkening, "TreasureBackground"));
+        // A warm glow behind the treasure, in rings that fade outwards.
+        for (int i = 0; i < 3; ++i) {
+            const float f = static_cast<float>(i);
+            auto glow = NewUnlit(kGlow.WithAlpha(0.16f - 0.04f * f), "TreasureGlow");
+            glow->renderMode = engine::Material::RenderMode::Transparent;
+            kit.Mesh("Glow" + std::to_string(i + 1),
+                     shapes::Cylinder(kGlowRadius * (1 + 0.35f * f), 0.01f, 40,
+                                      engine::MeshBuilder::Axis::Z),
+                     glow)
+                .At(0, 0.1f, kBackgroundDepth - 0.5f - 0.1f * f);
+        }
         engine::SceneObject& holder = kit.Empty("TreasureContainer");
         AddBurst(stage);
 
