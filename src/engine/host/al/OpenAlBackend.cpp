@@ -211,7 +211,10 @@ private:
     int saved_ = -1;
 };
 #else
-struct QuietStandardError {};
+// The browser's console keeps what Web Audio says.
+struct QuietStandardError {
+    QuietStandardError() {}
+};
 #endif
 
 }  // namespace
