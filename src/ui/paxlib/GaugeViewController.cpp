@@ -4,6 +4,7 @@
 
 #include "engine/canvas/RectTransform.h"
 #include "engine/core/Node.h"
+#include "engine/core/SceneObject.h"
 
 namespace PaxLib {
 
