@@ -109,18 +109,18 @@ struct Vault {
     }
 };
 
+// The clip's sheet, painted when a player first prepares the clip.
 template <class Frame>
-std::shared_ptr<const engine::VideoClip> MakeClip(const char* name) {
+engine::Texture PaintSheet(const char* name) {
     const int rows = (kFrames + kColumns - 1) / kColumns;
-    auto sheet = std::make_shared<engine::Texture>(
-        engine::Texture::Blank(kFrameWidth * kColumns, kFrameHeight * rows));
-    sheet->name = name;
+    engine::Texture sheet = engine::Texture::Blank(kFrameWidth * kColumns, kFrameHeight * rows);
+    sheet.name = name;
     for (int f = 0; f < kFrames; ++f) {
         const Frame paint(static_cast<float>(f) / kFrames);
         const int ox = (f % kColumns) * kFrameWidth;
         const int oy = (f / kColumns) * kFrameHeight;  // rows from the top of the sheet
         for (int py = 0; py < kFrameHeight; ++py) {
-            uint8_t* p = &sheet->rgba[(static_cast<size_t>(oy + py) * sheet->width + ox) * 4];
+            uint8_t* p = &sheet.rgba[(static_cast<size_t>(oy + py) * sheet.width + ox) * 4];
             const float y = static_cast<float>(kFrameHeight - 1 - py) + 0.5f;
             for (int px = 0; px < kFrameWidth; ++px, p += 4) {
                 const Rgb c = paint(static_cast<float>(px) + 0.5f, y);
@@ -131,8 +131,15 @@ std::shared_ptr<const engine::VideoClip> MakeClip(const char* name) {
             }
         }
     }
-    return engine::VideoClip::FromSheet(name, std::move(sheet), kFrameWidth, kFrameHeight, kFrames,
-                                        kFrameRate);
+    return sheet;
+}
+
+template <class Frame>
+std::shared_ptr<const engine::VideoClip> MakeClip(const char* name) {
+    const int rows = (kFrames + kColumns - 1) / kColumns;
+    return engine::VideoClip::Painted(name, kFrameWidth * kColumns, kFrameHeight * rows,
+                                      kFrameWidth, kFrameHeight, kFrames, kFrameRate,
+                                      [name] { return PaintSheet<Frame>(name); });
 }
 
 }  // namespace
