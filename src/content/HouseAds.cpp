@@ -24,6 +24,11 @@ Rgb Mix(Rgb a, Rgb b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 
+// Lays b over a by t where t covers anything (a mix by nothing is a itself).
+void Over(Rgb& a, Rgb b, float t) {
+    if (t > 0) a = Mix(a, b, t);
+}
+
 // Coverage of a disc with a one-pixel soft edge. Pixels more than a pixel beyond the edge on
 // either axis are nothing without the square root (most of a frame, for small discs).
 float Disc(float x, float y, float cx, float cy, float radius) {
@@ -63,8 +68,8 @@ struct Garden {
         Rgb c = Mix({0.36f, 0.72f, 0.36f}, {0.62f, 0.86f, 0.95f},
                     std::clamp((y - 20) / 50, 0.0f, 1.0f));
         if (y < 20) c = {0.30f, 0.55f, 0.25f};
-        c = Mix(c, {0.98f, 0.80f, 0.30f}, Disc(x, y, ballX, ballY, 10));
-        c = Mix(c, {0.93f, 0.36f, 0.30f}, Disc(x, y, 130, 22, 6) * berry);
+        Over(c, {0.98f, 0.80f, 0.30f}, Disc(x, y, ballX, ballY, 10));
+        Over(c, {0.93f, 0.36f, 0.30f}, Disc(x, y, 130, 22, 6) * berry);
         return c;
     }
 };
@@ -98,13 +103,13 @@ struct Vault {
     Rgb operator()(float x, float y) const {
         Rgb c = Mix({0.06f, 0.04f, 0.14f}, {0.20f, 0.12f, 0.34f}, y / kFrameHeight);
         for (int i = 0; i < kStars; ++i)
-            c = Mix(c, {1, 1, 0.85f}, Disc(x, y, starX[i], starY[i], 1.6f) * starOn[i]);
-        c = Mix(c, {0.55f, 0.58f, 0.64f}, Disc(x, y, cx, cy, 28));
-        c = Mix(c, {0.36f, 0.38f, 0.44f}, Disc(x, y, cx, cy, 22));
+            Over(c, {1, 1, 0.85f}, Disc(x, y, starX[i], starY[i], 1.6f) * starOn[i]);
+        Over(c, {0.55f, 0.58f, 0.64f}, Disc(x, y, cx, cy, 28));
+        Over(c, {0.36f, 0.38f, 0.44f}, Disc(x, y, cx, cy, 22));
         // The handle (studs of 2.2 px, at most 18 out) leaves the rest of the frame as it is.
         if (std::fabs(x - cx) > 21.2f || std::fabs(y - cy) > 21.2f) return c;
         for (int n = 0; n < kSpokes * kStuds; ++n)
-            c = Mix(c, {0.91f, 0.69f, 0.23f}, Disc(x, y, studX[n], studY[n], 2.2f));
+            Over(c, {0.91f, 0.69f, 0.23f}, Disc(x, y, studX[n], studY[n], 2.2f));
         return c;
     }
 };
