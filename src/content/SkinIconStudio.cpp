@@ -297,6 +297,9 @@ bool SkinIconStudio::Render() {
 }
 
 void SkinIconStudioRunner::OnStart() {
+    // Where nothing can draw (the headless host) the atlas would stay empty: the studio, with
+    // its ten megabytes of cleared atlas, is then made only when a skin screen asks for a cell.
+    if (!engine::CameraCapture::Available()) return;
     SkinIconStudio::Of(GetEngine()).Render();
 }
 
