@@ -7,6 +7,7 @@
 #include "content/SceneKit.h"
 #include "content/Shop.h"
 #include "content/Templates.h"
+#include "engine/canvas/SafeAreaPanel.h"
 #include "lockkey/BoxCreator.h"
 #include "lockkey/KeyCreator.h"
 #include "lockkey/LockCreator.h"
@@ -37,10 +38,16 @@ void RegisterPlayScene(engine::Engine& e) {
         FillLockCreator(creators.AddComponent<LockCreator>());
         AddModalTemplateManager(engine, &creators);
 
+        // The HUD and the modals lie in the screen's safe area, clear of a notch or a home
+        // indicator; the 3D view behind them fills the whole screen.
+        engine::SceneObject& safeArea = engine.CreateObject("SafeArea", &root.Owner());
+        safeArea.SetLayer(root.Owner().Layer());
+        safeArea.AddComponent<engine::RectTransform>().Stretch();
+        safeArea.AddComponent<engine::SafeAreaPanel>();
         HudParts hud;
-        BuildPlayHud(engine, root.Owner(), hud);
+        BuildPlayHud(engine, safeArea, hud);
         // Modals open above the HUD, in their own field of the root canvas.
-        engine::SceneObject& modalField = engine.CreateObject("ModalField", &root.Owner());
+        engine::SceneObject& modalField = engine.CreateObject("ModalField", &safeArea);
         modalField.SetTag("ModalFiled");
         modalField.AddComponent<engine::RectTransform>().Stretch();
 
