@@ -77,8 +77,10 @@ void UpdateSurface() {
         var e = document.getElementById('safe');
         if (!e) return;
         var s = getComputedStyle(e);
-        var v = [s.paddingTop, s.paddingRight, s.paddingBottom, s.paddingLeft];
-        for (var i = 0; i < 4; ++i) setValue($0 + i * 8, parseFloat(v[i]) || 0, 'double');
+        HEAPF64[($0 >> 3)] = parseFloat(s.paddingTop) || 0;
+        HEAPF64[($0 >> 3) + 1] = parseFloat(s.paddingRight) || 0;
+        HEAPF64[($0 >> 3) + 2] = parseFloat(s.paddingBottom) || 0;
+        HEAPF64[($0 >> 3) + 3] = parseFloat(s.paddingLeft) || 0;
     }, inset);
     // clang-format on
     const PixelRect stageRect = surface.Stage();
