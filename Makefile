@@ -3,7 +3,8 @@ JOBS ?= $(shell nproc)
 NODE_MODULES := $(CURDIR)/tools/node/node_modules
 WEB_BUILD := build/web
 
-.PHONY: deps web-deps play web serve-web test test-web bench build-release build-asan format clean
+.PHONY: deps web-deps play web serve-web test test-web bench build-release build-asan format clean \
+	fuzz kill-test soak test-reliability
 
 deps:
 	@tools/install-deps.sh
@@ -45,13 +46,39 @@ test: build-asan web
 	@tools/run-tests.py build/test.log \
 		-- ctest ctest --preset asan -V \
 		-- web-page env NODE_PATH=$(NODE_MODULES) node web/tests/page.test.mjs $(WEB_BUILD)/out build/screenshots \
-		-- web-game env NODE_PATH=$(NODE_MODULES) node web/tests/game.test.mjs $(WEB_BUILD)/out build/screenshots
+		-- web-game env NODE_PATH=$(NODE_MODULES) node web/tests/game.test.mjs $(WEB_BUILD)/out build/screenshots \
+		-- reliability $(MAKE) --no-print-directory test-reliability
 
 test-web: web
 	@NODE_PATH=$(NODE_MODULES) node web/tests/page.test.mjs $(WEB_BUILD)/out build/screenshots
 
+# Reliability tools. `make fuzz` runs every fuzz target for FUZZ_SECONDS each (clang, ASan and
+# UBSan, its own preset) and fails on any finding; `make kill-test` SIGKILLs the bot KILLS times
+# (half of them inside store writes) and checks the store after each; `make soak` plays
+# SOAK_STAGES stages in one sanitizer process and prints its memory at the start, middle and end.
+FUZZ_SECONDS ?= 60
+KILLS ?= 500
+SOAK_STAGES ?= 1000
+
+fuzz: deps
+	@tools/fuzz.sh $(FUZZ_SECONDS)
+
+kill-test: build-release
+	@tools/kill-test/kill-test.py build/release/tumblerden --kills $(KILLS)
+
+soak: build-asan
+	@tools/soak.py build/asan/tumblerden --stages $(SOAK_STAGES)
+
+# What CI runs of them: each fuzz target for a few seconds and a short kill test.
+test-reliability: build-release
+	@tools/fuzz.sh 5
+	@tools/kill-test/kill-test.py build/release/tumblerden --kills 50
+
+# Medians of five runs of each benchmark, then our physics figures beside Bullet's.
 bench: build-release
-	build/release/tumblerden_bench
+	build/release/tumblerden_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+		--benchmark_out=build/release/bench.json --benchmark_out_format=json
+	@tools/bench-table.py build/release/bench.json
 
 format:
 	@find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -4,11 +4,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <memory>
 #include <sstream>
 
 #include "AllocationCounter.h"
 #include "PlaySceneSetup.h"
 #include "content/PlayScene.h"
+#include "content/StartupScenes.h"
 #include "engine/core/Random.h"
 #include "engine/host/gl/QuadBatch.h"
 #include "engine/host/gl/RenderDevice.h"
@@ -18,6 +22,7 @@
 #include "play/Autoplay.h"
 #include "play/PlayShopSceneDirector.h"
 #include "play/PlayingDataManager.h"
+#include "sdk/StartupDesc.h"
 
 namespace {
 
@@ -109,5 +114,57 @@ void BM_SceneRendererPlayFrame(benchmark::State& state) {
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
 }
 BENCHMARK(BM_SceneRendererPlayFrame)->Unit(benchmark::kMicrosecond);
+
+// The game from its start to the title over the shop, drawn frame by frame: the draw calls of
+// the first 30 frames after the last scene load (the most of any of them) and of the frames after.
+// A frame is the engine's tick and the renderer's.
+void BM_SceneRendererTitleFrames(benchmark::State& state) {
+    constexpr int kFrames = 90;
+    constexpr int kEarly = engine::gl::SceneRenderer::kSettleFrames;
+    const auto dataDir = std::filesystem::temp_directory_path() / "tumblerden_title_bench";
+    int earlyMost = 0, laterMost = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        sdk::StartupDesc desc = sdk::Installed();
+        desc.host.dataFolder = dataDir.string();
+        sdk::Install(std::move(desc));
+        engine::Prefs::Global().DeleteAll();
+        engine::Random::InitState(7);
+        auto host = std::make_unique<engine::HeadlessHost>();
+        engine::Engine& e = host->GetEngine();
+        content::RegisterStartupScenes(e);
+        content::RegisterPlayScene(e);
+        e.LoadSceneImmediate(content::kRootSceneName);
+        CountingDevice device;
+        auto renderer = std::make_unique<SceneRenderer>();
+        state.ResumeTiming();
+        uint64_t loads = e.SceneLoadCount();
+        int sinceLoad = 0;
+        earlyMost = laterMost = 0;
+        for (int frame = 0; frame < kFrames; ++frame) {
+            host->RunFrame();
+            renderer->Render(e, device, 1080, 1920);
+            if (e.SceneLoadCount() != loads) {
+                loads = e.SceneLoadCount();
+                sinceLoad = 0;
+                earlyMost = 0;
+                laterMost = 0;
+            }
+            int& most = sinceLoad < kEarly ? earlyMost : laterMost;
+            most = std::max(most, device.LastFrameStats().drawCalls);
+            ++sinceLoad;
+        }
+        state.PauseTiming();
+        renderer.reset();
+        host.reset();
+        state.ResumeTiming();
+    }
+    std::filesystem::remove_all(dataDir);
+    state.counters["draw_calls_first_30"] = earlyMost;
+    state.counters["draw_calls_after"] = laterMost;
+}
+BENCHMARK(BM_SceneRendererTitleFrames)->Unit(benchmark::kMillisecond);
 
 }  // namespace

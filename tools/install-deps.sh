@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, testing and playing need: the compilers and test
 # libraries, the desktop host's window, GPU and sound libraries, the virtual X server for
-# screenshots, Emscripten for the web build and Chromium for its browser test. Quiet and quick
-# when everything is present: the package lists are refreshed only when something is missing.
+# screenshots, Emscripten for the web build, Chromium for its browser test and clang with libFuzzer
+# for the fuzz targets. Quiet and quick when everything is present: the package lists are
+# refreshed only when something is missing.
 # The npm modules of the web build come from tools/install-web-deps.sh.
 set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config python3
-  libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libbullet-dev
   libcurl4-openssl-dev
   nlohmann-json3-dev libstb-dev
   libglfw3-dev libgl-dev libgles-dev libegl-dev libopenal-dev

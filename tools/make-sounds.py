@@ -55,15 +55,17 @@ def add_tone(buf, start, freq, dur, amp, attack=0.002, decay=None, rate=RATE, pa
         buf[k] += amp * env * v
 
 
-def add_noise(buf, start, dur, amp, decay, rng, lowpass=0.5, rate=RATE):
-    """Adds a decaying noise burst through a one-pole low-pass (`lowpass` in 0..1, 1 = none)."""
+def add_noise(buf, start, dur, amp, decay, rng, lowpass=0.5, rate=RATE, attack=0.001):
+    """Adds a decaying noise burst through a one-pole low-pass (`lowpass` in 0..1, 1 = none).
+
+    A short attack ramp keeps the burst from starting with a step, which is heard as a click."""
     n0 = int(start * rate)
     y = 0.0
     for i in range(int(dur * rate)):
         t = i / rate
         y += lowpass * (rng.uniform(-1, 1) - y)
         if n0 + i < len(buf):
-            buf[n0 + i] += amp * math.exp(-t / decay) * y
+            buf[n0 + i] += amp * min(1.0, t / attack) * math.exp(-t / decay) * y
 
 
 def button_click(rng):
@@ -74,9 +76,11 @@ def button_click(rng):
 
 
 def pin_click(rng):
-    b = buffer(0.04)
-    add_tone(b, 0, 4300, 0.035, 0.5, attack=0.0003, decay=0.004, partials=((1, 1), (1.52, 0.4)))
-    add_noise(b, 0, 0.01, 0.3, 0.0015, rng, lowpass=0.9)
+    # Heard at every pin that reaches its line, often several in a second: a soft wooden tick
+    # rather than a shrill one.
+    b = buffer(0.05)
+    add_tone(b, 0, 2500, 0.045, 0.5, attack=0.0008, decay=0.006, partials=((1, 1), (1.52, 0.3)))
+    add_noise(b, 0, 0.012, 0.22, 0.002, rng, lowpass=0.45)
     return b
 
 
@@ -87,8 +91,8 @@ def lock_turn(rng):
     phase = 0.0
     for i in range(n):
         t = i / RATE
+        b[i] += 0.8 * math.exp(-t / 0.04) * math.sin(phase)  # from a zero crossing: no step
         phase += 2 * math.pi * (150 - 220 * t) / RATE
-        b[i] += 0.8 * math.exp(-t / 0.04) * math.sin(phase)
     add_noise(b, 0, 0.05, 0.5, 0.01, rng, lowpass=0.35)
     add_tone(b, 0.11, 2300, 0.12, 0.35, attack=0.0005, decay=0.015,
              partials=((1, 1), (2.76, 0.5), (5.4, 0.25)))

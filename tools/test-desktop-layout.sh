@@ -25,7 +25,7 @@ for size in 360x640 390x844 768x1024 1280x800; do
   (
     shoot "$size" title 120
     shoot "$size" play 260 --autoplay 1
-    shoot "$size" clear 1000 --autoplay 1
+    shoot "$size" clear 1000 --autoplay 1 --linger 30
   ) &
 done
 wait

@@ -1,22 +1,14 @@
 // The ad manager's rectangles and full-screen ads.
 
-#include <utility>
-
 #include "ads/AdManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/device/Application.h"
-#include "sdk/AdMediationSdk.h"
+#include "remote/RookOptOut.h"
+#include "remote/StatusDataReader.h"
+#include "util/BehaviourExtensions.h"
 
 namespace PaxLib {
-
-void AdManager::OnStart() {
-    _mLastShowInterstitialDateTime = Now();
-}
-
-double AdManager::Now() const {
-    return GetEngine().Time().realtimeSinceStartup;
-}
 
 void AdManager::Answer(DelegateWithVoid& field, bool flag) {
     field.Invoke(flag);
@@ -27,15 +19,43 @@ void AdManager::Answer(DelegateWithVoid& field, bool flag) {
 
 void AdManager::ShowRectangle(kRectangleLocation location) {
     if (engine::Application::IsDevelopmentBuild() || !NeedRectangle()) return;
-    _mCurrentRectangleLocation = static_cast<int32_t>(location);
-    sdk::AdSdk().ShowRectangle(location != kRectangleLocation::Result);
-    rectangleShown_ = true;
+    const int32_t index = static_cast<int32_t>(location);
+    _mCurrentRectangleLocation = index;
+    const kRectAdType type = StatusDataReader::ReadStatusData(false).GetRectAdType(
+        location != kRectangleLocation::Result);
+    sdk::RectangleAdSdk& rectangle = *rectangleSdk_;
+    if (type == kRectAdType::RectangleSdk) {
+        rectangle.ChangeLocation("CENTER",
+                                 location == kRectangleLocation::Result ? "BOTTOM" : "CENTER");
+        rectangle.Show();
+    }
+    if (type == kRectAdType::AdNetwork) {
+        // No views (the player had opted out when they were set up): nothing shows, and the
+        // banner stays.
+        if (index < 0 || static_cast<size_t>(index) >= _mAdNetworkRectangleViews.size()) return;
+        for (size_t i = 0; i < _mAdNetworkRectangleViews.size(); ++i)
+            if (static_cast<int32_t>(i) == index) _mAdNetworkRectangleViews[i]->Show();
+        for (size_t i = 0; i < _mAdNetworkRectangleViews.size(); ++i)
+            if (static_cast<int32_t>(i) != index) _mAdNetworkRectangleViews[i]->Hide();
+        rectangle.Hide();
+    } else {
+        for (auto& view : _mAdNetworkRectangleViews) view->Hide();
+        if (type == kRectAdType::None) rectangle.Hide();
+    }
     HideBanner();
+    rectangleShown_ = true;
 }
 
 void AdManager::HideRectangle() {
     if (engine::Application::IsDevelopmentBuild() || !NeedRectangle()) return;
-    sdk::AdSdk().HideRectangle();
+    rectangleSdk_->Hide();
+    rectangleSdk_->Load();
+    const bool optedOut = RookOptOut::NeedOptOut();
+    for (size_t i = 0; i < _mAdNetworkRectangleViews.size(); ++i) {
+        _mAdNetworkRectangleViews[i]->Hide();
+        if (static_cast<int32_t>(i) == _mCurrentRectangleLocation && !optedOut)
+            _mAdNetworkRectangleViews[i]->LoadAd();
+    }
     rectangleShown_ = false;
     ShowBanner();
 }
@@ -46,7 +66,9 @@ bool AdManager::CanShowInterstitial() {
     const double since = Now() - _mLastShowInterstitialDateTime;
     const int32_t wait =
         _mIsEvenOnceShowInterstitial ? _mIntervalInterstitialSecond : _mStartInterstitialSecond;
-    return since + 1e-6 >= wait && sdk::AdSdk().IsInterstitialReady();
+    if (since + 1e-6 < wait) return false;
+    const std::string unitId = InterstitialUnitId();
+    return !unitId.empty() && mediation_->IsInterstitialReady(unitId);
 }
 
 void AdManager::ShowInterstitial() {
@@ -58,26 +80,42 @@ void AdManager::ShowInterstitial() {
         Answer(delegateDidCloseInterstitial, false);
         return;
     }
+    const std::string unitId = InterstitialUnitId();
+    if (unitId.empty() || !mediation_->IsInterstitialReady(unitId)) {
+        Answer(delegateDidCloseInterstitial, true);
+        return;
+    }
     _mIsEvenOnceShowInterstitial = true;
     _mLastShowInterstitialDateTime = Now();
-    sdk::AdSdk().ShowInterstitial();
+    mediation_->ShowInterstitial(unitId);
 }
 
-void AdManager::OnInterstitialHidden() {
-    _mIsEvenOnceShowInterstitial = true;
-    _mLastShowInterstitialDateTime = Now();
-    Answer(delegateDidCloseInterstitial, false);
+void AdManager::OnInterstitialLoadFailed(int errorCode) {
+    ++_mRetryInterstitialAttempt;
+    const float delay = RetryDelay(_mRetryInterstitialAttempt);
+    engine::LogLine() << "ads: interstitial failed to load (" << errorCode << "); again in "
+                      << delay << " s";
+    BehaviourExtensions::CallAfter(*this, delay, [this] { LoadInterstitial(); });
 }
 
 void AdManager::OnInterstitialDisplayFailed(int errorCode) {
-    engine::LogLine() << "Interstitial failed to display: " << errorCode;
+    engine::LogLine() << "ads: interstitial failed to display: " << errorCode;
     Answer(delegateDidCloseInterstitial, true);
+    LoadInterstitial();
+}
+
+void AdManager::OnInterstitialHidden() {
+    Answer(delegateDidCloseInterstitial, false);
+    _mIsEvenOnceShowInterstitial = true;
+    _mLastShowInterstitialDateTime = Now();
+    LoadInterstitial();
 }
 
 // --- Rewarded video -----------------------------------------------------------------------------
 
 bool AdManager::CanShowRewarded() {
-    return sdk::AdSdk().IsRewardedReady();
+    const std::string unitId = RewardedUnitId();
+    return !unitId.empty() && mediation_ && mediation_->IsRewardedReady(unitId);
 }
 
 void AdManager::ShowRewarded() {
@@ -89,23 +127,33 @@ void AdManager::ShowRewarded() {
         Answer(delegateOnReward, false);
         return;
     }
+    // A reward that arrived after an earlier video had closed belongs to that video.
     _mIsRewarded = false;
-    sdk::AdSdk().ShowRewarded();
+    mediation_->ShowRewarded(RewardedUnitId());
 }
 
-void AdManager::OnRewardedReceivedReward() {
-    _mIsRewarded = true;
-}
-
-void AdManager::OnRewardedHidden() {
-    const bool rewarded = std::exchange(_mIsRewarded, false);
-    Answer(delegateOnReward, rewarded);
+void AdManager::OnRewardedLoadFailed(int errorCode) {
+    ++_mRetryRewardedAttempt;
+    const float delay = RetryDelay(_mRetryRewardedAttempt);
+    engine::LogLine() << "ads: rewarded video failed to load (" << errorCode << "); again in "
+                      << delay << " s";
+    BehaviourExtensions::CallAfter(*this, delay, [this] { LoadRewarded(); });
 }
 
 void AdManager::OnRewardedDisplayFailed(int errorCode) {
-    engine::LogLine() << "Rewarded video failed to display: " << errorCode;
-    _mIsRewarded = false;
+    engine::LogLine() << "ads: rewarded video failed to display: " << errorCode;
     Answer(delegateOnReward, false);
+    LoadRewarded();
+}
+
+void AdManager::OnRewardedHidden() {
+    const bool rewarded = _mIsRewarded;
+    delegateOnReward.Invoke(rewarded);
+    if (rewarded) {
+        delegateOnReward.Clear();
+        _mIsRewarded = false;
+    }
+    LoadRewarded();
 }
 
 }  // namespace PaxLib

@@ -1,11 +1,14 @@
 #include "ads/TrapManager.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 
 #include "ads/AdManager.h"
+#include "engine/storage/JsonText.h"
 #include "engine/storage/Prefs.h"
 #include "remote/RequestDataManager.h"
 #include "remote/StatusDataReader.h"
@@ -43,7 +46,9 @@ bool TrapManager::NeedShow(Location location) {
     if (!AdManager::NeedRectangle()) return false;
     const int32_t t = StatusDataReader::ReadStatusData(false).TrapTimng;
     engine::Prefs& prefs = engine::Prefs::Global();
-    const int32_t c = prefs.GetInt(CountKey(location), 0) + 1;
+    // A counter is never negative, and one at the top stays there instead of wrapping round.
+    const int32_t stored = std::max(prefs.GetInt(CountKey(location), 0), 0);
+    const int32_t c = stored < std::numeric_limits<int32_t>::max() ? stored + 1 : stored;
     prefs.SetInt(CountKey(location), c >= t ? 0 : c);
     prefs.Save();
     return c >= t;
@@ -91,24 +96,38 @@ void TrapManager::StopMeasurement(Location location) {
     if (!_mIsMeasurement) return;
     CancelMeasurement();
     std::vector<int64_t> m = GetMeasurements(location);
-    if (m.size() > 2) m.erase(m.begin());
+    if (m.size() >= kMaxMeasurements) m.erase(m.begin());
     m.push_back(_mStopWatch.ElapsedMilliseconds());
     SetMeasurements(m, location);
     _mStopWatch.Reset();
 }
 
 std::vector<int64_t> TrapManager::GetMeasurements(Location location) {
-    std::vector<int64_t> out;
     const std::string text = engine::Prefs::Global().GetString(MeasureKey(location), "");
-    if (text.empty()) return out;
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (!j.is_array()) return out;
+    if (text.empty()) return {};
+    // The text is ours, but anything may have been stored in its place: only a flat array of
+    // stays (numbers, or decimal texts, of no negative milliseconds) counts; anything else reads
+    // as no measurements and is replaced by the next one.
+    const nlohmann::json j = engine::ParseJsonLimited(text);
+    if (!j.is_array()) return {};
+    std::vector<int64_t> out;
     for (const auto& e : j) {
-        const std::string s = e.is_string() ? e.get<std::string>() : e.dump();
+        std::string s;
+        if (e.is_number_integer()) {
+            s = e.dump();
+        } else if (e.is_string()) {
+            s = e.get<std::string>();
+        } else {
+            return {};
+        }
         int64_t v = 0;
         auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-        if (ec == std::errc() && ptr == s.data() + s.size()) out.push_back(v);
+        if (ec != std::errc() || ptr != s.data() + s.size() || v < 0) return {};
+        out.push_back(v);
     }
+    // Only the newest stays are kept.
+    if (out.size() > kMaxMeasurements)
+        out.erase(out.begin(), out.end() - static_cast<std::ptrdiff_t>(kMaxMeasurements));
     return out;
 }
 

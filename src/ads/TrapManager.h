@@ -7,6 +7,7 @@
 // Stored: "tc" + location (clear screens since the last trap) and "tm" + location (a JSON array
 // of the last three stays in milliseconds, oldest first), saved after every write.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,6 +20,8 @@ namespace PaxLib {
 class TrapManager {
 public:
     enum class Location { Result = 0 };
+    // How many stays are kept.
+    static constexpr std::size_t kMaxMeasurements = 3;
 
     static TrapManager& Instance();
 
@@ -36,6 +39,7 @@ public:
     bool IsMeasuring() const { return _mIsMeasurement; }
     // The location's name, the suffix of its stored keys.
     static std::string LocationName(Location) { return "Result"; }
+    // The stored stays, oldest first; none when the text is not a flat array of stays.
     static std::vector<int64_t> GetMeasurements(Location location);
 
 private:

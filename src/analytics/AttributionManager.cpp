@@ -1,21 +1,14 @@
 #include "analytics/AttributionManager.h"
 
+#include "base/AppConfigReader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "sdk/AttributionSdk.h"
 
 namespace PaxLib {
 namespace {
-std::string& ApiKey() {
-    static std::string key;
-    return key;
-}
 bool gCreatingBare = false;
 }  // namespace
-
-void AttributionManager::SetApiKey(std::string key) {
-    ApiKey() = std::move(key);
-}
 
 AttributionManager& AttributionManager::Instance() {
     if (AttributionManager* live = _mInstance.Get()) return *live;
@@ -48,7 +41,7 @@ void AttributionManager::OnApplicationPause(bool paused) {
 }
 
 void AttributionManager::Connect() {
-    sdk::Attribution().Connect(ApiKey());
+    sdk::Attribution().Connect(AppConfigReader::Instance().Config().AttributionApiKey);
 }
 
 void AttributionManager::SendEvent(const std::string& eventName) {

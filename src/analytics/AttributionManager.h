@@ -1,5 +1,6 @@
 #pragma once
-// Reports launches, resumes and milestone events to the install-attribution SDK. A scene
+// Reports launches, resumes and milestone events to the install-attribution SDK, connecting with
+// the API key of the settings file (never logged). A scene
 // component that keeps itself alive across scene loads; the first one registers, a later one
 // removes its own object. Without a registered one, Instance() makes a bare one that can send
 // events but never connects by itself.
@@ -17,9 +18,6 @@ public:
 
     void SendEvent(const std::string& eventName);
     void SendEvent(const std::string& eventName, const std::string& eventValue);
-
-    // The attribution SDK's API key (a setting, never logged).
-    static void SetApiKey(std::string key);
 
 protected:
     void OnCreate() override;

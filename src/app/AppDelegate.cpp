@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <string_view>
 
 #include "analytics/AnalyticsManager.h"
 #include "base/AppConfigReader.h"
@@ -96,11 +97,20 @@ bool AppDelegate::CopyShareImage(std::string_view sharePath) {
         engine::LogLine() << "share image \"" << sharePath << "\": the resource is not an image";
         return false;
     }
+    // A resource already in the file's format is written as it is: encoding it again would cost
+    // most of a start (and lose quality in a JPEG) for the same picture.
+    auto startsWith = [&](std::string_view signature) {
+        return bytes->size() >= signature.size() &&
+               std::equal(signature.begin(), signature.end(), bytes->begin(),
+                          [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; });
+    };
+    const bool isPng = startsWith("\x89PNG\r\n\x1a\n");
+    const bool isJpeg = startsWith("\xFF\xD8\xFF");
     std::vector<uint8_t> encoded;
     if (ext == "png") {
-        encoded = engine::EncodeToPNG(*image);
+        encoded = isPng ? *bytes : engine::EncodeToPNG(*image);
     } else if (ext == "jpg" || ext == "jpeg") {
-        encoded = engine::EncodeToJPG(*image);
+        encoded = isJpeg ? *bytes : engine::EncodeToJPG(*image);
     } else {
         encoded = engine::EncodeToEXR(*image);
     }

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "progress/TreasureNames.h"
+
 namespace {
 
 // The lock workbench builds locks of 1 to 10 pins, as the stage tables do.
@@ -39,8 +41,11 @@ const char* CommandLine::Usage() {
     return "usage: tumblerden [--help] [--headless | --window [--window-size WxH]] [--frames N] "
            "[--screenshot FILE.png] "
            "[--seed N] [--data-dir DIR] [--development] [--scene NAME] [--pins N] [--key-parts M] "
+           "[--key-chain TREASURE] [--treasure TREASURE] "
            "[--config FILE] [--status-url BASE] [--remote-config URL] [--language CODE] "
-           "[--autoplay N [--break-after S] [--watch-rewarded]]";
+           "[--no-ads] [--autoplay N [--break-after S] [--watch-rewarded] [--linger S] "
+           "[--buy-skins] "
+           "[--look S]]";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args,
@@ -106,6 +111,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             }
         } else if (a == "--scene") {
             if (!value(cl.scene)) return std::nullopt;
+            if (cl.scene.empty()) {
+                error = "--scene takes a scene name";
+                return std::nullopt;
+            }
         } else if (a == "--pins" || a == "--key-parts") {
             const bool pins = a == "--pins";
             int n = 0;
@@ -117,6 +126,15 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             (pins ? cl.pins : cl.keyParts) = n;
+        } else if (a == "--treasure" || a == "--key-chain") {
+            if (!value(v)) return std::nullopt;
+            const auto treasure = TreasureNames::Parse(v);
+            if (!treasure) {
+                error = "unknown treasure " + v + " for " + a + "; the treasures are " +
+                        TreasureNames::List();
+                return std::nullopt;
+            }
+            (a == "--treasure" ? cl.treasure : cl.keyChain) = *treasure;
         } else if (a == "--autoplay") {
             if (!value(v)) return std::nullopt;
             int n = 0;
@@ -125,17 +143,30 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             cl.autoplay = n;
-        } else if (a == "--break-after") {
+        } else if (a == "--break-after" || a == "--linger") {
             if (!value(v)) return std::nullopt;
             char* end = nullptr;
             const double seconds = std::strtod(v.c_str(), &end);
             if (v.empty() || end != v.c_str() + v.size() || !(seconds >= 0) || seconds > 3600) {
-                error = "--break-after takes a number of seconds";
+                error = a + " takes a number of seconds";
                 return std::nullopt;
             }
-            cl.breakAfter = seconds;
+            (a == "--linger" ? cl.linger : cl.breakAfter) = seconds;
+        } else if (a == "--no-ads") {
+            cl.noAds = true;
         } else if (a == "--watch-rewarded") {
             cl.watchRewarded = true;
+        } else if (a == "--buy-skins") {
+            cl.buySkins = true;
+        } else if (a == "--look") {
+            if (!value(v)) return std::nullopt;
+            char* end = nullptr;
+            const double seconds = std::strtod(v.c_str(), &end);
+            if (v.empty() || end != v.c_str() + v.size() || !(seconds >= 0) || seconds > 60) {
+                error = "--look takes a number of seconds up to 60";
+                return std::nullopt;
+            }
+            cl.lookSeconds = seconds;
         } else if (a == "--config") {
             if (!value(cl.config)) return std::nullopt;
             if (cl.config.empty()) {
@@ -164,8 +195,17 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         error = "--pins and --key-parts need --scene LockBench";
         return std::nullopt;
     }
-    if ((cl.breakAfter || cl.watchRewarded) && !cl.autoplay) {
-        error = "--break-after and --watch-rewarded need --autoplay";
+    if (cl.keyChain && cl.scene != "LockBench") {
+        error = "--key-chain needs --scene LockBench";
+        return std::nullopt;
+    }
+    if (cl.treasure && cl.scene != "TreasureBench") {
+        error = "--treasure needs --scene TreasureBench";
+        return std::nullopt;
+    }
+    if ((cl.breakAfter || cl.watchRewarded || cl.linger || cl.buySkins || cl.lookSeconds) &&
+        !cl.autoplay) {
+        error = "--break-after, --watch-rewarded, --linger, --buy-skins and --look need --autoplay";
         return std::nullopt;
     }
     // With a screenshot the bot plays in the window, so that a picture of a played moment can

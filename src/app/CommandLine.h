@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "progress/AppData.h"
+
 struct CommandLine {
     bool headless = false;
     // --window: a window is asked for explicitly. Without --headless or --window the program
@@ -27,10 +29,23 @@ struct CommandLine {
     // The lock workbench's pin and key-part counts (--scene LockBench).
     std::optional<int> pins;
     std::optional<int> keyParts;
+    // The treasure the treasure workbench reveals (--scene TreasureBench; every one in turn
+    // without it), and the head of the key chain on the lock workbench's keys.
+    std::optional<AppData::kTreasure> treasure;
+    std::optional<AppData::kTreasure> keyChain;
     // The autoplay bot: stages to play, the break-button time, and taking the rewarded video.
     std::optional<int> autoplay;
     std::optional<double> breakAfter;
     bool watchRewarded = false;
+    // The bot accepts the skin offer and buys the dearest coin skin it can afford.
+    bool buySkins = false;
+    // Seconds the bot looks at an offer screen before each tap (for pictures of the screens).
+    std::optional<double> lookSeconds;
+    // Seconds of game time the bot stays on each clear screen before it goes on.
+    std::optional<double> linger;
+    // --no-ads: the silent ad stand-ins (nothing drawn, every ad answers at once) in place of
+    // the visible placeholders.
+    bool noAds = false;
     // The settings file with the SDK keys (else TUMBLERDEN_CONFIG, else none).
     std::string config;
     // The status data server's base address (http or https).

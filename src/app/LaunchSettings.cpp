@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "base/AppConfigReader.h"
 #include "remote/RequestDataManager.h"
@@ -21,6 +22,19 @@ std::string Lower(std::string_view s) {
 std::string LaunchSettings::SecretsFile(const CommandLine& cl, const char* environmentValue) {
     if (!cl.config.empty()) return cl.config;
     return environmentValue != nullptr ? std::string(environmentValue) : std::string();
+}
+
+std::optional<std::string> LaunchSettings::SettingsFileProblem(const CommandLine& cl,
+                                                               const char* environmentValue) {
+    const std::string file = SecretsFile(cl, environmentValue);
+    if (file.empty()) return std::nullopt;
+    const std::vector<std::string> problems = PaxLib::AppConfigReader::CheckSecretsFile(file);
+    if (problems.empty()) return std::nullopt;
+    std::string text = "the settings file " + file;
+    if (cl.config.empty()) text += std::string(" (from ") + kConfigVariable + ")";
+    text += " cannot be used: ";
+    for (size_t i = 0; i < problems.size(); ++i) text += (i > 0 ? "; " : "") + problems[i];
+    return text;
 }
 
 void LaunchSettings::Apply(const CommandLine& cl, sdk::StartupDesc& desc) {

@@ -27,4 +27,9 @@ public:
 
     // --config, else the environment variable, else none (empty).
     static std::string SecretsFile(const CommandLine& cl, const char* environmentValue);
+    // What is wrong with the settings file named by --config or the environment variable, in one
+    // line that names the file and the fields but never a value; nothing when there is none or
+    // it is good. A settings file that cannot be used is a usage error, not empty keys.
+    static std::optional<std::string> SettingsFileProblem(const CommandLine& cl,
+                                                          const char* environmentValue);
 };

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/device/Application.h"
 #include "engine/storage/FileSystem.h"
+#include "engine/storage/JsonText.h"
 #include "engine/storage/Resources.h"
 
 namespace PaxLib {
@@ -119,24 +120,25 @@ void ReadPublic(const json& root, AppConfig& config) {
     }
 }
 
+// Why a member of the settings file is not used, in words that never quote its value; nothing
+// when it is used.
+std::optional<std::string> SecretProblem(const std::string& name, const json& value) {
+    const SecretField* field = FindSecret(name);
+    if (field == nullptr) return "unknown field " + name;
+    if (!value.is_string()) return "field " + name + " is not a text";
+    const std::string& text = value.get_ref<const std::string&>();
+    if (field->wellFormed != nullptr && !text.empty() && !field->wellFormed(text))
+        return "field " + name + " does not have the form of its key";
+    return std::nullopt;
+}
+
 void ReadSecrets(const json& root, AppConfig& config) {
     for (const auto& [name, value] : root.items()) {
-        const SecretField* field = FindSecret(name);
-        if (field == nullptr) {
-            engine::LogLine() << "settings file: unknown field " << name << " ignored";
+        if (const auto problem = SecretProblem(name, value)) {
+            engine::LogLine() << "settings file: " << *problem << "; ignored";
             continue;
         }
-        if (!value.is_string()) {
-            engine::LogLine() << "settings file: field " << name << " is not a text; ignored";
-            continue;
-        }
-        const std::string& text = value.get_ref<const std::string&>();
-        if (field->wellFormed != nullptr && !text.empty() && !field->wellFormed(text)) {
-            engine::LogLine() << "settings file: field " << name
-                              << " does not have the form of its key; ignored";
-            continue;
-        }
-        config.*(field->member) = text;
+        config.*(FindSecret(name)->member) = value.get<std::string>();
     }
 }
 
@@ -156,7 +158,7 @@ AppConfig AppConfigReader::Parse(std::string_view resourceText,
         engine::LogLine() << "AppConfig: the resource is not a JSON object; using the defaults";
     }
     if (secretsText) {
-        const json secrets = json::parse(*secretsText, nullptr, false);
+        const json secrets = engine::ParseJsonLimited(*secretsText);
         if (secrets.is_object()) {
             ReadSecrets(secrets, config);
         } else {
@@ -181,6 +183,25 @@ AppConfigReader& AppConfigReader::Instance() {
         slot->Config();
     }
     return *slot;
+}
+
+std::vector<std::string> AppConfigReader::CheckSecretsFile(const std::filesystem::path& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (!error && size > kMaxSecretsFileBytes)
+        return {"it is larger than " + std::to_string(kMaxSecretsFileBytes) + " bytes"};
+    std::string why;
+    const std::optional<std::string> text = engine::FileSystem::ReadAllText(path, &why);
+    if (!text) return {"cannot read it (" + why + ")"};
+    const json secrets = engine::ParseJsonLimited(*text);
+    if (secrets.is_discarded())
+        return {"it is not JSON (or not UTF-8, or nested deeper than " +
+                std::to_string(engine::kJsonMaxDepth) + " levels)"};
+    if (!secrets.is_object()) return {"it is not a JSON object"};
+    std::vector<std::string> problems;
+    for (const auto& [name, value] : secrets.items())
+        if (auto problem = SecretProblem(name, value)) problems.push_back(std::move(*problem));
+    return problems;
 }
 
 const AppConfig& AppConfigReader::Config() {

@@ -11,10 +11,12 @@
 // SDK expects is ignored too. Problems are logged by field name only: no secret value is ever
 // written to the log.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/AppConfig.h"
 
@@ -36,6 +38,13 @@ public:
 
     // The data folder, "/", and the last path element of `sharePath` (extension included).
     static std::string GetShareImagePath(std::string_view sharePath);
+
+    // The largest settings file read: a few keys.
+    static constexpr std::uintmax_t kMaxSecretsFileBytes = 64 * 1024;
+    // What is wrong with the settings file at `path`, one line per problem, naming fields but
+    // never quoting a value; empty when every member is used. Read at start-up, so that a bad
+    // file is a usage error rather than silently empty keys.
+    static std::vector<std::string> CheckSecretsFile(const std::filesystem::path& path);
 
     // The settings file with the secrets; an empty path means none.
     static void SetSecretsFile(std::filesystem::path path);

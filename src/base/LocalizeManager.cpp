@@ -165,7 +165,11 @@ std::string LocalizeManager::Text(std::string_view key) const {
     std::optional<std::string> text = engine::Resources::LoadText("Text/" + _mLang);
     if (!text) text = engine::Resources::LoadText("Text/us");
     if (!text) return std::string(key);
-    std::string_view rest = *text;
+    return FindText(*text, key);
+}
+
+std::string LocalizeManager::FindText(std::string_view resource, std::string_view key) {
+    std::string_view rest = resource;
     while (!rest.empty()) {
         const size_t end = std::min(rest.find('\n'), rest.size());
         std::string_view line = rest.substr(0, end);

@@ -89,6 +89,8 @@ public:
     // not exist; `key` itself when no line has it. A line with the key but no text field does
     // not count.
     std::string Text(std::string_view key) const;
+    // The lookup of Text() in the text of one resource.
+    static std::string FindText(std::string_view resource, std::string_view key);
 
 protected:
     void OnDestroy() override;

@@ -151,9 +151,13 @@ void BuildKey(engine::SceneObject& root, const char* partPath, int firstShape) {
     Show(edge, TipMesh(), NewPaint(palette::kKeySkins[0], "KeyBlade"));
     key._mEdgeObject = &edge;
 
-    // Where a key chain would hook on: a small steel ring at the far end of the bow.
+    // Where a key chain hooks on: a small steel ring at the far end of the bow. A chain scales
+    // itself by 20 to its handle, so the handle stands at an eightieth of the key's scale (and its
+    // ring is drawn that much larger): a chain then hangs at a quarter of its authored size.
+    constexpr float kHandleScale = 0.0125f;
     engine::SceneObject& handle = Child(root, "KeyChainHandle", {-0.60f, 0.13f, 0});
-    Show(handle, mb::Torus(0.045f, 0.011f, 24, 8, mb::Axis::Z),
+    handle.GetNode().SetLocalScale(Vec3::One() * kHandleScale);
+    Show(handle, mb::Torus(0.045f / kHandleScale, 0.011f / kHandleScale, 24, 8, mb::Axis::Z),
          NewPaint(palette::kSpring, "KeyRing"));
     key._mKeyChainHandleObject = &handle;
 }

@@ -203,6 +203,10 @@ constexpr float kPlugZ = -0.07f, kPlugDepth = 0.04f;
 constexpr float kHousingZ = -0.135f, kHousingDepth = 0.07f;
 constexpr float kKeywayZ = -0.048f;
 constexpr float kShearBandZ = -0.044f;
+// The housing's back block: long enough for seven key parts beyond the last pin, standing in
+// front of the key's blade.
+constexpr float kBackLength = 1.6f;
+constexpr float kBackZ = 0.11f, kBackDepth = 0.16f;
 
 // A box spanning the container's unit width, from y0 to y1, centred at depth z.
 std::shared_ptr<engine::Mesh> BuildSpan(float y0, float y1, float z, float depth, float radius) {
@@ -278,6 +282,22 @@ void BuildLock(engine::SceneObject& root, const char* pinPath, float housingTop)
         Span(kHousingBottom, kHousingBottom + 0.035f, -0.095f, 0.012f)};
     Show(rim, Combined(rims), NewPaint(palette::kHousingRim, "HousingRim"));
     rim.AddComponent<EmissionAnimationController>();
+
+    // The back of the housing, beyond the last pin and in front of the key: a key with more
+    // parts than the lock has pins (up to 7 more) ends inside it. Not stretched with the pins.
+    engine::SceneObject& back = Child(root, "BodyBack", {kEntranceX - kUnitWidth, 0, 0});
+    {
+        const float top = housingTop, bottom = kHousingBottom;
+        auto block = mb::RoundedBox({kBackLength, top - bottom, kBackDepth}, 0.03f);
+        Show(back, Moved(*block, {-kBackLength / 2, (top + bottom) / 2, kBackZ}),
+             NewPaint(palette::kHousing, "Housing"));
+        engine::SceneObject& rim = Child(back, "Rim");
+        Show(rim,
+             Moved(*mb::Box({0.03f, top - bottom - 0.02f, 0.01f}),
+                   {-0.015f, (top + bottom) / 2, kBackZ + kBackDepth / 2 + 0.004f}),
+             NewPaint(palette::kHousingRim, "HousingRim"));
+    }
+    lock._mBodyBackObject = &back;
 
     engine::SceneObject& band = Child(container, "ShearLine");
     Show(band, Span(kShearLineY - 0.006f, kShearLineY + 0.006f, kShearBandZ, 0.003f),

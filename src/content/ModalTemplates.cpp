@@ -1,13 +1,20 @@
 #include "content/ModalTemplates.h"
 
+#include "ads/RookConsentLink.h"
+#include "content/HouseAds.h"
+#include "content/SpendingModals.h"
 #include "content/UiAnimations.h"
 #include "content/UiArt.h"
 #include "content/UiKit.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/canvas/CanvasGroup.h"
+#include "engine/video/VideoPlayer.h"
 #include "play/ClearModal.h"
+#include "play/GameOverModal.h"
+#include "play/PauseModal.h"
 #include "play/ProgressController.h"
+#include "play/PublisherSettings.h"
 #include "play/TitleModal.h"
 #include "ui/BtnToggleView.h"
 
@@ -114,6 +121,32 @@ void BuildTitle(engine::SceneObject& root) {
     BottomAnchored(privacy.Owner());
     privacy.raycastTarget = true;
     privacy.Owner().AddComponent<engine::Button>().onClick.Bind(modal, &TitleModal::OnClickPrivacy);
+
+    // The consent line: its link opens where the finger lands on it.
+    engine::Label& consent =
+        ui::Text(panel, "ConsentText",
+                 std::string("Ads keep this game free. <link=\"") + kAdsConsentUrl +
+                     "\"><color=#F2C14E>How ads use your data</color></link>",
+                 {0, -430}, {940, 50}, 30, pal::Cream, false);
+    consent.raycastTarget = true;
+    consent.Owner().AddComponent<RookConsentLink>();
+
+    // The house-ad slot: a video panel, hidden until its clip is ready; a tap opens the store.
+    engine::SceneObject& slot = ui::Rect(panel, "HouseAd", {230, -600}, {420, 290});
+    auto& houseAd = slot.AddComponent<RookHouseAdController>();
+    auto& player = slot.AddComponent<engine::VideoPlayer>();
+    engine::Image& frame = ui::Panel(slot, "Contents", {0, 0}, {420, 290}, pal::WoodDark);
+    auto& surface =
+        ui::Rect(frame.Owner(), "Video", {0, 22}, {384, 216}).AddComponent<engine::RawImage>();
+    surface.raycastTarget = false;
+    player.targetImage = &surface;
+    houseAd._mTextTitle =
+        &ui::Text(frame.Owner(), "Title", "", {0, -117}, {400, 46}, 34, pal::Cream, false);
+    frame.Owner().AddComponent<engine::Button>().onClick.Bind(houseAd,
+                                                              &RookHouseAdController::OnClick);
+    houseAd._mContentsObject = &frame.Owner();
+    FillHouseAds(houseAd);
+    modal._mRookHouseAdController = &houseAd;
 }
 
 void BuildClear(engine::SceneObject& root) {
@@ -154,6 +187,47 @@ void BuildClear(engine::SceneObject& root) {
     modal._mBtnNoThanks = &noThanks.Owner();
 }
 
+// A card in the middle of a dimmed screen with a ribbon title, as the clear card.
+engine::SceneObject& Card(engine::SceneObject& root, const char* title, float height) {
+    auto& dim = ui::Fill(root, "Dim").AddComponent<engine::Image>();
+    dim.color = pal::Dim;
+    engine::SceneObject& panel = ui::Rect(root, "Panel", {0, 120}, {860, height});
+    ui::Panel(panel, "Shadow", {0, -14}, {860, height}, pal::WoodDark).raycastTarget = false;
+    ui::Panel(panel, "Card", {0, 0}, {860, height}, pal::Cream);
+    engine::Image& ribbon =
+        ui::Panel(panel, "Ribbon", {0, height / 2 - 30}, {680, 160}, pal::Brass);
+    ui::Text(ribbon.Owner(), "Title", title, {0, 4}, {640, 130}, 80, pal::WoodDark);
+    return panel;
+}
+
+void BuildPause(engine::SceneObject& root) {
+    PauseModal& modal = ModalRoot<PauseModal>(root);
+    engine::SceneObject& panel = Card(root, "PAUSED", 640);
+    ui::Text(panel, "Hint", "The lock will wait for you.", {0, 40}, {760, 80}, 50, pal::Wood,
+             false);
+    engine::Button& resume =
+        ui::ChunkyButton(panel, "BtnClose", {0, -170}, {560, 170}, pal::Leaf, pal::LeafDark);
+    resume.onClick.Bind(modal, &PauseModal::OnClickClose);
+    ui::Text(ui::FaceOf(resume), "Label", "RESUME", {0, 0}, {520, 130}, 76, pal::Cream);
+}
+
+void BuildGameOver(engine::SceneObject& root) {
+    GameOverModal& modal = ModalRoot<GameOverModal>(root);
+    engine::SceneObject& panel = Card(root, "OUT OF TIME", 820);
+    ui::Text(panel, "Hint", "The customer could not wait.", {0, 150}, {760, 80}, 50, pal::Wood,
+             false);
+    engine::Button& retry =
+        ui::ChunkyButton(panel, "BtnRetry", {0, -10}, {600, 170}, pal::Wood, pal::WoodDark);
+    retry.onClick.Bind(modal, &GameOverModal::OnClickRetry);
+    ui::Text(ui::FaceOf(retry), "Label", "RETRY", {0, 0}, {560, 130}, 76, pal::Cream);
+    engine::Button& more =
+        ui::ChunkyButton(panel, "BtnContinue", {0, -220}, {600, 170}, pal::Leaf, pal::LeafDark);
+    more.onClick.Bind(modal, &GameOverModal::OnClickContinue);
+    engine::SceneObject& face = ui::FaceOf(more);
+    ui::Icon(face, "Video", {-210, 0}, {110, 110}, art::IconSprite(art::Icon::Video), pal::Cream);
+    ui::Text(face, "Label", "CONTINUE", {50, 0}, {420, 130}, 70, pal::Cream);
+}
+
 void BuildCheckMark(engine::SceneObject& root) {
     root.SetLayer(root.GetEngine().NameToLayer("UI"));
     auto& rt = root.AddComponent<engine::RectTransform>();
@@ -175,17 +249,23 @@ void BuildCheckMark(engine::SceneObject& root) {
 }  // namespace
 
 void RegisterModalTemplates(engine::Engine& e) {
+    // Every scene load with a HUD asks; the templates are built once per engine.
+    if (e.HasTemplate(kTitleModalPath)) return;
     RegisterUiAnimations(e);
     e.RegisterTemplate(kTitleModalPath, BuildTitle);
     e.RegisterTemplate(kClearModalPath, BuildClear);
+    e.RegisterTemplate(kPauseModalPath, BuildPause);
+    e.RegisterTemplate(kGameOverModalPath, BuildGameOver);
     e.RegisterTemplate(kProgressCheckMarkPath, BuildCheckMark);
+    RegisterSpendingTemplates(e);
 }
 
 PaxLib::ModalTemplateManager& AddModalTemplateManager(engine::Engine& e,
                                                       engine::SceneObject* parent) {
     auto& manager =
         e.CreateObject("ModalTemplateManager", parent).AddComponent<PaxLib::ModalTemplateManager>();
-    manager.Templates = {kTitleModalPath, kClearModalPath, "", "", "", ""};
+    manager.Templates = {kTitleModalPath,      kClearModalPath, kPresentBoxGaugeModalPath,
+                         kPresentBoxModalPath, kSkinModalPath,  kPromotionSkinModalPath};
     return manager;
 }
 

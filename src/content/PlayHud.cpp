@@ -16,7 +16,7 @@ using engine::Vec2;
 // The side view spans 13.5 % to 43.5 % of the screen's height (ShopLayout.h): the guide sits in
 // its lower part, the break button in the band below it.
 constexpr float kGuideAnchorY = 0.215f;
-constexpr float kGuideOffsetX = -250;
+constexpr float kGuideOffsetX = -270;
 constexpr float kBreakAnchorY = 0.0675f;
 
 // Anchors a rect to the top or bottom edge of the screen.
@@ -61,7 +61,7 @@ GuideController& Guide(engine::SceneObject& parent, const char* name, bool horiz
     // Over the key's shaft in the lower left of the side view, clear of the pins and the shear
     // line on the right.
     engine::SceneObject& o =
-        AnchorAt(ui::Rect(parent, name, {}, {600, 300}), {0.5f, kGuideAnchorY}, {kGuideOffsetX, 0});
+        AnchorAt(ui::Rect(parent, name, {}, {540, 300}), {0.5f, kGuideAnchorY}, {kGuideOffsetX, 0});
     auto& guide = o.AddComponent<GuideController>();
     ui::Icon(o, "Arrow", {0, 60}, {360, 140}, art::IconSprite(art::Icon::ArrowLeftRight),
              pal::Cream);
@@ -145,17 +145,21 @@ void BuildPlayHud(engine::Engine& e, engine::SceneObject& root, HudParts& out) {
     out.breakButtonObject = &breakButton.Owner();
     out.breakButton = &breakButton;
     out.playUiContainer->SetActive(false);
+}
 
-    // The trap panel: a dim, a frame where the centred rectangle ad appears, a close button.
+void BuildTrapPanel(engine::SceneObject& root, HudParts& out) {
+    // A dim over everything below, a frame where the centred rectangle ad appears, and the close
+    // button above the rectangle's largest size (300 x 250 points: at most 900 x 750 units of the
+    // canvas), so that no ad covers it.
     engine::SceneObject& trap = ui::Fill(root, "TrapModal");
     auto& dim = trap.AddComponent<engine::Image>();
     dim.color = pal::Dim;
-    ui::Panel(trap, "Frame", {0, 0}, {840, 720}, pal::Paper);
-    ui::Text(trap, "Caption", "Sponsored", {0, 310}, {600, 70}, 44, pal::Wood, false);
+    ui::Panel(trap, "Frame", {0, 40}, {980, 1060}, pal::Paper);
+    ui::Text(trap, "Caption", "Sponsored", {-200, 470}, {500, 80}, 48, pal::Wood, false);
     out.trapModal = &trap.AddComponent<TrapModal>();
     engine::Button& close =
-        ui::ChunkyButton(trap, "BtnClose", {380, 420}, {120, 120}, pal::Wood, pal::WoodDark);
-    ui::Icon(ui::FaceOf(close), "Icon", {0, 0}, {70, 70}, art::IconSprite(art::Icon::Close),
+        ui::ChunkyButton(trap, "BtnClose", {300, 470}, {130, 130}, pal::Wood, pal::WoodDark);
+    ui::Icon(ui::FaceOf(close), "Icon", {0, 0}, {76, 76}, art::IconSprite(art::Icon::Close),
              pal::Cream);
     close.onClick.Bind(*out.trapModal, &TrapModal::OnClickClose);
     trap.SetActive(false);

@@ -1,12 +1,15 @@
 #pragma once
 // The play scene's heads-up display under the root canvas: the header (level plaque and coin
 // pill), the footer, the row of progress marks, the two guides, the order bubble, the reaction
-// label, the in-play container with the break button, and the trap panel. The director is
+// label and the in-play container with the break button; and, built last so that it draws and
+// takes taps above every modal (the clear card included), the trap panel. The director is
 // assembled with these parts; the break button's click and the trap panel's close button are
 // bound here to what the parts say.
 //
 //   content::HudParts hud;
 //   content::BuildPlayHud(engine, rootCanvas.Owner(), hud);
+//   ... the modal field ...
+//   content::BuildTrapPanel(rootCanvas.Owner(), hud);
 //   hud.breakButton->onClick.Bind(director, &PlayShopSceneDirector::OnClickForceClear);
 
 #include "engine/canvas/Button.h"
@@ -38,5 +41,7 @@ struct HudParts {
 // Builds the parts under `root` (the root canvas's object). Development builds get the debug
 // buttons of the header and footer, bound to their debug handlers.
 void BuildPlayHud(engine::Engine& e, engine::SceneObject& root, HudParts& out);
+// Builds the trap panel (hidden) as the last child of `root`, and fills out.trapModal.
+void BuildTrapPanel(engine::SceneObject& root, HudParts& out);
 
 }  // namespace content

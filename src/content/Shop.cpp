@@ -79,6 +79,7 @@ void AddSideView(engine::Engine& e, ShopParts& out) {
     framing.right = lay::kSideViewOrigin.x + lay::kSideViewRight;
     framing.halfHeight = lay::kSideViewHalfHeight;
     framing.keyAnchor = anchors.key;
+    framing.lockAnchor = anchors.lock;
     const float aspect =
         (camera.rect.width * static_cast<float>(std::max(1, engine::Screen::Width()))) /
         (camera.rect.height * static_cast<float>(std::max(1, engine::Screen::Height())));

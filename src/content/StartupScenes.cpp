@@ -1,6 +1,8 @@
 #include "content/StartupScenes.h"
 
 #include "ads/AdManager.h"
+#include "analytics/AttributionManager.h"
+#include "analytics/SocialSdkManager.h"
 #include "app/RootSceneDirector.h"
 #include "app/SplashSceneDirector.h"
 #include "content/SceneKit.h"
@@ -11,6 +13,8 @@ namespace content {
 void BuildRootScene(engine::Engine& e) {
     AddMainCamera(e);
     e.CreateObject("AdManager").AddComponent<PaxLib::AdManager>();
+    e.CreateObject("AttributionManager").AddComponent<PaxLib::AttributionManager>();
+    e.CreateObject("SocialSdkManager").AddComponent<PaxLib::SocialSdkManager>();
     e.CreateObject("ProgressionConfigManager").AddComponent<PaxLib::ProgressionConfigManager>();
     e.CreateObject("RootSceneDirector").AddComponent<RootSceneDirector>();
 }

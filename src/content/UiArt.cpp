@@ -141,15 +141,26 @@ public:
     std::shared_ptr<engine::Texture> ToTexture(std::string name) const {
         auto t = std::make_shared<engine::Texture>(engine::Texture::Blank(width_, height_));
         t->name = std::move(name);
-        for (int y = 0; y < height_; ++y)
-            for (int x = 0; x < width_; ++x) {
-                const Color& c = pixels_[static_cast<size_t>(y * width_ + x)];
-                // Stored straight (not premultiplied), as sprites are.
-                const float a = c.a;
-                const Color straight =
-                    a > 0 ? Color(c.r / a, c.g / a, c.b / a, a) : Color(1, 1, 1, 0);
-                t->SetPixel(x, y, straight);
-            }
+        // Bytes as Texture::SetPixel rounds them, written straight into the texture: a start
+        // paints a few large pictures.
+        // std::lround of a value in [0, 255] is floor(v + 0.5), exact in double, and inline.
+        auto byte = [](float v) {
+            const float scaled = std::clamp(v, 0.0f, 1.0f) * 255.0f;
+            return static_cast<uint8_t>(static_cast<int>(static_cast<double>(scaled) + 0.5));
+        };
+        const bool opaque = t->format == engine::TextureFormat::RGB24;
+        uint8_t* out = t->rgba.data();
+        for (const Color& c : pixels_) {
+            // Stored straight (not premultiplied), as sprites are.
+            const float a = c.a;
+            const Color straight = a > 0 ? Color(c.r / a, c.g / a, c.b / a, a) : Color(1, 1, 1, 0);
+            out[0] = byte(straight.r);
+            out[1] = byte(straight.g);
+            out[2] = byte(straight.b);
+            out[3] = opaque ? 255 : byte(straight.a);
+            out += 4;
+        }
+        t->key.Touch();
         return t;
     }
 
@@ -536,6 +547,114 @@ std::shared_ptr<const engine::Sprite> IconSprite(Icon icon) {
         Painter p(128, 128);
         PaintIcon(p, icon);
         slot = MakeSprite(p.ToTexture("Icon" + std::to_string(static_cast<int>(icon))));
+    }
+    return slot;
+}
+
+// --- The spending screens
+// -------------------------------------------------------------------------
+
+std::shared_ptr<const engine::Sprite> LockTile() {
+    static const std::shared_ptr<const engine::Sprite> sprite = [] {
+        Painter p(256, 256);
+        const Vec2 c{128, 128};
+        p.RoundBox(c, {124, 124}, 40, Color::Rgb8(0x7D, 0x8A, 0x9C));
+        p.RoundBox(c + Vec2{0, -6}, {116, 112}, 34, Color::Rgb8(0x9A, 0xA7, 0xB8));
+        // The padlock: a shackle over a body with a keyhole.
+        const Color steel = Color::Rgb8(0xF4, 0xF1, 0xEA);
+        p.Arc(c + Vec2{0, -14}, 34, 180, 360, 16, steel);
+        p.Line(c + Vec2{-34, -14}, c + Vec2{-34, 6}, 16, steel);
+        p.Line(c + Vec2{34, -14}, c + Vec2{34, 6}, 16, steel);
+        p.RoundBox(c + Vec2{0, 34}, {58, 46}, 12, steel);
+        const Color hole = Color::Rgb8(0x5E, 0x6A, 0x7A);
+        p.Disc(c + Vec2{0, 24}, 11, hole);
+        p.Polygon({c + Vec2{-7, 28}, c + Vec2{7, 28}, c + Vec2{10, 54}, c + Vec2{-10, 54}}, hole);
+        return MakeSprite(p.ToTexture("SkinIconsLock"));
+    }();
+    return sprite;
+}
+
+std::shared_ptr<const engine::Sprite> MoviePlay() {
+    static const std::shared_ptr<const engine::Sprite> sprite = [] {
+        Painter p(256, 256);
+        const Color w = Color::White();
+        // A clapper board: the striped clapper above a board with a play mark cut out of it.
+        p.Polygon({{40, 70}, {200, 38}, {208, 74}, {48, 106}}, w);
+        p.RoundBox({128, 160}, {88, 62}, 14, w);
+        const Color cut = Color::Rgb8(0x3C, 0x8A, 0x40);
+        for (int i = 0; i < 4; ++i) {
+            const float x = 66 + 36 * static_cast<float>(i);
+            p.Polygon({{x, 64 - 7.2f * static_cast<float>(i)},
+                       {x + 18, 60 - 7.2f * static_cast<float>(i)},
+                       {x + 6, 96 - 7.2f * static_cast<float>(i)},
+                       {x - 12, 100 - 7.2f * static_cast<float>(i)}},
+                      cut);
+        }
+        p.Polygon({{108, 126}, {164, 160}, {108, 194}}, cut);
+        return MakeSprite(p.ToTexture("SkinIconsMoviePlay"));
+    }();
+    return sprite;
+}
+
+std::shared_ptr<const engine::Sprite> GiftBox() {
+    static const std::shared_ptr<const engine::Sprite> sprite = [] {
+        Painter p(256, 256);
+        const Color box = Color::Rgb8(0xE8, 0x5D, 0x4A), boxDark = Color::Rgb8(0xC2, 0x43, 0x34);
+        const Color ribbon = Color::Rgb8(0xFF, 0xD1, 0x4A),
+                    ribbonDark = Color::Rgb8(0xE3, 0x9B, 0x1F);
+        // The bow first, so that the lid covers its knot.
+        p.Ellipse({96, 62}, {36, 24}, ribbonDark);
+        p.Ellipse({160, 62}, {36, 24}, ribbonDark);
+        p.Ellipse({98, 64}, {26, 15}, ribbon);
+        p.Ellipse({158, 64}, {26, 15}, ribbon);
+        p.RoundBox({128, 158}, {92, 76}, 14, boxDark);
+        p.RoundBox({128, 154}, {88, 72}, 12, box);
+        p.RoundBox({128, 100}, {104, 24}, 12, boxDark);
+        p.RoundBox({128, 96}, {100, 20}, 10, box);
+        p.RoundBox({128, 160}, {18, 74}, 4, ribbon);
+        p.RoundBox({128, 98}, {20, 24}, 4, ribbonDark);
+        p.Disc({128, 80}, 16, ribbon);
+        p.Ellipse({84, 140}, {10, 26}, Color(1, 1, 1, 0.25f));
+        return MakeSprite(p.ToTexture("GiftBox"));
+    }();
+    return sprite;
+}
+
+std::shared_ptr<const engine::Sprite> Sparkle() {
+    static const std::shared_ptr<const engine::Sprite> sprite = [] {
+        Painter p(64, 64);
+        const Vec2 c{32, 32};
+        p.Polygon({{32, 2}, {38, 26}, {62, 32}, {38, 38}, {32, 62}, {26, 38}, {2, 32}, {26, 26}},
+                  Color::White());
+        p.Disc(c, 7, Color::White());
+        return MakeSprite(p.ToTexture("Sparkle"));
+    }();
+    return sprite;
+}
+
+std::shared_ptr<const engine::Sprite> PresentKey(bool available) {
+    static std::array<std::shared_ptr<const engine::Sprite>, 2> sprites;
+    auto& slot = sprites[available ? 1 : 0];
+    if (!slot) {
+        Painter p(128, 128);
+        if (available) {
+            const Color gold = Color::Rgb8(0xFF, 0xC8, 0x3A), rim = Color::Rgb8(0xB9, 0x7E, 0x1C);
+            p.Ring({38, 64}, 22, 18, rim);
+            p.RoundBox({82, 64}, {38, 9}, 4, rim);
+            p.RoundBox({100, 80}, {6, 13}, 2, rim);
+            p.RoundBox({114, 78}, {6, 11}, 2, rim);
+            p.Ring({38, 64}, 22, 11, gold);
+            p.RoundBox({82, 64}, {35, 5}, 3, gold);
+            p.RoundBox({100, 79}, {3, 10}, 1, gold);
+            p.RoundBox({114, 77}, {3, 8}, 1, gold);
+        } else {
+            const Color grey = Color(0.35f, 0.25f, 0.18f, 0.35f);
+            p.Ring({38, 64}, 22, 14, grey);
+            p.RoundBox({82, 64}, {38, 7}, 4, grey);
+            p.RoundBox({100, 80}, {5, 12}, 2, grey);
+            p.RoundBox({114, 78}, {5, 10}, 2, grey);
+        }
+        slot = MakeSprite(p.ToTexture(available ? "PresentKeyOn" : "PresentKeyOff"));
     }
     return slot;
 }

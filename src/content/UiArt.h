@@ -54,6 +54,17 @@ enum class Icon {
 };
 std::shared_ptr<const engine::Sprite> IconSprite(Icon icon);
 
+// Pictures of the spending screens, 256 x 256 pixels unless said otherwise:
+// the tile of a key skin still locked ("SkinIcons/lock_2": a steel tile with a padlock), the
+// picture of a shop look still to be won by videos ("SkinIcons/movie_play": a white clapper
+// board with a play mark), a wrapped gift box, a four-pointed sparkle (64 x 64) and the key of
+// the present box, bright while it can be used and a grey outline once used (128 x 128).
+std::shared_ptr<const engine::Sprite> LockTile();
+std::shared_ptr<const engine::Sprite> MoviePlay();
+std::shared_ptr<const engine::Sprite> GiftBox();
+std::shared_ptr<const engine::Sprite> Sparkle();
+std::shared_ptr<const engine::Sprite> PresentKey(bool available);
+
 // The warm palette of the screens.
 namespace palette {
 constexpr engine::Color Cream = engine::Color::Rgb8(0xFF, 0xF4, 0xE0);

@@ -218,6 +218,10 @@ void KeyController::ResetParent() {
 }
 
 void KeyController::SetVisualizeKeyParent(engine::SceneObject* parent) {
+    // The hand-over can come from the tween that turns the lock back, in the frame it ends and
+    // after this frame's mirror step would have run: the copy takes the final pose first, or it
+    // would keep the previous frame's turn.
+    Mirror();
     _mIsOpend = true;
     if (_mVisualizeKeyObject) _mVisualizeKeyObject->SetParent(parent, false);
 }
@@ -225,6 +229,10 @@ void KeyController::SetVisualizeKeyParent(engine::SceneObject* parent) {
 // --- Mirroring ----------------------------------------------------------------------------------
 
 void KeyController::OnLateUpdate() {
+    Mirror();
+}
+
+void KeyController::Mirror() {
     if (!_mIsSetup || _mIsOpend || !_mVisualizeKeyObject) return;
     engine::Node& copy = _mVisualizeKeyObject->GetNode();
     const engine::Vec3 o = _mOriginalVisualizeKeyLocalPosition;

@@ -90,6 +90,8 @@ protected:
     void OnLateUpdate() override;
 
 private:
+    // The copy in the door follows the key's slide and the lock's turn (until handed over).
+    void Mirror();
     void Move(float x);
     void Open();
     void OpenWithDuration(float duration);

@@ -84,6 +84,11 @@ void LockController::Setup(int pinCount) {
     if (_mCylinderContainerObject && bodyWidth > 0)
         SOE::SetLocalScaleX(*_mCylinderContainerObject, std::max(w, kMinCylinderWidth) / bodyWidth);
 
+    if (_mBodyBackObject && _mCylinderContainerObject)
+        SOE::SetLocalPositionX(
+            *_mBodyBackObject,
+            SOE::GetLocalPositionX(*_mCylinderContainerObject) - std::max(w, kMinCylinderWidth));
+
     if (_mCorrectEffectController && _mBodyObject)
         SOE::SetPositionX(_mCorrectEffectController->Owner(),
                           SOE::GetBoundsCenter(*_mBodyObject).x + 0.2f);
@@ -357,9 +362,9 @@ std::vector<ILockPinController*> LockController::LockPinControllers() const {
 }
 
 void LockController::VisitHandles(engine::HandleVisitor& v) {
-    v(_mBodyObject, _mRotationObject, _mCylinderContainerObject, _mCorrectSquareObject,
-      _mCorrectEffectController, _mCorrectLineController, _mEmissionAnimationControllers,
-      _mCorrectSquareAnimation);
+    v(_mBodyObject, _mBodyBackObject, _mRotationObject, _mCylinderContainerObject,
+      _mCorrectSquareObject, _mCorrectEffectController, _mCorrectLineController,
+      _mEmissionAnimationControllers, _mCorrectSquareAnimation);
     for (PinEntry& entry : _mLockPinControllers) {
         v(entry.component);
         entry.pin =

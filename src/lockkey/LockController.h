@@ -51,6 +51,9 @@ public:
     // --- Set in the object template
     // ---------------------------------------------------------------
     engine::Handle<engine::SceneObject> _mBodyObject;
+    // The solid back of the housing, set at the far end of the body by Setup: a key longer than
+    // the lock ends inside it, not out in the open. Optional.
+    engine::Handle<engine::SceneObject> _mBodyBackObject;
     engine::Handle<engine::SceneObject> _mRotationObject;
     engine::Handle<engine::SceneObject> _mCylinderContainerObject;
     engine::Handle<engine::SceneObject> _mCorrectSquareObject;

@@ -17,11 +17,13 @@
 #include "content/benches/EngineTestScene.h"
 #include "content/benches/LockBench.h"
 #include "content/benches/ShopBench.h"
+#include "content/benches/TreasureBench.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/device/Application.h"
 #include "play/Autoplay.h"
 #include "play/GameProbe.h"
+#include "sdk/AdPlaceholders.h"
 #include "sdk/StartupDesc.h"
 #if defined(TD_HOST_WEB)
 #include <emscripten.h>
@@ -32,11 +34,31 @@
 #include "engine/host/headless/HeadlessHost.h"
 #endif
 #include "engine/host/gl/SceneRenderer.h"
-#include "engine/net/HttpRequest.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/Prefs.h"
 
 namespace {
+
+// The bot's policy as the command line (or the page's address) asks for it.
+AutoplayOptions BotOptions(const CommandLine& cl) {
+    AutoplayOptions options;
+    options.stages = cl.autoplay.value_or(0);
+    options.breakAfter = cl.breakAfter;
+    options.watchRewarded = cl.watchRewarded;
+    options.buySkins = cl.buySkins;
+    if (cl.lookSeconds) options.lookSeconds = *cl.lookSeconds;
+    if (cl.linger) options.linger = *cl.linger;
+    return options;
+}
+
+// No account with the ad networks here: every host shows visible placeholders where the ads
+// would be, or nothing at all with --no-ads (?ads=off on the web).
+void UseAds(sdk::Services& services, const CommandLine& cl) {
+    if (cl.noAds)
+        sdk::UseSilentAds(services);
+    else
+        sdk::UsePlaceholderAds(services);
+}
 
 // Registers the game's scenes and loads the first one: the root scene, or the one asked for.
 // False (with a message) when no scene has the name asked for.
@@ -48,7 +70,11 @@ bool StartGame(engine::Engine& e, const CommandLine& cl) {
     content::LockBenchOptions bench;
     if (cl.pins) bench.pins = *cl.pins;
     if (cl.keyParts) bench.keyParts = *cl.keyParts;
+    bench.keyChain = cl.keyChain;
     content::RegisterLockBenchScene(e, bench);
+    content::TreasureBenchOptions treasures;
+    treasures.treasure = cl.treasure;
+    content::RegisterTreasureBenchScene(e, treasures);
     if (!cl.scene.empty() && !e.HasScene(cl.scene)) {
         std::fprintf(stderr, "tumblerden: no scene named %s\n", cl.scene.c_str());
         return false;
@@ -68,23 +94,19 @@ std::string DefaultDataDir() {
 }
 
 int RunHeadless(const CommandLine& cl) {
-    engine::HeadlessHost host;
+    // Every loop below waits for in-flight transfers each frame, so that the virtual clock's
+    // time-outs mean what they say against a real server.
+    engine::HeadlessHost::Options hostOptions;
+    hostOptions.waitForNetwork = true;
+    engine::HeadlessHost host(hostOptions);
     if (!StartGame(host.GetEngine(), cl)) return 2;
     if (cl.autoplay) {
-        AutoplayOptions options;
-        options.stages = *cl.autoplay;
-        options.breakAfter = cl.breakAfter;
-        options.watchRewarded = cl.watchRewarded;
+        const AutoplayOptions options = BotOptions(cl);
         AutoplayBot bot(host, options, std::cout);
         return bot.Run();
     }
     const int frames = cl.frames >= 0 ? cl.frames : 600;
-    for (int i = 0; i < frames; ++i) {
-        // While a transfer is in flight each frame waits up to a frame's time for the network,
-        // so that the virtual clock's time-outs mean what they say against a real server.
-        engine::HttpRequest::WaitForActivity(16);
-        host.RunFrame();
-    }
+    host.RunFrames(frames);
     std::printf("headless: ran %d frames (%.2f s of game time)\n", frames,
                 host.GetEngine().Time().time);
     return 0;
@@ -115,10 +137,7 @@ int RunWindow(const CommandLine& cl) {
     if (!StartGame(host.GetEngine(), cl)) return 2;
     std::unique_ptr<AutoplayBot> bot;
     if (cl.autoplay) {
-        AutoplayOptions options;
-        options.stages = *cl.autoplay;
-        options.breakAfter = cl.breakAfter;
-        options.watchRewarded = cl.watchRewarded;
+        const AutoplayOptions options = BotOptions(cl);
         bot = std::make_unique<AutoplayBot>(host.GetEngine(), options, std::cout);
         host.SetBeforeFrame([&bot](engine::Engine&) {
             if (!bot->Finished()) bot->Decide();
@@ -185,32 +204,76 @@ int main(int argc, char** argv) {
         desc.host = engine::WebHost::Describe();
         if (cl.development) desc.host.developmentBuild = true;
         desc.host.prefs = &prefs;
+        // The page's launch settings, as the desktop's command line gives them: the settings
+        // file beside the page (shell.js puts it at /settings.json) and the addresses and the
+        // language from the page's address. A page cannot stop with a usage error: a settings
+        // file that cannot be used is said on the console and left out.
+        CommandLine launch = cl;
+        if (const auto problem = LaunchSettings::SettingsFileProblem(launch, nullptr)) {
+            std::fprintf(stderr, "tumblerden: %s\n", problem->c_str());
+            launch.config.clear();
+        }
+        LaunchSettings::Apply(launch, desc);
+        UseAds(desc.services, cl);
         sdk::Install(std::move(desc));
         StartGame(engine, cl);
         gWebEngine = &engine;
         auto renderer = std::make_shared<engine::gl::SceneRenderer>();
         renderer->InstallCapturer(engine, gpu);
-        return engine::WebHost::RenderCallback([renderer](engine::Engine& e,
-                                                          engine::gl::GlRenderer& r, int w,
-                                                          int h) { renderer->Render(e, r, w, h); });
+        // The bot plays in the page when asked to: its decisions for the next frame are taken
+        // after each frame is drawn.
+        std::shared_ptr<AutoplayBot> bot;
+        if (cl.autoplay) {
+            const AutoplayOptions options = BotOptions(cl);
+            bot = std::make_shared<AutoplayBot>(engine, options, std::cout);
+        }
+        return engine::WebHost::RenderCallback(
+            [renderer, bot](engine::Engine& e, engine::gl::GlRenderer& r, int w, int h) {
+                renderer->Render(e, r, w, h);
+                if (bot && !bot->Finished()) bot->Decide();
+            });
     });
 #else
+    if (const auto problem = LaunchSettings::SettingsFileProblem(
+            *cl, std::getenv(LaunchSettings::kConfigVariable))) {
+        std::fprintf(stderr, "tumblerden: %s\n", problem->c_str());
+        return 2;
+    }
     const std::string dataDir = cl->dataDir.empty() ? DefaultDataDir() : cl->dataDir;
-    if (!engine::FileSystem::CreateDirectory(dataDir)) {
-        std::fprintf(stderr, "tumblerden: cannot create the data folder %s\n", dataDir.c_str());
+    // A game that cannot keep the player's progress does not start as if it could.
+    std::string why = "it cannot be created";
+    if (!engine::FileSystem::CreateDirectory(dataDir) ||
+        !engine::FileSystem::IsWritableDirectory(dataDir, &why)) {
+        std::fprintf(stderr,
+                     "tumblerden: cannot keep the player's progress in the data folder %s (%s)\n",
+                     dataDir.c_str(), why.c_str());
         return 1;
     }
     engine::Prefs prefs(dataDir);
+    if (prefs.Outcome() == engine::Prefs::LoadOutcome::Unreadable) {
+        std::fprintf(stderr,
+                     "tumblerden: not starting without the player's progress: make %s readable, "
+                     "or move it away to start afresh\n",
+                     prefs.FilePath().c_str());
+        return 1;
+    }
     sdk::StartupDesc desc;
     desc.host = cl->headless ? engine::HeadlessHost::Describe() : engine::DesktopHost::Describe();
     if (cl->development) desc.host.developmentBuild = true;
     desc.host.dataFolder = dataDir;
     desc.host.prefs = &prefs;
+    UseAds(desc.services, *cl);
     LaunchSettings::Apply(*cl, desc);
     sdk::Install(std::move(desc));
-    const int status = cl->headless ? RunHeadless(*cl) : RunWindow(*cl);
+    int status = cl->headless ? RunHeadless(*cl) : RunWindow(*cl);
     // The store goes away with this frame: nothing may reach it through the description.
     sdk::Install({});
+    // What failed was told when it failed; the exit status says that the run lost something.
+    if (prefs.LastSaveFailed()) {
+        std::fprintf(stderr, "tumblerden: the latest progress is not saved in %s\n",
+                     prefs.FilePath().c_str());
+        if (status == 0) status = 1;
+    }
     return status;
 #endif
 }

@@ -9,8 +9,8 @@ void GuideController::HiddenChild() {
 }
 
 void GuideController::SetAlpha(float alpha) {
-    for (engine::Image* image : Owner().GetComponentsInChildren<engine::Image>(false))
-        image->color = image->color.WithAlpha(alpha);
+    Owner().ForEachComponentInChildren<engine::Image>(
+        [alpha](engine::Image& image) { image.color = image.color.WithAlpha(alpha); });
 }
 
 void GuideController::Show() {

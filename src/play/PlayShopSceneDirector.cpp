@@ -29,6 +29,7 @@
 #include "play/TrapModal.h"
 #include "play/TrapTimer.h"
 #include "progress/AppData.h"
+#include "progress/SkinDataReader.h"
 #include "progress/UserDataHelper.h"
 #include "remote/RemoteSettingsManager.h"
 #include "shop/HumanCreator.h"
@@ -38,7 +39,12 @@
 #include "shop/SideCameraController.h"
 #include "shop/paxlib/CameraPositionController.h"
 #include "ui/ModalTemplateManager.h"
+#include "ui/SoundManager.h"
 #include "ui/VibeHelper.h"
+#include "ui/present/PresentBoxGaugeModal.h"
+#include "ui/present/PresentBoxModal.h"
+#include "ui/skin/PromotionSkinModal.h"
+#include "ui/skin/SkinModal.h"
 #include "util/BehaviourExtensions.h"
 #include "util/FailNull.h"
 #include "util/ListExtensions.h"
@@ -53,6 +59,8 @@ constexpr float kDoorToNext = 0.4f;
 constexpr float kAutoOpenDelay = 1.0f;
 // Stages whose first play is reported to the attribution service (0-based indices).
 constexpr int kAttributionStageIndices[] = {4};
+// What the development build's coin button adds.
+constexpr int kDebugCoins = 10000;
 }  // namespace
 
 // --- PlayingData --------------------------------------------------------------------------------
@@ -83,6 +91,18 @@ TitleModal* PlayShopSceneDirector::CurrentTitle() const {
 }
 ClearModal* PlayShopSceneDirector::CurrentClear() const {
     return _mClearModal.Get();
+}
+SkinModal* PlayShopSceneDirector::CurrentSkin() const {
+    return _mSkinModal.Get();
+}
+PromotionSkinModal* PlayShopSceneDirector::CurrentPromotion() const {
+    return _mPromotionSkinModal.Get();
+}
+PresentBoxGaugeModal* PlayShopSceneDirector::CurrentGauge() const {
+    return _mPresentBoxGaugeModal.Get();
+}
+PresentBoxModal* PlayShopSceneDirector::CurrentPresentBox() const {
+    return _mPresentBoxModal.Get();
 }
 
 void PlayShopSceneDirector::VisitHandles(engine::HandleVisitor& v) {
@@ -145,6 +165,26 @@ void PlayShopSceneDirector::SendPlayEvent(const std::string& name) {
                                                    _mDefaultAnalyticeValues);
 }
 
+void PlayShopSceneDirector::SendPlayEvent(const std::string& name, std::vector<std::string> keys,
+                                          std::vector<AnalyticsValue> values) {
+    keys.insert(keys.begin(), _mDefaultAnalyticsKeys.begin(), _mDefaultAnalyticsKeys.end());
+    values.insert(values.begin(), _mDefaultAnalyticeValues.begin(), _mDefaultAnalyticeValues.end());
+    PaxLib::AnalyticsManager::Instance().SendEvent(name, keys, values);
+}
+
+void PlayShopSceneDirector::SendWatchReward(AnalyticsParamValue::RawardType type) {
+    SendPlayEvent(std::string(AnalyticsEventKey::WatchReward),
+                  {std::string(AnalyticsParamKey::Type)},
+                  {AnalyticsValue(AnalyticsParamValue::RawardTypeName(type))});
+}
+
+void PlayShopSceneDirector::CountUpHeaderCoins() {
+    // A hidden header (the title and the offers hide it) cannot run its count-up; it takes the
+    // balance at once, so that it shows the right one when play brings it back.
+    if (auto* h = _mPlayHeaderController.Get())
+        h->SetHasCoin(UserDataHelper::GetHasCoin(), h->Owner().ActiveInHierarchy());
+}
+
 void PlayShopSceneDirector::OnChangeStatusToPrepare() {
     FAIL_NULL_MSG(_mStageCreator.Get(), "the play scene has no stage creator");
     FAIL_NULL_MSG(_mTrapModal.Get(), "the play scene has no trap panel");
@@ -180,6 +220,8 @@ void PlayShopSceneDirector::OnChangeStatusToPrepare() {
     _mGuideHorizontalController->Setup(true);
     _mGuideHorizontalController->HiddenChild();
     std::swap(_mGuideVerticalController, _mGuideHorizontalController);
+
+    if (engine::Application::IsDevelopmentBuild()) WireDebugButtons();
 
     FAIL_NULL_MSG(_mBtnBreakObject.Get(), "the play scene has no break button");
     FAIL_NULL_MSG(_mOrderPopupTextController.Get(), "the play scene has no order bubble");
@@ -230,11 +272,6 @@ void PlayShopSceneDirector::ReenableTitle() {
         t->CanUserInteractionEnabled();
         t->RedrawBatch();
     }
-}
-
-void PlayShopSceneDirector::ShowSkinModal(std::function<void()> callback) {
-    // The skin screen arrives with its own issue; until then it closes at once.
-    if (callback) callback();
 }
 
 void PlayShopSceneDirector::OnTitleStart() {
@@ -342,7 +379,10 @@ void PlayShopSceneDirector::PrepareKeyAndLock() {
 
 void PlayShopSceneDirector::SetLookControllerDelegate(LockController& lock) {
     engine::Handle<LockController> handle(lock);
-    lock.delegateWillOpen += [this] { SetStatus(kPlayStatus::PlayingCantTouch); };
+    lock.delegateWillOpen += [this] {
+        SetStatus(kPlayStatus::PlayingCantTouch);
+        SoundManager::PlaySe(kSoundEffect::Shot);
+    };
     lock.delegateWillForceOpen += [this] {
         PaxLib::VibeHelper::Error();
         FAIL_NULL_MSG(_mSideCameraController.Get(), "the play scene has no side view");
@@ -360,6 +400,7 @@ void PlayShopSceneDirector::SetLookControllerDelegate(LockController& lock) {
     };
     lock.delegateOnCorrectPin += [this] {
         PaxLib::VibeHelper::Midium();
+        SoundManager::PlauSeHit();
         FAIL_NULL_MSG(_mSideCameraController.Get(), "the play scene has no side view");
         _mSideCameraController->Shake();
     };
@@ -422,8 +463,10 @@ void PlayShopSceneDirector::DidOpen(LockController&) {
 
 // As ServeCustomer: each step goes on inside the callback of the one before.
 engine::Routine PlayShopSceneDirector::SeeCustomerOut() {
-    if (DoorController* door = _mDoorController.Get())
+    if (DoorController* door = _mDoorController.Get()) {
+        SoundManager::PlaySe(kSoundEffect::Door);
         co_await engine::WhenCalled{[door](auto done) { door->Open(done); }};
+    }
 
     const bool usedBreak = _mPlayingData->UseBreakNow;
     const int index = usedBreak ? ListExtensions::RandomOne(AppData::BadEmoji)
@@ -431,6 +474,7 @@ engine::Routine PlayShopSceneDirector::SeeCustomerOut() {
     const int add = usedBreak ? AppData::EarnCoinBreak : AppData::EarnCoin;
     UserDataHelper::AddHasCoin(add);
     _mPlayingData->Coin += add;
+    SoundManager::PlaySe(kSoundEffect::Coins);
     _mPlayHeaderController->SetHasCoin(UserDataHelper::GetHasCoin(), true);
     FAIL_NULL_CO_MSG(_mShopController.Get(), "the play scene has no shop");
     _mShopController->LeaveCustomer("<sprite index=" + std::to_string(index) + ">", [] {});
@@ -441,6 +485,7 @@ engine::Routine PlayShopSceneDirector::SeeCustomerOut() {
     if (_mSubStageIndex >= _mPlayingData->Stage.CustomerCount()) {
         for (auto& p : _mClearParticles)
             if (auto* ps = p.Get()) ps->Play();
+        SoundManager::PlaySe(kSoundEffect::Sousai);
         SetStatus(kPlayStatus::WillClear);
     } else {
         SetStatus(kPlayStatus::WillPlay);
@@ -480,6 +525,26 @@ void PlayShopSceneDirector::OnClickForceClear() {
 
 void PlayShopSceneDirector::OnClickPause() {
     if (_mCurrentPlayStatus == kPlayStatus::Playing) SetStatus(kPlayStatus::Pause);
+}
+
+void PlayShopSceneDirector::WireDebugButtons() {
+    // The header's three: the next stage, 10 000 coins, the next play mode. The footer's three
+    // count their taps and do nothing more.
+    if (PlayHeaderController* header = _mPlayHeaderController.Get()) {
+        header->delegateOnDebugLeftClick.Add([this] {
+            PlayingDataManager::Instance().PlayNextStage();
+            OnClickReload_Debug();
+        });
+        header->delegateOnDebugCenterClick.Add([this] {
+            UserDataHelper::AddHasCoin(kDebugCoins);
+            if (auto* h = _mPlayHeaderController.Get())
+                h->SetHasCoin(UserDataHelper::GetHasCoin(), true);
+        });
+        header->delegateOnDebugRightClick.Add([this] {
+            PlayingDataManager::Instance().ChangePlayMode();
+            OnClickReload_Debug();
+        });
+    }
 }
 
 void PlayShopSceneDirector::OnClickReload_Debug() {
@@ -544,20 +609,13 @@ void PlayShopSceneDirector::ShowClearModal() {
             c->Hide(nullptr);
             GetEngine().Destroy(c->Owner());
         }
-        // The offers after a clear arrive with their own issue; the next stage starts now.
-        PlayNextStage();
+        OnClearNext();
     };
     clear->OnRewarded += [this] {
         PaxLib::TrapManager::Instance().CancelMeasurement();
         _mPlayingData->IsWatchedReward = true;
-        _mPlayHeaderController->SetHasCoin(UserDataHelper::GetHasCoin(), true);
-        std::vector<std::string> keys = _mDefaultAnalyticsKeys;
-        std::vector<AnalyticsValue> values = _mDefaultAnalyticeValues;
-        keys.emplace_back(AnalyticsParamKey::Type);
-        values.emplace_back(
-            AnalyticsParamValue::RawardTypeName(AnalyticsParamValue::RawardType::Coin));
-        PaxLib::AnalyticsManager::Instance().SendEvent(std::string(AnalyticsEventKey::WatchReward),
-                                                       keys, values);
+        CountUpHeaderCoins();
+        SendWatchReward(AnalyticsParamValue::RawardType::Coin);
     };
     clear->SetEarnCoin(_mPlayingData->Coin);
     clear->Show();
@@ -574,4 +632,139 @@ void PlayShopSceneDirector::ShowTrap(int location) {
 
 void PlayShopSceneDirector::StopShowTrap() {
     _mTrapTimer.Stop();
+}
+
+// --- The offers after a clear
+// ---------------------------------------------------------------------
+
+void PlayShopSceneDirector::OnClearNext() {
+    const bool gauge = UserDataHelper::GetPresentBoxPercentage() >= 100 ||
+                       UserDataHelper::AlreadyShowPromotionSkinModal() ||
+                       !SkinDataReader::CanBuy(UserDataHelper::GetHasCoin(), false);
+    if (gauge)
+        ShowPresentBoxGaugeModal();
+    else
+        ShowPromotionSkinModal();
+}
+
+void PlayShopSceneDirector::ShowPromotionSkinModal() {
+    UserDataHelper::SetAlreadyShowPromotionSkinModal();
+    auto* modal = _mModalTemplateManager->CreateModal<PromotionSkinModal>(
+        AppData::kModalType::PromotionSkin, _mContainerModalFieldObj.Get());
+    if (modal == nullptr) {
+        ShowPresentBoxGaugeModal();
+        return;
+    }
+    _mPromotionSkinModal = modal;
+    modal->OnBuy += [this] {
+        PlayingDataManager::Instance().NeedShowSkinModal = true;
+        _mPlayingData->IsWatchedReward = true;
+        PlayNextStage();
+    };
+    modal->OnNotNow += [this] {
+        if (auto* m = _mPromotionSkinModal.Get()) GetEngine().Destroy(m->Owner());
+        _mPromotionSkinModal.Reset();
+        ShowPresentBoxGaugeModal();
+    };
+    if (const auto skin = SkinDataReader::GetCanBuySkinData(UserDataHelper::GetHasCoin(), false))
+        modal->SetSkinData(*skin);
+    modal->Show();
+}
+
+void PlayShopSceneDirector::ShowPresentBoxGaugeModal() {
+    std::function<void()> next = [this] { PlayNextStage(); };
+    auto* modal = _mModalTemplateManager->CreateModal<PresentBoxGaugeModal>(
+        AppData::kModalType::PresentBoxGauge, _mContainerModalFieldObj.Get());
+    if (modal == nullptr) {
+        next();
+        return;
+    }
+    _mPresentBoxGaugeModal = modal;
+    modal->OnNext += next;
+    modal->OnOpen += [this, next] {
+        UserDataHelper::SetPresentBoxPercentage(0);
+        ShowPresentBoxModal(next);
+        if (auto* m = _mPresentBoxGaugeModal.Get()) GetEngine().Destroy(m->Owner());
+        _mPresentBoxGaugeModal.Reset();
+    };
+    modal->SetPercentage(_mPlayingData->BeforePresentBoxPercentage,
+                         UserDataHelper::GetPresentBoxPercentage());
+    modal->Show();
+}
+
+void PlayShopSceneDirector::ShowPresentBoxModal(std::function<void()> callbackNext) {
+    auto* modal = _mModalTemplateManager->CreateModal<PresentBoxModal>(
+        AppData::kModalType::PresentBox, _mContainerModalFieldObj.Get());
+    if (modal == nullptr) {
+        if (callbackNext) callbackNext();
+        return;
+    }
+    _mPresentBoxModal = modal;
+    modal->OnClose += [callbackNext] {
+        if (callbackNext) callbackNext();
+    };
+    modal->OnAddCoin += [this](const UISkinArgs*) { CountUpHeaderCoins(); };
+    modal->OnUnlockSkin += [this](const UISkinArgs& e) {
+        SendUnlockSkinEvent(e.Data);
+        SendChangeSkinEvent(e.Data);
+    };
+    modal->OnRewarded += [this] {
+        _mPlayingData->IsWatchedReward = true;
+        SendWatchReward(AnalyticsParamValue::RawardType::Present_Box);
+    };
+    modal->Show();
+}
+
+void PlayShopSceneDirector::ShowSkinModal(std::function<void()> callback) {
+    auto* modal = _mModalTemplateManager->CreateModal<SkinModal>(AppData::kModalType::Skin,
+                                                                 _mContainerModalFieldObj.Get());
+    if (modal == nullptr) {
+        if (callback) callback();
+        return;
+    }
+    _mSkinModal = modal;
+    modal->OnRewarded += [this] {
+        _mPlayingData->IsWatchedReward = true;
+        SendWatchReward(AnalyticsParamValue::RawardType::Skin);
+    };
+    modal->OnCoinRewarded += [this] {
+        CountUpHeaderCoins();
+        SendWatchReward(AnalyticsParamValue::RawardType::CoinFromSkinModal);
+    };
+    modal->OnUseCoin += [this] { CountUpHeaderCoins(); };
+    modal->OnUnlockSkin += [this](const UISkinArgs& e) { SendUnlockSkinEvent(e.Data); };
+    modal->OnChangeSkin += [this](const UISkinArgs& e) {
+        SendChangeSkinEvent(e.Data);
+        if (e.Data.IsOwnerSkin()) {
+            if (auto* o = _mOwnerController.Get()) o->SetSkin(e.Data);
+        } else if (e.Data.IsShopSkin()) {
+            if (auto* s = _mShopController.Get()) s->SetSkin(e.Data);
+        }
+    };
+    modal->OnClose += [this, callback] {
+        if (auto* m = _mSkinModal.Get()) m->Hide(callback);
+    };
+    modal->Show();
+}
+
+void PlayShopSceneDirector::SendUnlockSkinEvent(const SkinData& skinData) {
+    const std::string type = SkinTypeLowerName(skinData.Type);
+    SendPlayEvent(std::string(AnalyticsEventKey::GetSkin),
+                  {std::string(AnalyticsParamKey::Type), std::string(AnalyticsParamKey::TypeTimes),
+                   std::string(AnalyticsParamKey::UnlockType),
+                   std::string(AnalyticsParamKey::UnlockTypeTimes),
+                   std::string(AnalyticsParamKey::NameAtThatTime)},
+                  {AnalyticsValue(type),
+                   AnalyticsValue(SkinDataReader::CountSkinTypeWhereStatus(skinData.Type,
+                                                                           kSkinStatus::Unlock, 1)),
+                   AnalyticsValue(SkinUnlockTypeLowerName(skinData.UnlockType)),
+                   AnalyticsValue(SkinDataReader::CountUnlockTypeWhereStatus(
+                       skinData.UnlockType, kSkinStatus::Unlock, 1)),
+                   AnalyticsValue(type + "_" + std::to_string(skinData.Id))});
+}
+
+void PlayShopSceneDirector::SendChangeSkinEvent(const SkinData& skinData) {
+    SendPlayEvent(
+        std::string(AnalyticsEventKey::UseSkin), {std::string(AnalyticsParamKey::Name)},
+        {AnalyticsValue(SkinTypeLowerName(skinData.Type) + "_" + std::to_string(skinData.Id))});
 }

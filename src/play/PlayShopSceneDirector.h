@@ -8,6 +8,9 @@
 //             a full second of all-correct opens it, the break button forces it
 //   (lock opening: touches blocked; half turn → door unlocks; turn back → door opens, coins)
 //   WillClear after the last customer; Clear stores the clear and opens the clear modal
+//   (offers)  after the clear modal: the one-time promotion of an affordable skin, or the
+//             present-box gauge and, when it is full, the present box; every way through ends
+//             in PlayNextStage, once
 //
 // Every timed step is a delayed call or a callback of an animation. A customer's visit is two
 // routines that read top to bottom: ServeCustomer (walk in, box down, key and lock made, owner's
@@ -24,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "analytics/AnalyticsKeys.h"
 #include "analytics/AnalyticsValue.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Routine.h"
@@ -50,6 +54,11 @@ class PopupTextController;
 class TrapModal;
 class TitleModal;
 class ClearModal;
+class SkinModal;
+class SkinData;
+class PromotionSkinModal;
+class PresentBoxGaugeModal;
+class PresentBoxModal;
 namespace PaxLib {
 class ModalTemplateManager;
 class PlayFooterController;
@@ -123,6 +132,15 @@ public:
     void ShowSkinModal(std::function<void()> callback);
     void ShowTrap(int location);
 
+    // --- The offers after a clear -------------------------------------------------------------
+    void ShowPromotionSkinModal();
+    void ShowPresentBoxGaugeModal();
+    void ShowPresentBoxModal(std::function<void()> callbackNext);
+    // "get_skin" with the skin's type, counts, unlock type and name, counted as stored now.
+    void SendUnlockSkinEvent(const SkinData& skinData);
+    // "use_skin" with the skin's name.
+    void SendChangeSkinEvent(const SkinData& skinData);
+
     // --- Read by tests and the autoplay bot -------------------------------------------------
     kPlayStatus Status() const { return _mCurrentPlayStatus; }
     const PlayingData* Data() const { return _mPlayingData ? &*_mPlayingData : nullptr; }
@@ -131,6 +149,10 @@ public:
     LockController* CurrentLock() const;
     TitleModal* CurrentTitle() const;
     ClearModal* CurrentClear() const;
+    SkinModal* CurrentSkin() const;
+    PromotionSkinModal* CurrentPromotion() const;
+    PresentBoxGaugeModal* CurrentGauge() const;
+    PresentBoxModal* CurrentPresentBox() const;
 
     void VisitHandles(engine::HandleVisitor& v) override;
 
@@ -163,8 +185,16 @@ private:
     void SetLookControllerDelegate(LockController& lock);
     void OnCorrectAll();
     void WillUnlock();
+    // Development builds: the header's and footer's debug buttons.
+    void WireDebugButtons();
     void DoPlayNextStage(int nextStageNo);
     void SendPlayEvent(const std::string& name);
+    // The play event with the default parameters and then the given pairs.
+    void SendPlayEvent(const std::string& name, std::vector<std::string> keys,
+                       std::vector<AnalyticsValue> values);
+    void SendWatchReward(AnalyticsParamValue::RawardType type);
+    void OnClearNext();
+    void CountUpHeaderCoins();
 
     int _mSubStageIndex = 0;
     engine::Vec3 _mStartCameraPosition;
@@ -192,5 +222,9 @@ private:
     engine::Handle<ProgressController> _mProgressController;
     engine::Handle<TitleModal> _mTitleModal;
     engine::Handle<ClearModal> _mClearModal;
+    engine::Handle<SkinModal> _mSkinModal;
+    engine::Handle<PromotionSkinModal> _mPromotionSkinModal;
+    engine::Handle<PresentBoxGaugeModal> _mPresentBoxGaugeModal;
+    engine::Handle<PresentBoxModal> _mPresentBoxModal;
     TrapTimer _mTrapTimer;
 };

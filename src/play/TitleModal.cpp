@@ -46,3 +46,10 @@ void TitleModal::OnClickPrivacy() {
     SoundManager::PlaySeClick();
     engine::Application::OpenUrl(kPrivacyPolicyUrl);
 }
+
+void TitleModal::DidShow_FrameEvent() {
+    PaxLib::AbstractModalController::DidShow_FrameEvent();
+    if (RookHouseAdController* houseAd = _mRookHouseAdController.Get();
+        houseAd != nullptr && !houseAd->VideoClips.empty())
+        houseAd->PlayRandom();
+}

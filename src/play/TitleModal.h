@@ -1,8 +1,10 @@
 #pragma once
 // The title screen shown before every stage: start, the skin button with its badge (shown when
-// a coin skin is affordable), the privacy-policy link and the sound and vibration toggles. The
+// a coin skin is affordable), the privacy-policy link, the sound and vibration toggles and the
+// publisher's house ad, which starts when the title has appeared. The
 // director hides it on start and re-enables it after the skin screen closes.
 
+#include "ads/RookHouseAdController.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/canvas/Label.h"
@@ -23,6 +25,8 @@ public:
     engine::Handle<engine::Label> _mTextTapToStart;  // optional; blinks through its animator
     engine::Handle<engine::Animation> _mAnimationBtnSkin;
     engine::Handle<engine::SceneObject> _mBatchSkinObj;
+    // The house-ad slot; optional, and silent while it has no clips.
+    engine::Handle<RookHouseAdController> _mRookHouseAdController;
     engine::Event<> OnStart;
     engine::Event<> OnSkin;
 
@@ -33,9 +37,11 @@ public:
     void OnClickSkin();
     // Works whatever the interaction flag says.
     void OnClickPrivacy();
+    // Interaction on, then a house ad starts (when the slot has clips).
+    void DidShow_FrameEvent() override;
 
     void VisitHandles(engine::HandleVisitor& v) override {
-        v(_mTextTapToStart, _mAnimationBtnSkin, _mBatchSkinObj);
+        v(_mTextTapToStart, _mAnimationBtnSkin, _mBatchSkinObj, _mRookHouseAdController);
     }
 
 protected:

@@ -15,6 +15,8 @@ public:
     void Show(PaxLib::AdManager::kRectangleLocation rectangleLocation);
     void Hide();
     void OnClickClose() { Hide(); }
+    bool Showing() { return Panel().ActiveSelf(); }
+    engine::SceneObject& PanelObject() { return Panel(); }
 
     void VisitHandles(engine::HandleVisitor& v) override { v(_mPanel); }
 

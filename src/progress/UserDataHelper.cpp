@@ -1,5 +1,6 @@
 #include "progress/UserDataHelper.h"
 
+#include <algorithm>
 #include <limits>
 #include <string_view>
 
@@ -16,6 +17,14 @@ void WriteInt(std::string_view key, int32_t value) {
     prefs.SetInt(key, value);
     prefs.Save();
 }
+
+// A stored number read within the range its key means; anything else was not written by the game
+// and would break the arithmetic built on it.
+int32_t ReadClamped(std::string_view key, int32_t absent, int32_t low, int32_t high) {
+    return std::clamp(ReadInt(key, absent), low, high);
+}
+
+constexpr int32_t kMaxInt = std::numeric_limits<int32_t>::max();
 
 int32_t SaturatingAdd(int32_t a, int32_t b) {
     const int64_t sum = int64_t{a} + int64_t{b};
@@ -42,7 +51,7 @@ void UserDataHelper::AlreadyPlay(int stageNo) {
 }
 
 int UserDataHelper::GetHasCoin() {
-    return ReadInt(GameSaveKeys::HasCoin, 0);
+    return ReadClamped(GameSaveKeys::HasCoin, 0, 0, kMaxInt);
 }
 
 void UserDataHelper::AddHasCoin(int add) {
@@ -51,7 +60,7 @@ void UserDataHelper::AddHasCoin(int add) {
 }
 
 int UserDataHelper::GetPresentBoxPercentage() {
-    return ReadInt(GameSaveKeys::PresentBoxPercentage, 0);
+    return ReadClamped(GameSaveKeys::PresentBoxPercentage, 0, 0, 100);
 }
 
 void UserDataHelper::SetPresentBoxPercentage(int percentage) {
@@ -59,7 +68,7 @@ void UserDataHelper::SetPresentBoxPercentage(int percentage) {
 }
 
 int UserDataHelper::SelectedSkinId(kSkinType skinType) {
-    return ReadInt(GameSaveKeys::SelectedSkin(skinType), 1);
+    return ReadClamped(GameSaveKeys::SelectedSkin(skinType), 1, 1, kMaxInt);
 }
 
 void UserDataHelper::SetSelectedSkinId(kSkinType skinType, int id) {
@@ -76,7 +85,7 @@ void UserDataHelper::SetSkinStatus(kSkinType skinType, int id, kSkinStatus statu
 }
 
 int UserDataHelper::GetWatchedSkinRewardCount(kSkinType skinType, int id) {
-    return ReadInt(GameSaveKeys::WatchedSkinRewardCount(skinType, id), 0);
+    return ReadClamped(GameSaveKeys::WatchedSkinRewardCount(skinType, id), 0, 0, kMaxInt);
 }
 
 int UserDataHelper::IncrementWatchedSkinReward(kSkinType skinType, int id) {

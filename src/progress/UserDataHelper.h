@@ -4,7 +4,9 @@
 //
 // Nothing is kept in memory: every read goes to the engine's stored settings and every write is
 // flushed to disk at once. Each reader has its own rule for an absent key; a key that holds a
-// text where a number belongs reads as absent.
+// text where a number belongs reads as absent, and a stored number is read within the range its
+// key means (a balance or a count is never negative, the gauge is 0..100, a skin id at least 1),
+// so that nothing built on it can overflow.
 
 #include <cstdint>
 
@@ -26,25 +28,25 @@ public:
 
     // ---- coins and gauge ----
 
-    // Absent reads as 0.
+    // Absent reads as 0; never negative.
     static int GetHasCoin();
     // Stores balance + add, floored at 0. The sum stops at the 32-bit limits instead of wrapping,
     // so a balance near the top cannot turn into nothing.
     static void AddHasCoin(int add);
-    // Absent reads as 0.
+    // Absent reads as 0; always within 0..100.
     static int GetPresentBoxPercentage();
     // Stored as given; callers keep it within 0..100.
     static void SetPresentBoxPercentage(int percentage);
 
     // ---- skins ----
 
-    // The selected skin of a category; absent reads as 1, the default skin.
+    // The selected skin of a category; absent reads as 1, the default skin; never below 1.
     static int SelectedSkinId(kSkinType skinType);
     static void SetSelectedSkinId(kSkinType skinType, int id);
     // Absent reads as Lock; a stored number is taken as the status as it is.
     static kSkinStatus SkinStatus(kSkinType skinType, int id);
     static void SetSkinStatus(kSkinType skinType, int id, kSkinStatus status);
-    // Rewarded videos watched towards a skin; absent reads as 0.
+    // Rewarded videos watched towards a skin; absent reads as 0; never negative.
     static int GetWatchedSkinRewardCount(kSkinType skinType, int id);
     // Stores and returns the count plus one.
     static int IncrementWatchedSkinReward(kSkinType skinType, int id);

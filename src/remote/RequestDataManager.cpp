@@ -8,32 +8,16 @@
 #include "engine/device/Application.h"
 #include "engine/net/HttpDate.h"
 #include "engine/storage/FileSystem.h"
+#include "engine/storage/JsonText.h"
 #include "engine/storage/Resources.h"
 
 namespace {
 
 using nlohmann::json;
 
-// Deeper documents are refused: writing one back out recurses once per level, and a status
-// document is three levels deep.
-constexpr int kMaxDepth = 64;
-
 std::string& BaseAddressSlot() {
     static std::string base;
     return base;
-}
-
-// The text as a JSON object; nothing for anything else, including text that is not valid UTF-8
-// and documents nested deeper than kMaxDepth.
-std::optional<json> ParseObject(std::string_view text) {
-    bool tooDeep = false;
-    const json::parser_callback_t limit = [&tooDeep](int depth, json::parse_event_t, json&) {
-        if (depth > kMaxDepth) tooDeep = true;
-        return !tooDeep;
-    };
-    json parsed = json::parse(text.begin(), text.end(), limit, false);
-    if (tooDeep || parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
-    return parsed;
 }
 
 int CurrentMillisecond() {
@@ -68,7 +52,9 @@ engine::Routine RequestDataManager::_Request(SuccessCallback success, FailedCall
     const std::string url =
         RequestAddress(ServerBaseAddress(), engine::Application::Version(), CurrentMillisecond());
     // Released with this routine: an answer after the time-out reaches nothing.
-    const std::unique_ptr<engine::HttpRequest> request = engine::HttpRequest::Get(url);
+    engine::HttpRequestOptions options;
+    options.maxBodyBytes = kMaxDocumentBytes;
+    const std::unique_ptr<engine::HttpRequest> request = engine::HttpRequest::Get(url, options);
     co_await CheckTimeOut(*request, kTimeOutMilliseconds);
     if (!request->IsDone()) {
         engine::LogLine() << "Request Error: no answer within " << kTimeOutMilliseconds << " ms";
@@ -96,11 +82,37 @@ engine::Routine RequestDataManager::_Request(SuccessCallback success, FailedCall
     success(_mLastGetTimeStamp);
 }
 
+std::optional<json> RequestDataManager::ReadDocument(std::string_view text, std::string* reason) {
+    const auto refuse = [reason](std::string why) -> std::optional<json> {
+        if (reason != nullptr) *reason = std::move(why);
+        return std::nullopt;
+    };
+    if (text.size() > kMaxDocumentBytes)
+        return refuse(std::to_string(text.size()) + " bytes, more than the " +
+                      std::to_string(kMaxDocumentBytes) + " a status document may have");
+    json parsed = engine::ParseJsonLimited(text);
+    if (parsed.is_discarded())
+        return refuse("not JSON (or not UTF-8, or nested deeper than " +
+                      std::to_string(engine::kJsonMaxDepth) + " levels)");
+    if (!parsed.is_object()) return refuse("not a JSON object");
+    const auto status = parsed.find("status");
+    if (status == parsed.end() || !status->is_object())
+        return refuse("a JSON object without a \"status\" object");
+    if (const auto table = parsed.find("trap_a"); table != parsed.end()) {
+        if (!table->is_array()) return refuse("\"trap_a\" is not an array");
+        if (table->size() > kMaxTrapRows)
+            return refuse("\"trap_a\" has " + std::to_string(table->size()) + " rows, more than " +
+                          std::to_string(kMaxTrapRows));
+    }
+    return parsed;
+}
+
 bool RequestDataManager::SaveData(std::string_view strJson) {
-    const std::optional<json> parsed = ParseObject(strJson);
+    std::string reason;
+    const std::optional<json> parsed = ReadDocument(strJson, &reason);
     if (!parsed) {
-        engine::LogLine() << "Request Error: the status document is not a JSON object ("
-                          << strJson.size() << " bytes); the cache is kept";
+        engine::LogLine() << "Request Error: the status document is refused (" << reason
+                          << "); the cache is kept";
         return false;
     }
     if (!engine::FileSystem::CreateDirectory(GetDirectoryPath())) return false;
@@ -114,15 +126,16 @@ bool RequestDataManager::HasJson() {
 }
 
 std::optional<json> RequestDataManager::ReadJson() {
+    std::string reason;
     if (const auto cached = engine::FileSystem::ReadAllText(GetFilePath())) {
-        if (auto object = ParseObject(*cached)) return object;
+        if (auto document = ReadDocument(*cached, &reason)) return document;
         // Only a damaged or foreign file can get here; the default keeps the game tuned.
-        engine::LogLine() << "status data: the cache file is not a JSON object; reading the "
-                             "default document";
+        engine::LogLine() << "status data: the cache file is refused (" << reason
+                          << "); reading the default document";
     }
     if (const auto fallback = engine::Resources::LoadText("request_data")) {
-        if (auto object = ParseObject(*fallback)) return object;
-        engine::LogLine() << "status data: the default document is not a JSON object";
+        if (auto document = ReadDocument(*fallback, &reason)) return document;
+        engine::LogLine() << "status data: the default document is refused (" << reason << ")";
         return std::nullopt;
     }
     engine::LogLine() << "status data: the default document \"request_data\" is missing";

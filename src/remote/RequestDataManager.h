@@ -4,8 +4,9 @@
 //
 // Request() sends one HTTP GET to <base>/tumblerden/status_<version digits>.json?nocache=<ms>
 // and watches it once a frame: after 5000 ms of the host's clock without an answer, after a
-// transport or HTTP error, or when the body is not a JSON object, the failure callback runs and
-// the cache stays as it was; otherwise the object is written to <data>/Request/data.json
+// transport or HTTP error, or when the body is no status document (ReadDocument), the failure
+// callback runs and the cache stays as it was; otherwise the document is written to
+// <data>/Request/data.json
 // (atomically: a temporary file renamed over the old one, so no crash leaves half a cache) and
 // the success callback gets the server's date (its "Date" header in local time, or the device's
 // time when there is none). After one success in a process every later Request() answers at
@@ -13,6 +14,7 @@
 //
 // Without a base address (no --status-url) the download fails at once.
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -32,6 +34,10 @@ public:
 
     // How long the download may take, in milliseconds of the host's clock.
     static constexpr int kTimeOutMilliseconds = 5000;
+    // What a status document may hold: a few dozen values and a short "trap_a" table are all the
+    // game reads, and every status read parses the cache again.
+    static constexpr std::size_t kMaxDocumentBytes = 256u * 1024u;
+    static constexpr std::size_t kMaxTrapRows = 256;
 
     // Exactly one of the two callbacks runs: `success` inside this call after an earlier success
     // in this process, otherwise one of them in a later frame.
@@ -40,8 +46,14 @@ public:
     // Whether the cache file exists.
     static bool HasJson();
     // The root object of the cache file, or of the default document "request_data" when the
-    // cache is missing, unreadable or not a JSON object; nothing when neither is one.
+    // cache is missing, unreadable or no status document; nothing when neither is one.
     static std::optional<nlohmann::json> ReadJson();
+    // `text` read as a status document: at most kMaxDocumentBytes of UTF-8 JSON nested at most
+    // engine::kJsonMaxDepth deep, an object whose "status" is an object and whose "trap_a", when
+    // present, is an array of at most kMaxTrapRows rows. Nothing otherwise, with the reason.
+    // Parsing takes time in proportion to the text.
+    static std::optional<nlohmann::json> ReadDocument(std::string_view text,
+                                                      std::string* reason = nullptr);
 
     // The data server's scheme and host ("https://data.example"), from the command line.
     static void SetServerBaseAddress(std::string base);
@@ -55,8 +67,8 @@ public:
     static std::string GetFilePath();
 
 private:
-    // Validates and writes the cache; false (and the cache untouched) when `strJson` is not a
-    // JSON object or the file could not be written.
+    // Validates and writes the cache; false (and the cache untouched) when `strJson` is no
+    // status document or the file could not be written.
     static bool SaveData(std::string_view strJson);
     engine::Routine _Request(SuccessCallback success, FailedCallback failed);
     // Resumes the routine once the request is done or `ms` milliseconds have passed.

@@ -3,47 +3,81 @@
 #include "sdk/StartupDesc.h"
 
 namespace sdk {
+
 AdMediationSdk& AdSdk() {
     return *InstalledServices().ads;
 }
-
-void RecordingAdMediationSdk::ShowInterstitial() {
-    calls.push_back("ShowInterstitial");
-    showing_ = Shown::Interstitial;
-    if (answerAtOnce) FinishShowing();
+std::shared_ptr<AdMediationSdk> AdSdkPtr() {
+    return InstalledServices().ads;
 }
 
-void RecordingAdMediationSdk::ShowRewarded() {
-    calls.push_back("ShowRewarded");
-    showing_ = Shown::Rewarded;
-    if (answerAtOnce) FinishShowing();
+void ScriptedAdMediationSdk::Initialize() {
+    calls.push_back("Initialize");
+    initPending_ = true;
+    if (initializeAtOnce) CompleteInitialization();
 }
 
-bool RecordingAdMediationSdk::FinishShowing() {
-    const Shown was = showing_;
-    showing_ = Shown::None;
-    AdMediationListener* l = Listener();
-    if (was == Shown::None || l == nullptr) return was != Shown::None;
-    if (was == Shown::Interstitial) {
-        if (interstitialOutcome == Outcome::FailedToDisplay)
-            l->OnInterstitialDisplayFailed(-1);
-        else
-            l->OnInterstitialHidden();
+void ScriptedAdMediationSdk::CompleteInitialization() {
+    if (!initPending_) return;
+    initPending_ = false;
+    onSdkInitialized.Invoke();
+}
+
+void ScriptedAdMediationSdk::Load(Kind kind, const std::string& unitId) {
+    calls.push_back(kind == Kind::Interstitial ? "LoadInterstitial" : "LoadRewarded");
+    ++loads_[Index(kind)];
+    pendingLoads_[Index(kind)] = unitId;
+    if (ScriptOf(kind).loadAtOnce) FinishLoad(kind);
+}
+
+bool ScriptedAdMediationSdk::FinishLoad(Kind kind) {
+    const auto it = pendingLoads_.find(Index(kind));
+    if (it == pendingLoads_.end()) return false;
+    const std::string unitId = it->second;
+    pendingLoads_.erase(it);
+    Script& script = ScriptOf(kind);
+    if (!script.loadFailures.empty()) {
+        const int code = script.loadFailures.front();
+        script.loadFailures.pop_front();
+        ready_[Index(kind)] = false;
+        (kind == Kind::Interstitial ? onInterstitialLoadFailed : onRewardedLoadFailed)
+            .Invoke(unitId, code);
         return true;
     }
-    switch (rewardedOutcome) {
-        case Outcome::Watched:
-            l->OnRewardedReceivedReward();
-            l->OnRewardedHidden();
-            break;
-        case Outcome::ClosedEarly:
-            l->OnRewardedHidden();
-            break;
-        case Outcome::FailedToDisplay:
-            l->OnRewardedDisplayFailed(-1);
-            break;
-    }
+    ready_[Index(kind)] = true;
+    (kind == Kind::Interstitial ? onInterstitialLoaded : onRewardedLoaded).Invoke(unitId);
     return true;
+}
+
+void ScriptedAdMediationSdk::Show(Kind kind, const std::string& unitId) {
+    calls.push_back(kind == Kind::Interstitial ? "ShowInterstitial" : "ShowRewarded");
+    showing_ = Shown{kind, unitId};
+    if (ScriptOf(kind).answerAtOnce) FinishShowing();
+}
+
+bool ScriptedAdMediationSdk::FinishShowing() {
+    if (!showing_) return false;
+    const Shown shown = *showing_;
+    showing_.reset();
+    Answer(shown.kind, shown.unitId);
+    return true;
+}
+
+void ScriptedAdMediationSdk::Answer(Kind kind, const std::string& unitId) {
+    const Outcome outcome = ScriptOf(kind).outcome;
+    const bool wasReady = ready_[Index(kind)];
+    ready_[Index(kind)] = false;  // a shown ad is used up; the next needs a load
+    const bool isRewarded = kind == Kind::Rewarded;
+    if (!wasReady || outcome == Outcome::FailedToDisplay) {
+        (isRewarded ? onRewardedDisplayFailed : onInterstitialDisplayFailed).Invoke(unitId, -23);
+        return;
+    }
+    (isRewarded ? onRewardedDisplayed : onInterstitialDisplayed).Invoke(unitId);
+    if (isRewarded && outcome == Outcome::Watched)
+        onRewardedReceivedReward.Invoke(unitId, "coins", 1);
+    (isRewarded ? onRewardedHidden : onInterstitialHidden).Invoke(unitId);
+    if (isRewarded && outcome == Outcome::RewardAfterClose)
+        onRewardedReceivedReward.Invoke(unitId, "coins", 1);
 }
 
 }  // namespace sdk

@@ -1,5 +1,6 @@
 #include "sdk/AdPlaceholders.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -9,116 +10,290 @@
 #include "engine/canvas/Label.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/core/Engine.h"
+#include "engine/device/Screen.h"
+#include "sdk/StartupDesc.h"
 
 namespace sdk {
 namespace {
 
-constexpr engine::Vec2 kReference{1080, 1920};
+// The phone screen the sizes are written for, in points.
+constexpr float kPointsWide = 360;
+constexpr float kPointsHigh = 640;
+// Above the game's canvases: banners, then rectangles, then full-screen ads.
+constexpr int kBannerOrder = 30000;
+constexpr int kRectangleOrder = 30001;
+constexpr int kFullScreenOrder = 30010;
 
-engine::SceneObject& OverlayCanvas(const char* name) {
+const engine::Color kFrame{0.13f, 0.15f, 0.22f, 1};
+const engine::Color kCard{0.93f, 0.94f, 0.97f, 1};
+const engine::Color kInk{0.18f, 0.2f, 0.3f, 1};
+const engine::Color kTag{1.0f, 0.78f, 0.18f, 1};
+
+// Keeps a placeholder canvas at one unit per point of the screen as it is now.
+class PointScale : public engine::Component {
+public:
+    static float PixelsPerPoint() {
+        const float w = static_cast<float>(std::max(1, engine::Screen::Width()));
+        const float h = static_cast<float>(std::max(1, engine::Screen::Height()));
+        return std::min(w / kPointsWide, h / kPointsHigh);
+    }
+
+protected:
+    void OnCreate() override { Apply(); }
+    void OnUpdate() override { Apply(); }
+
+private:
+    void Apply() {
+        if (auto* scaler = Owner().GetComponent<engine::CanvasScaler>())
+            scaler->scaleFactor = PixelsPerPoint();
+    }
+};
+
+engine::SceneObject& OverlayCanvas(const char* name, int order) {
     engine::Engine& e = engine::Engine::Current();
     engine::SceneObject& o = e.CreateObject(name);
+    o.DontDestroyOnLoad();
     auto& scaler = o.AddComponent<engine::CanvasScaler>();
-    scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler.referenceResolution = kReference;
-    scaler.matchWidthOrHeight = 1;
-    o.AddComponent<engine::Canvas>().sortingOrder = 30000;
+    scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ConstantPixelSize;
+    o.AddComponent<PointScale>();
+    o.AddComponent<engine::Canvas>().sortingOrder = order;
     return o;
 }
 
-engine::SceneObject& Box(engine::SceneObject& parent, const char* name, engine::Vec2 at,
-                         engine::Vec2 size, engine::Color color) {
+engine::SceneObject& Box(engine::SceneObject& parent, const char* name, engine::Vec2 anchor,
+                         engine::Vec2 at, engine::Vec2 size, engine::Color color) {
     engine::SceneObject& o = parent.GetEngine().CreateObject(name, &parent);
     auto& rt = o.AddComponent<engine::RectTransform>();
+    rt.SetAnchors(anchor, anchor);
+    rt.SetPivot(anchor);
     rt.SetSizeDelta(size);
     rt.SetAnchoredPosition(at);
     o.AddComponent<engine::Image>().color = color;
     return o;
 }
 
+engine::SceneObject& FullScreen(engine::SceneObject& parent, const char* name,
+                                engine::Color color) {
+    engine::SceneObject& o = parent.GetEngine().CreateObject(name, &parent);
+    o.AddComponent<engine::RectTransform>().Stretch();
+    o.AddComponent<engine::Image>().color = color;
+    return o;
+}
+
 engine::Label& Caption(engine::SceneObject& parent, const std::string& text, engine::Vec2 at,
-                       float size) {
+                       engine::Vec2 size, float fontSize, engine::Color color) {
     engine::SceneObject& o = parent.GetEngine().CreateObject("Caption", &parent);
     auto& rt = o.AddComponent<engine::RectTransform>();
-    rt.SetSizeDelta({1000, size * 1.6f});
+    rt.SetSizeDelta(size);
     rt.SetAnchoredPosition(at);
     auto& label = o.AddComponent<engine::Label>();
     label.SetText(text);
-    label.fontSize = size;
+    label.fontSize = fontSize;
+    label.color = color;
     label.alignment = engine::TextAlignment::MiddleCenter;
     label.raycastTarget = false;
     return label;
 }
 
-// Counts a full-screen ad down; closing it reports to the SDK's listener.
-class VideoCountdown : public engine::Component {
+// The yellow "AD PLACEHOLDER" tag in a corner of every stand-in.
+void Tag(engine::SceneObject& parent, float scale = 1) {
+    engine::SceneObject& tag = Box(parent, "Tag", {0, 1}, {0, 0}, {112 * scale, 16 * scale}, kTag);
+    tag.GetComponent<engine::Image>()->raycastTarget = false;
+    Caption(tag, "AD PLACEHOLDER", {0, 0}, {110 * scale, 16 * scale}, 11 * scale, kInk);
+}
+
+// The medium rectangle, 300 x 250 points, at the bottom centre or the centre.
+engine::SceneObject& MediumRectangle(const char* name, const std::string& source) {
+    engine::SceneObject& canvas = OverlayCanvas(name, kRectangleOrder);
+    engine::SceneObject& frame = Box(canvas, "Rectangle", {0.5f, 0}, {0, 0}, {300, 250}, kFrame);
+    engine::SceneObject& inner = Box(frame, "Inner", {0.5f, 0.5f}, {0, 0}, {292, 242}, kCard);
+    inner.GetComponent<engine::Image>()->raycastTarget = false;
+    Caption(inner, "Ad placeholder", {0, 40}, {280, 40}, 26, kInk);
+    Caption(inner, "medium rectangle 300 x 250", {0, 0}, {280, 30}, 17, kInk);
+    Caption(inner, source, {0, -36}, {280, 30}, 14, kInk.WithAlpha(0.7f));
+    Tag(inner);
+    return canvas;
+}
+
+void PlaceRectangle(engine::SceneObject& canvas, bool centre) {
+    engine::Node* node = canvas.GetNode().Find("Rectangle");
+    if (node == nullptr) return;
+    auto* rt = node->Owner().GetComponent<engine::RectTransform>();
+    const engine::Vec2 anchor = centre ? engine::Vec2{0.5f, 0.5f} : engine::Vec2{0.5f, 0};
+    rt->SetAnchors(anchor, anchor);
+    rt->SetPivot(anchor);
+    rt->SetAnchoredPosition({0, 0});
+}
+
+class PlaceholderView : public RectangleAdView {
 public:
-    AdMediationSdk* sdk = nullptr;
-    bool rewarded = false;
-    float remaining = 0;
-    engine::Handle<engine::Label> label;
-
-    void Close() {
-        if (AdMediationListener* l = sdk != nullptr ? sdk->Listener() : nullptr) {
-            if (rewarded) {
-                if (remaining <= 0) l->OnRewardedReceivedReward();
-                l->OnRewardedHidden();
-            } else {
-                l->OnInterstitialHidden();
-            }
-        }
-        GetEngine().Destroy(Owner());
+    explicit PlaceholderView(engine::SceneObject& canvas) : canvas_(&canvas) {}
+    ~PlaceholderView() override {
+        if (canvas_) canvas_->GetEngine().Destroy(*canvas_);
+    }
+    void LoadAd() override {}
+    void Show() override {
+        if (canvas_) canvas_->SetActive(true);
+    }
+    void Hide() override {
+        if (canvas_) canvas_->SetActive(false);
     }
 
-protected:
-    void OnUpdate() override {
-        remaining -= GetEngine().Time().unscaledDeltaTime;
-        if (!label) return;
-        if (remaining > 0)
-            label->SetText((rewarded ? "Reward in " : "Ad ends in ") +
-                           std::to_string(static_cast<int>(std::ceil(remaining))));
-        else
-            label->SetText(rewarded ? "Reward earned: close to collect" : "Close the ad");
-    }
+private:
+    engine::Handle<engine::SceneObject> canvas_;
 };
 
 }  // namespace
 
-void PlaceholderAdMediationSdk::OpenVideo(bool rewarded) {
-    engine::SceneObject& canvas =
-        OverlayCanvas(rewarded ? "RewardedPlaceholder" : "InterstitialPlaceholder");
-    engine::SceneObject& screen =
-        Box(canvas, "Screen", {0, 0}, kReference, {0.05f, 0.05f, 0.08f, 0.96f});
-    Caption(screen, rewarded ? "Rewarded video (stand-in)" : "Interstitial (stand-in)", {0, 200},
-            64);
-    auto& countdown = canvas.AddComponent<VideoCountdown>();
+void PlaceholderVideo::Close() {
+    if (closed_) return;
+    closed_ = true;
+    // The overlay goes first, so that an ad shown from a handler finds the screen free.
+    GetEngine().Destroy(Owner());
+    Owner().SetActive(false);
+    if (sdk == nullptr) return;
+    if (rewarded) {
+        if (remaining_ <= 0) sdk->onRewardedReceivedReward.Invoke(unitId, "coins", 1);
+        sdk->onRewardedHidden.Invoke(unitId);
+    } else {
+        sdk->onInterstitialHidden.Invoke(unitId);
+    }
+}
+
+void PlaceholderVideo::OnUpdate() {
+    remaining_ -= GetEngine().Time().unscaledDeltaTime;
+    if (!label || !rewarded) return;
+    if (remaining_ > 0)
+        label->SetText("Reward in " + std::to_string(static_cast<int>(std::ceil(remaining_))) +
+                       " s (closing now gives no reward)");
+    else
+        label->SetText("Reward earned: close to collect");
+}
+
+// --- Mediation: banner, interstitial, rewarded ---------------------------------------------------
+
+void PlaceholderAdMediationSdk::CreateBanner(const std::string&, BannerPosition) {
+    if (banner_) banner_->GetEngine().Destroy(*banner_);
+    engine::SceneObject& canvas = OverlayCanvas("BannerPlaceholder", kBannerOrder);
+    engine::SceneObject& strip = canvas.GetEngine().CreateObject("Strip", &canvas);
+    auto& rt = strip.AddComponent<engine::RectTransform>();
+    rt.SetAnchors({0, 0}, {1, 0});
+    rt.SetPivot({0.5f, 0});
+    rt.SetSizeDelta({0, 50});
+    rt.SetAnchoredPosition({0, 0});
+    strip.AddComponent<engine::Image>().color = bannerColor_;
+    engine::SceneObject& ad = Box(strip, "Banner", {0.5f, 0}, {0, 0}, {320, 50}, kFrame);
+    engine::SceneObject& inner = Box(ad, "Inner", {0.5f, 0.5f}, {0, 0}, {316, 46}, kCard);
+    inner.GetComponent<engine::Image>()->raycastTarget = false;
+    Caption(inner, "Ad placeholder: banner 320 x 50", {0, -3}, {300, 30}, 15, kInk);
+    Tag(inner, 0.7f);
+    canvas.SetActive(false);
+    banner_ = &canvas;
+}
+
+void PlaceholderAdMediationSdk::SetBannerBackgroundColor(const std::string&, engine::Color color) {
+    bannerColor_ = color;
+    if (!banner_) return;
+    if (engine::Node* strip = banner_->GetNode().Find("Strip"))
+        strip->Owner().GetComponent<engine::Image>()->color = color;
+}
+
+void PlaceholderAdMediationSdk::ShowBanner(const std::string&) {
+    if (banner_) banner_->SetActive(true);
+}
+
+void PlaceholderAdMediationSdk::HideBanner(const std::string&) {
+    if (banner_) banner_->SetActive(false);
+}
+
+void PlaceholderAdMediationSdk::LoadInterstitial(const std::string& unitId) {
+    interstitialReady_ = true;
+    onInterstitialLoaded.Invoke(unitId);
+}
+
+void PlaceholderAdMediationSdk::LoadRewarded(const std::string& unitId) {
+    rewardedReady_ = true;
+    onRewardedLoaded.Invoke(unitId);
+}
+
+void PlaceholderAdMediationSdk::OpenVideo(bool rewarded, const std::string& unitId) {
+    if (OverlayOpen() || !(rewarded ? rewardedReady_ : interstitialReady_)) {
+        (rewarded ? onRewardedDisplayFailed : onInterstitialDisplayFailed).Invoke(unitId, -23);
+        return;
+    }
+    (rewarded ? rewardedReady_ : interstitialReady_) = false;
+    engine::SceneObject& canvas = OverlayCanvas(
+        rewarded ? "RewardedPlaceholder" : "InterstitialPlaceholder", kFullScreenOrder);
+    engine::SceneObject& screen = FullScreen(canvas, "Screen", kFrame.WithAlpha(0.97f));
+    engine::SceneObject& card = Box(screen, "Card", {0.5f, 0.5f}, {0, 30}, {300, 220}, kCard);
+    card.GetComponent<engine::Image>()->raycastTarget = false;
+    Caption(card, "Ad placeholder", {0, 62}, {290, 44}, 30, kInk);
+    Caption(card, rewarded ? "rewarded video" : "interstitial", {0, 20}, {290, 34}, 22, kInk);
+    Tag(card);
+    auto& countdown = canvas.AddComponent<PlaceholderVideo>();
     countdown.sdk = this;
+    countdown.unitId = unitId;
     countdown.rewarded = rewarded;
-    countdown.remaining = rewarded ? kRewardedSeconds : kInterstitialSeconds;
-    countdown.label = &Caption(screen, "", {0, 40}, 56);
-    engine::SceneObject& close =
-        Box(screen, "Close", {420, 820}, {140, 140}, {0.9f, 0.9f, 0.9f, 1});
-    Caption(close, "X", {0, 0}, 72).color = engine::Color::Black();
-    engine::Handle<VideoCountdown> handle(&countdown);
+    countdown.Start(rewarded ? kRewardedSeconds : 0);
+    countdown.label =
+        &Caption(card, rewarded ? "" : "Close the ad to go on", {0, -50}, {290, 60}, 15, kInk);
+    engine::SceneObject& close = Box(screen, "Close", {1, 1}, {-12, -12}, {44, 44}, kCard);
+    Caption(close, "X", {0, 0}, {44, 44}, 26, kInk);
+    engine::Handle<PlaceholderVideo> handle(&countdown);
     close.AddComponent<engine::Button>().onClick.AddListener([handle] {
         if (handle) handle->Close();
     });
     overlay_ = &canvas;
+    (rewarded ? onRewardedDisplayed : onInterstitialDisplayed).Invoke(unitId);
 }
 
-void PlaceholderAdMediationSdk::ShowRectangle(bool centre) {
-    HideRectangle();
-    engine::SceneObject& canvas = OverlayCanvas("RectanglePlaceholder");
-    const engine::Vec2 size{300 * 2.4f, 250 * 2.4f};
-    const float y = centre ? 0 : -kReference.y / 2 + size.y / 2;
-    engine::SceneObject& box = Box(canvas, "Rectangle", {0, y}, size, {0.85f, 0.88f, 0.95f, 1});
-    Caption(box, "Ad 300 x 250 (stand-in)", {0, 0}, 48).color = {0.2f, 0.25f, 0.4f, 1};
-    rectangle_ = &canvas;
+// --- Second ad network: one view per place -------------------------------------------------------
+
+std::shared_ptr<RectangleAdView> PlaceholderAdNetworkSdk::CreateRectangleView(
+    const std::string&, AdViewPosition position) {
+    const std::string source = "second ad network, view " + std::to_string(views_++);
+    engine::SceneObject& canvas = MediumRectangle("AdNetworkRectanglePlaceholder", source);
+    PlaceRectangle(canvas, position == AdViewPosition::Center);
+    canvas.SetActive(false);
+    return std::make_shared<PlaceholderView>(canvas);
 }
 
-void PlaceholderAdMediationSdk::HideRectangle() {
-    if (rectangle_) engine::Engine::Current().Destroy(*rectangle_);
-    rectangle_.Reset();
+// --- Rectangle-ad SDK: one rectangle, moved ------------------------------------------------------
+
+void PlaceholderRectangleAdSdk::Initialize() {
+    if (rectangle_) return;
+    rectangle_ = &MediumRectangle("RectangleSdkPlaceholder", "rectangle-ad SDK");
+    rectangle_->SetActive(false);
+    Place();
+}
+
+void PlaceholderRectangleAdSdk::SetPosition(const std::string&, const std::string& vertical) {
+    centre_ = vertical == "CENTER";
+    Place();
+}
+
+void PlaceholderRectangleAdSdk::Place() {
+    if (rectangle_) PlaceRectangle(*rectangle_, centre_);
+}
+
+void PlaceholderRectangleAdSdk::Show() {
+    if (rectangle_) rectangle_->SetActive(true);
+}
+
+void PlaceholderRectangleAdSdk::Hide() {
+    if (rectangle_) rectangle_->SetActive(false);
+}
+
+void UsePlaceholderAds(Services& services) {
+    services.ads = std::make_shared<PlaceholderAdMediationSdk>();
+    services.adNetwork = std::make_shared<PlaceholderAdNetworkSdk>();
+    services.rectangleAds = std::make_shared<PlaceholderRectangleAdSdk>();
+}
+
+void UseSilentAds(Services& services) {
+    services.ads = std::make_shared<ScriptedAdMediationSdk>();
+    services.adNetwork = std::make_shared<RecordingAdNetworkSdk>();
+    services.rectangleAds = std::make_shared<RecordingRectangleAdSdk>();
 }
 
 }  // namespace sdk

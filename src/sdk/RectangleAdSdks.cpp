@@ -32,8 +32,14 @@ std::shared_ptr<RectangleAdView> RecordingAdNetworkSdk::CreateRectangleView(
 AdNetworkSdk& AdNetwork() {
     return *InstalledServices().adNetwork;
 }
+std::shared_ptr<AdNetworkSdk> AdNetworkPtr() {
+    return InstalledServices().adNetwork;
+}
 RectangleAdSdk& RectangleAds() {
     return *InstalledServices().rectangleAds;
+}
+std::shared_ptr<RectangleAdSdk> RectangleAdsPtr() {
+    return InstalledServices().rectangleAds;
 }
 
 }  // namespace sdk

@@ -23,6 +23,9 @@ public:
 class AdNetworkSdk {
 public:
     virtual ~AdNetworkSdk() = default;
+    // The rectangle unit id when the configuration gives none: empty for a real binding (no
+    // views are made); a stand-in names one.
+    virtual std::string FallbackUnitId() const { return {}; }
     virtual std::shared_ptr<RectangleAdView> CreateRectangleView(const std::string& unitId,
                                                                  AdViewPosition position) = 0;
 };
@@ -45,6 +48,10 @@ public:
 // n-th view made (from 0). Unit ids are not recorded: they are secrets of the account.
 class RecordingAdNetworkSdk : public AdNetworkSdk {
 public:
+    std::string FallbackUnitId() const override {
+        return fallbackUnitId ? "scripted-rectangle" : "";
+    }
+    bool fallbackUnitId = true;
     std::shared_ptr<RectangleAdView> CreateRectangleView(const std::string& unitId,
                                                          AdViewPosition position) override;
     // Views may outlive the SDK object; they share the record.
@@ -79,9 +86,11 @@ public:
     std::vector<std::string> calls;
 };
 
-// The process's SDKs: the stand-ins unless the start-up description installs others (see
-// StartupDesc.h).
+// The process's SDKs: the recording stand-ins unless the start-up description installs others
+// (see StartupDesc.h).
 AdNetworkSdk& AdNetwork();
+std::shared_ptr<AdNetworkSdk> AdNetworkPtr();
 RectangleAdSdk& RectangleAds();
+std::shared_ptr<RectangleAdSdk> RectangleAdsPtr();
 
 }  // namespace sdk

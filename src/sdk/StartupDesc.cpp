@@ -18,11 +18,12 @@ Services WithStandIns(Services s) {
     FillIn<JsonlEngineAnalytics>(s.engineAnalytics);
     if (!s.remoteConfig)
         s.remoteConfig = std::make_shared<HttpRemoteConfig>(std::string(), std::filesystem::path());
-    FillIn<RecordingAdMediationSdk>(s.ads);
+    FillIn<ScriptedAdMediationSdk>(s.ads);
     FillIn<RecordingAdNetworkSdk>(s.adNetwork);
     FillIn<RecordingRectangleAdSdk>(s.rectangleAds);
     FillIn<RecordingAttributionSdk>(s.attribution);
     FillIn<RecordingHaptics>(s.haptics);
+    FillIn<RecordingSocialSdk>(s.social);
     return s;
 }
 
@@ -35,10 +36,7 @@ Services& Slot() {
 
 void Install(StartupDesc desc) {
     engine::InstallHost(std::move(desc.host));
-    Services next = WithStandIns(std::move(desc.services));
-    AdMediationListener* listener = Slot().ads->Listener();
-    Slot() = std::move(next);
-    Slot().ads->SetListener(listener);
+    Slot() = WithStandIns(std::move(desc.services));
 }
 
 StartupDesc Installed() {

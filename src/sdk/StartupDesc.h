@@ -22,6 +22,7 @@
 #include "sdk/Haptics.h"
 #include "sdk/RectangleAdSdks.h"
 #include "sdk/RemoteConfigSdk.h"
+#include "sdk/SocialSdk.h"
 
 namespace sdk {
 
@@ -30,11 +31,12 @@ struct Services {
     std::shared_ptr<ProgressionAnalyticsSdk> progressionAnalytics;  // JsonlProgressionAnalytics
     std::shared_ptr<EngineAnalyticsSdk> engineAnalytics;            // JsonlEngineAnalytics
     std::shared_ptr<RemoteConfigService> remoteConfig;  // HttpRemoteConfig with no address
-    std::shared_ptr<AdMediationSdk> ads;                // RecordingAdMediationSdk
+    std::shared_ptr<AdMediationSdk> ads;                // ScriptedAdMediationSdk
     std::shared_ptr<AdNetworkSdk> adNetwork;            // RecordingAdNetworkSdk
     std::shared_ptr<RectangleAdSdk> rectangleAds;       // RecordingRectangleAdSdk
     std::shared_ptr<AttributionSdk> attribution;        // RecordingAttributionSdk
     std::shared_ptr<Haptics> haptics;                   // RecordingHaptics
+    std::shared_ptr<SocialSdk> social;                  // RecordingSocialSdk
 };
 
 struct StartupDesc {
@@ -43,8 +45,8 @@ struct StartupDesc {
 };
 
 // Installs the description for the whole process: the host part in the engine, the services for
-// the game, each replacing what was installed before. The ad manager registered itself once as
-// the ad SDK's listener; a newly installed ad SDK keeps reporting to it.
+// the game, each replacing what was installed before. An ad manager keeps the ad SDKs that were
+// installed when it was created.
 void Install(StartupDesc desc);
 
 // The installed description, every service filled in: a copy to change and install again.

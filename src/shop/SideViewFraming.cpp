@@ -4,7 +4,9 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/device/Screen.h"
+#include "engine/render/Renderer.h"
 #include "lockkey/KeyController.h"
+#include "lockkey/LockController.h"
 
 float SideViewFraming::OrthographicSizeFor(float left, float right, float centreX, float halfHeight,
                                            float aspect) {
@@ -30,8 +32,15 @@ void SideViewFraming::OnLateUpdate() {
             least = std::min(least, drawnBack);
         }
     }
+    float most = right;
+    if (engine::SceneObject* anchor = lockAnchor.Get()) {
+        if (const auto* lock = anchor->GetComponentInChildren<LockController>(); lock != nullptr)
+            if (engine::SceneObject* back = lock->_mBodyBackObject.Get())
+                if (const auto* r = back->GetComponent<engine::Renderer>(); r != nullptr)
+                    most = std::max(most, r->Bounds().Max().x + backAllowance);
+    }
     const float aspect = fullRect_.width * static_cast<float>(engine::Screen::Width()) /
                          (fullRect_.height * static_cast<float>(engine::Screen::Height()));
-    const float size = OrthographicSizeFor(least, right, centreX_, halfHeight, aspect);
+    const float size = OrthographicSizeFor(least, most, centreX_, halfHeight, aspect);
     if (camera->orthographicSize != size) camera->orthographicSize = size;
 }

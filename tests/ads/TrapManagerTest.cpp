@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/device/Screen.h"
 #include "engine/host/headless/HeadlessHost.h"
@@ -76,6 +78,63 @@ TEST_F(TrapManagerTest, EveryNthClearScreenGetsATrap) {
     EXPECT_FALSE(t.NeedShow(TrapManager::Location::Result));
     EXPECT_EQ(engine::Prefs::Global().GetInt("tcResult"), 0);
     engine::Screen::SetSize(1080, 1920);
+}
+
+// Whatever text is stored in place of the measurements, reading it is safe: only a flat array of
+// stays counts, and the next measurement writes a sound list over anything else.
+TEST_F(TrapManagerTest, StoredMeasurementsThatAreNotAFlatListReadAsNone) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<int64_t> read;
+    };
+    const Case cases[] = {
+        {"numbers", "[812,1530,990]", {812, 1530, 990}},
+        {"decimal texts", R"(["812", 1530])", {812, 1530}},
+        {"more than three keeps the newest", "[1,2,3,4,5]", {3, 4, 5}},
+        {"empty text", "", {}},
+        {"not json", "[812,", {}},
+        {"object", R"({"a": 1})", {}},
+        {"nested array", "[1,[2],3]", {}},
+        {"deeply nested", std::string(100000, '[') + std::string(100000, ']'), {}},
+        {"fraction", "[1.5]", {}},
+        {"negative", "[-1, 5]", {}},
+        {"text that is no number", R"(["soon"])", {}},
+        {"null", "[null]", {}},
+        {"beyond 64 bits", "[99999999999999999999]", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Prefs::Global().SetString("tmResult", c.text);
+        EXPECT_EQ(TrapManager::GetMeasurements(TrapManager::Location::Result), c.read);
+        TrapManager& t = TrapManager::Instance();
+        // No crash and a number, whatever was stored.
+        EXPECT_GE(t.GetDelayMillSecond(TrapManager::Location::Result), 0.0f);
+        t.StartMeasurement(TrapManager::Location::Result);
+        host.RunSeconds(1.0);
+        t.StopMeasurement(TrapManager::Location::Result);
+        std::vector<int64_t> expected = c.read;
+        if (expected.size() >= TrapManager::kMaxMeasurements) expected.erase(expected.begin());
+        expected.push_back(1000);
+        EXPECT_EQ(TrapManager::GetMeasurements(TrapManager::Location::Result), expected);
+    }
+}
+
+TEST_F(TrapManagerTest, AStoredCountOutOfRangeIsReadAsACount) {
+    WriteStatus(3, R"([{"avarage":1,"appear":1}])");
+    TrapManager& t = TrapManager::Instance();
+    struct Case {
+        int32_t stored;
+        bool shown;
+        int32_t after;
+    };
+    for (const Case& c : {Case{2147483647, true, 0}, Case{-2147483648, false, 1},
+                          Case{-5, false, 1}, Case{1, false, 2}, Case{2, true, 0}}) {
+        SCOPED_TRACE(c.stored);
+        engine::Prefs::Global().SetInt("tcResult", c.stored);
+        EXPECT_EQ(t.NeedShow(TrapManager::Location::Result), c.shown);
+        EXPECT_EQ(engine::Prefs::Global().GetInt("tcResult"), c.after);
+    }
 }
 
 }  // namespace

@@ -121,6 +121,8 @@ TEST_F(ShareImageTest, ACopyReplacesAnOldFile) {
     storage_test::WriteFile(environment.DataDir() / "icon.png", "old");
     EXPECT_TRUE(AppDelegate::CopyShareImage("Share/icon.png"));
     EXPECT_EQ(Written("icon.png").substr(0, 4), "\x89PNG");
+    // Already a PNG: written as it is, not encoded again.
+    EXPECT_EQ(Written("icon.png"), storage_test::ReadFile(resources_ / "Share/icon.png"));
     const auto decoded =
         engine::DecodeImage(*engine::FileSystem::ReadAllBytes(environment.DataDir() / "icon.png"));
     ASSERT_TRUE(decoded);

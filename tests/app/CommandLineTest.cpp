@@ -58,8 +58,11 @@ TEST(CommandLine, RejectsContradictionsWithAReason) {
         {{"--screenshot", "x.png", "--frames", "0"}, "at least one frame"},
         {{"--screenshot"}, "needs a value"},
         {{"--screenshot", ""}, "file name"},
+        {{"--scene", ""}, "--scene takes a scene name"},
+        {{"--headless", "--scene", "", "--frames", "1"}, "--scene takes a scene name"},
         {{"--frames", "-3"}, "whole number"},
         {{"--fullscreen"}, "unknown argument"},
+        {{"--buy-skins"}, "need --autoplay"},
         {{"--window-size", "390"}, "such as 390x844"},
         {{"--window-size", "0x844"}, "such as 390x844"},
         {{"--window-size", "390x844x2"}, "such as 390x844"},
@@ -70,6 +73,16 @@ TEST(CommandLine, RejectsContradictionsWithAReason) {
         EXPECT_FALSE(Parse(c.args, &error)) << c.args[0];
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
+}
+
+TEST(CommandLine, TheBotBuysSkinsOnlyWhenAsked) {
+    auto plain = Parse({"--autoplay", "8"});
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->buySkins);
+    auto buying = Parse({"--autoplay", "8", "--buy-skins"});
+    ASSERT_TRUE(buying);
+    EXPECT_TRUE(buying->buySkins);
+    EXPECT_TRUE(buying->headless);
 }
 
 TEST(CommandLine, WindowSizeAndHelp) {
@@ -126,6 +139,40 @@ TEST(CommandLine, RejectsLockBenchCountsOutOfRangeOrWithoutTheBench) {
         {{"--scene", "LockBench", "--pins"}, "needs a value"},
         {{"--pins", "4"}, "need --scene LockBench"},
         {{"--scene", "PlayShopScene", "--key-parts", "8"}, "need --scene LockBench"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Parse(c.args, &error)) << c.args.back();
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+}
+
+TEST(CommandLine, TreasuresByNameInAnyCase) {
+    auto reveal = Parse({"--scene", "TreasureBench", "--treasure", "cAt"});
+    ASSERT_TRUE(reveal);
+    EXPECT_EQ(reveal->treasure, AppData::kTreasure::Cat);
+    auto chain = Parse({"--scene", "LockBench", "--key-chain", "banana", "--pins", "3"});
+    ASSERT_TRUE(chain);
+    EXPECT_EQ(chain->keyChain, AppData::kTreasure::Banana);
+    auto every = Parse({"--scene", "TreasureBench"});
+    ASSERT_TRUE(every);
+    EXPECT_FALSE(every->treasure);
+}
+
+TEST(CommandLine, RejectsUnknownTreasuresListingTheNames) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{"--scene", "TreasureBench", "--treasure", "Dog"},
+         "the treasures are Bag, Hat, Cup, Apple, Sofa, Cake, Bed, Cat, Lemon, Pear, Fan, Peach, "
+         "Dart, Lime, Banana, Note"},
+        {{"--scene", "TreasureBench", "--treasure", "None"}, "unknown treasure None"},
+        {{"--scene", "LockBench", "--key-chain", ""}, "unknown treasure"},
+        {{"--scene", "TreasureBench", "--treasure"}, "needs a value"},
+        {{"--treasure", "Cat"}, "--treasure needs --scene TreasureBench"},
+        {{"--scene", "TreasureBench", "--key-chain", "Cat"}, "--key-chain needs --scene LockBench"},
     };
     for (const Case& c : cases) {
         std::string error;

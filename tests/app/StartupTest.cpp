@@ -60,8 +60,12 @@ TEST_F(StartupTest, TheRootSceneLeadsThroughTheSplashToThePlayScene) {
     // The services of the root scene survived both loads.
     EXPECT_NE(PaxLib::AdManager::Instance(), nullptr);
     EXPECT_EQ(PlayingDataManager::Instance().GetPlaySceneName(), "PlayShopScene");
-    // The splash director showed the banner when it was created.
-    EXPECT_EQ(environment.ads->calls, std::vector<std::string>{"ShowBanner"});
+    // The ad manager started the SDK and armed banner, interstitial and rewarded video in this
+    // order; then the splash director showed the banner when it was created.
+    EXPECT_EQ(environment.ads->calls,
+              (std::vector<std::string>{"SetSdkKey", "Initialize", "CreateBanner(BottomCenter)",
+                                        "SetBannerBackgroundColor", "ShowBanner",
+                                        "LoadInterstitial", "LoadRewarded", "ShowBanner"}));
 }
 
 struct ClearedCase {

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/device/Application.h"
 #include "engine/storage/FileSystem.h"
+#include "engine/storage/StorageTestSupport.h"
 #include "support/GameEnvironment.h"
 #include "support/LogCapture.h"
 #include "support/TestStartup.h"
@@ -118,6 +122,52 @@ TEST_F(AppConfigReaderTest, TheShareImagePathIsTheFileNameInTheDataFolder) {
               environment.DataDir().string() + "/icon.PNG");
     EXPECT_EQ(AppConfigReader::GetShareImagePath("plain.jpg"),
               environment.DataDir().string() + "/plain.jpg");
+}
+
+// A settings file is checked at start: anything wrong is said by field name, never by value.
+TEST(AppConfigCheckTest, SaysWhatIsWrongWithASettingsFileWithoutItsValues) {
+    storage_test::TempDir dir;
+    const std::string secret = "sk-" + kSdkKey;  // no key of the right form: must not be quoted
+    struct Case {
+        const char* name;
+        std::optional<std::string> content;  // nothing: the path is missing
+        std::vector<std::string>
+            problems;  // parts of the problems, in order; none: the file is good
+    };
+    std::filesystem::create_directories(dir / "folder");
+    const Case cases[] = {
+        {"good",
+         R"({"MediationSdkKey_Android": ")" + kSdkKey + R"(", "AttributionApiKey": ")" +
+             kAttributionKey + R"("})",
+         {}},
+        {"empty object", "{}", {}},
+        {"missing", std::nullopt, {"cannot read it"}},
+        {"broken json", R"({"AttributionApiKey": ")" + secret, {"not JSON"}},
+        {"array", "[1]", {"not a JSON object"}},
+        {"deep", std::string(100, '[') + std::string(100, ']'), {"nested deeper"}},
+        {"wrong types",
+         R"({"MediationSdkKey_Android": 5, "AttributionApiKey": ")" + secret + R"(", "Color": ")" +
+             secret + R"("})",
+         {"AttributionApiKey does not have the form of its key", "unknown field Color",
+          "MediationSdkKey_Android is not a text"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path path = dir / (std::string(c.name) + ".json");
+        if (c.content) storage_test::WriteFile(path, *c.content);
+        const std::vector<std::string> problems = PaxLib::AppConfigReader::CheckSecretsFile(path);
+        ASSERT_EQ(problems.size(), c.problems.size());
+        for (size_t i = 0; i < problems.size(); ++i) {
+            EXPECT_NE(problems[i].find(c.problems[i]), std::string::npos) << problems[i];
+            EXPECT_EQ(problems[i].find(secret), std::string::npos) << problems[i];
+        }
+    }
+    EXPECT_EQ(PaxLib::AppConfigReader::CheckSecretsFile(dir / "folder").size(), 1u);
+    EXPECT_EQ(PaxLib::AppConfigReader::CheckSecretsFile("/dev/zero").size(), 1u);
+    storage_test::WriteFile(dir / "large.json",
+                            std::string(PaxLib::AppConfigReader::kMaxSecretsFileBytes + 1, ' '));
+    EXPECT_NE(PaxLib::AppConfigReader::CheckSecretsFile(dir / "large.json")[0].find("larger"),
+              std::string::npos);
 }
 
 }  // namespace

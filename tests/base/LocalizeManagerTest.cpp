@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/device/Application.h"
+#include "engine/host/common/Locale.h"
 #include "engine/host/headless/HeadlessHost.h"
 #include "engine/storage/Resources.h"
 #include "engine/storage/StorageTestSupport.h"
@@ -119,6 +120,31 @@ TEST_F(LocalizeTest, OneInstanceThatSurvivesSceneLoadsAndNoneAfterItIsDestroyed)
     // Another engine run is another application.
     engine::HeadlessHost next;
     EXPECT_NE(LocalizeManager::Instance(), nullptr);
+}
+
+// What the game makes of a desktop or browser locale: traditional Chinese where the region says
+// so.
+TEST(Locale, ChineseRegionsPickTheirScript) {
+    struct Case {
+        const char* locale;
+        PaxLib::SystemLanguage language;
+    };
+    using L = PaxLib::SystemLanguage;
+    const Case cases[] = {
+        {"zh_TW.UTF-8", L::ChineseTraditional},
+        {"zh-TW", L::ChineseTraditional},
+        {"zh_HK", L::ChineseTraditional},
+        {"zh-Hant", L::ChineseTraditional},
+        {"zh_CN.UTF-8", L::ChineseSimplified},
+        {"zh-Hans-CN", L::ChineseSimplified},
+        {"zh", L::Chinese},
+        {"ja_JP.UTF-8", L::Japanese},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PaxLib::LocalizeManager::LanguageOfTag(engine::LanguageFromLocale(c.locale)),
+                  c.language)
+            << c.locale;
+    }
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <set>
 
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
+#include "engine/storage/Prefs.h"
 #include "lockkey/CylinderController.h"
 #include "lockkey/LockKeyRig.h"
 #include "progress/SkinTypes.h"
@@ -170,13 +172,22 @@ TEST_F(KeyControllerTest, TheSelectedSkinDressesTheKeyAndTheOthersGo) {
 }
 
 TEST_F(KeyControllerTest, AnUnknownSkinLeavesTheTemplateMaterials) {
-    UserDataHelper::SetSelectedSkinId(kSkinType::Key, 0);
+    UserDataHelper::SetSelectedSkinId(kSkinType::Key, 99);
     rig.Build(3, 6);
     rig.host.RunFrame();
     for (const auto& skin : rig.key->_mSkinObjects) EXPECT_FALSE(skin);
     EXPECT_FALSE(rig.key->EdgeMaterial());
     const auto* part = rig.key->KeyParts().front();
     EXPECT_EQ(part->GetComponent<engine::Renderer>()->SharedMaterial()->name, "KeyBlade");
+}
+
+TEST_F(KeyControllerTest, AStoredIdBelowOneWearsTheFirstSkin) {
+    engine::Prefs::Global().SetInt("skin_key", INT_MIN);
+    rig.Build(3, 6);
+    rig.host.RunFrame();
+    const auto& skins = rig.key->_mSkinObjects;
+    for (size_t i = 0; i < skins.size(); ++i) EXPECT_EQ(static_cast<bool>(skins[i]), i == 0) << i;
+    EXPECT_TRUE(rig.key->EdgeMaterial());
 }
 
 TEST_F(KeyControllerTest, TheCopyInTheDoorMirrorsTheSlideAndTheTurn) {
@@ -232,6 +243,31 @@ TEST_F(KeyControllerTest, TheCopyInTheDoorMirrorsTheSlideAndTheTurn) {
     rig.key->Owner().GetNode().SetLocalPosition({rig.key->MinMove(), 0, 0});
     rig.host.RunFrame();
     EXPECT_EQ(copy.GetNode().LocalPosition(), before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KeyControllerTest, HandedOverAsTheTurnBackEndsTheCopyStandsStraight) {
+    // The turn back ends in the frame of the hand-over: the copy must not keep the angle of the
+    // frame before (2.5 degrees at 60 frames a second).
+    rig.Build(5, 8);
+    engine::SceneObject& copy = *rig.key->VisualizeKeyObject();
+    rig.host.RunFrame();
+    rig.SlideTo(rig.key->CorrectPositionX());
+    rig.host.RunFrame();
+    const float straight = copy.GetNode().LocalEulerAngles().x;
+    engine::SceneObject* cylinderParent = rig.door->CylinderObject()->Parent();
+    bool handedOver = false;
+    rig.lock->delegateDidOpen.Add([&] {
+        rig.key->SetVisualizeKeyParent(cylinderParent);
+        handedOver = true;
+    });
+    rig.key->AutoOpen();
+    for (int i = 0; i < 120 && !handedOver; ++i) rig.host.RunFrame();
+    ASSERT_TRUE(handedOver);
+    EXPECT_NEAR(engine::mathf::DeltaAngle(straight, copy.GetNode().LocalEulerAngles().x), 0, 0.01);
 }
 
 }  // namespace

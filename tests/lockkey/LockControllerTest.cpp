@@ -364,3 +364,33 @@ TEST_F(LockControllerTest, TheGapIsToTheNearestKeyPartAtOrLeftOfTheFirstPin) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LockControllerTest, TheBackOfTheHousingHidesTheTipOfTheLongestKey) {
+    // Ten pins and seventeen parts, as on stage 21: seven parts beyond the last pin.
+    rig.Build(10, 17);
+    rig.key->TouchStart({0, 0, 0});
+    rig.key->TouchMove({5000, 0, 0});  // fully in
+    rig.host.RunFrame();
+    engine::SceneObject* back = rig.lock->_mBodyBackObject.Get();
+    ASSERT_NE(back, nullptr);
+    const engine::Bounds cap = back->GetComponent<engine::Renderer>()->Bounds();
+    const engine::Bounds body = rig.lock->_mBodyObject->GetComponent<engine::Renderer>()->Bounds();
+    engine::Bounds tip{};
+    bool first = true;
+    for (auto* r : rig.key->Owner().GetComponentsInChildren<engine::Renderer>()) {
+        const engine::Bounds b = r->Bounds();
+        if (first || b.Max().x > tip.Max().x) tip = b;
+        first = false;
+    }
+    ASSERT_FALSE(first);
+    // The key's farthest part reaches past the body, but not past the back block, which joins
+    // the body and stands nearer the side camera (which looks along +z) than the blade.
+    EXPECT_GT(tip.Max().x, body.Max().x);
+    EXPECT_LT(tip.Max().x, cap.Max().x);
+    EXPECT_NEAR(cap.Min().x, body.Max().x, 0.05f);
+    EXPECT_LT(cap.Min().z, tip.Min().z);
+}
+
+}  // namespace

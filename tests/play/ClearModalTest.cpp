@@ -53,7 +53,7 @@ TEST_F(ClearModalTest, FortyFiveCoinsTripleToOneHundredThirtyFive) {
 }
 
 TEST_F(ClearModalTest, WithoutAVideoOnlyNextShowsWhereTheRewardButtonWas) {
-    ads->rewardedReady = false;
+    ads->SetReady(sdk::ScriptedAdMediationSdk::Kind::Rewarded, false);
     ClearModal& m = Open(45);
     Arrange();
     EXPECT_FALSE(m._mBtnReward->Owner().ActiveSelf());
@@ -75,7 +75,8 @@ TEST_F(ClearModalTest, NoThanksTappedTwiceRaisesOnNextOnce) {
 TEST_F(ClearModalTest, RewardWithNoVideoLeftDoesNothingAndStaysResponsive) {
     ClearModal& m = Open(30);
     Arrange();
-    ads->rewardedReady = false;  // gone between the arrangement and the tap
+    ads->SetReady(sdk::ScriptedAdMediationSdk::Kind::Rewarded,
+                  false);  // gone between the arrangement and the tap
     Tap(Reward(m));
     EXPECT_EQ(rewards, 0);
     EXPECT_EQ(UserDataHelper::GetHasCoin(), 0);
@@ -87,8 +88,8 @@ TEST_F(ClearModalTest, RewardWithNoVideoLeftDoesNothingAndStaysResponsive) {
 TEST_F(ClearModalTest, AVideoClosedEarlyPaysNothingAndKeepsBothButtons) {
     ClearModal& m = Open(30);
     Arrange();
-    ads->rewardedOutcome = sdk::RecordingAdMediationSdk::Outcome::ClosedEarly;
-    ads->answerAtOnce = false;
+    ads->rewarded.outcome = sdk::ScriptedAdMediationSdk::Outcome::ClosedEarly;
+    ads->rewarded.answerAtOnce = false;
     Tap(Reward(m));
     EXPECT_FALSE(m.UserInteractionEnabled());  // while the video plays
     Tap(NoThanks(m));
@@ -140,7 +141,7 @@ TEST_F(TrapTest, AfterTheDelayThePanelShowsAtATrapLocation) {
     host.RunSeconds(0.2);
     EXPECT_TRUE(trap->Owner().ActiveSelf());
     EXPECT_FALSE(timer.Pending());
-    EXPECT_EQ(ads->calls[ads->calls.size() - 2], "ShowRectangle(Center)");
+    EXPECT_TRUE(CentreRectangleShowing());
     trap->OnClickClose();
     EXPECT_FALSE(trap->Owner().ActiveSelf());
 }

@@ -129,6 +129,7 @@ namespace {
 TEST_F(HudTest, ThePlayHudBuildsEveryPartAndTheTrapPanelCloses) {
     content::HudParts hud;
     content::BuildPlayHud(e, canvas->Owner(), hud);
+    content::BuildTrapPanel(canvas->Owner(), hud);
     ASSERT_TRUE(hud.header && hud.footer && hud.progress && hud.guideVertical &&
                 hud.guideHorizontal && hud.orderBubble && hud.reactionText && hud.playUiContainer &&
                 hud.breakButton && hud.trapModal);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 
@@ -17,13 +19,19 @@
 #include "lockkey/KeyController.h"
 #include "lockkey/LockController.h"
 #include "play/Autoplay.h"
+#include "play/ClearModal.h"
 #include "play/PlayHeaderController.h"
 #include "play/PlayShopSceneDirector.h"
 #include "play/PlayingDataManager.h"
 #include "play/ProgressController.h"
+#include "play/TrapModal.h"
 #include "progress/UserDataHelper.h"
+#include "remote/RequestDataManager.h"
 #include "sdk/AdMediationSdk.h"
+#include "sdk/AdPlaceholders.h"
+#include "sdk/AttributionSdk.h"
 #include "support/GameEnvironment.h"
+#include "support/TestStartup.h"
 
 namespace {
 
@@ -33,8 +41,8 @@ class PlaySceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Random::InitState(7);
-        ads->rewardedReady = false;
-        ads->interstitialReady = false;
+        ads->SetReady(sdk::ScriptedAdMediationSdk::Kind::Rewarded, false);
+        ads->SetReady(sdk::ScriptedAdMediationSdk::Kind::Interstitial, false);
         content::RegisterPlayScene(e);
     }
     void Start(int stage) {
@@ -79,7 +87,7 @@ protected:
 
     // A private data folder, stored settings and SDK stand-ins, put back afterwards.
     GameEnvironment env;
-    std::shared_ptr<sdk::RecordingAdMediationSdk>& ads = env.ads;
+    std::shared_ptr<sdk::ScriptedAdMediationSdk>& ads = env.ads;
     engine::HeadlessHost host;
     engine::Engine& e = host.GetEngine();
     std::ostringstream out;
@@ -189,8 +197,8 @@ TEST_F(PlaySceneTest, ATouchThatBeginsOverTheUiLeavesTheKeyAlone) {
 }
 
 TEST_F(PlaySceneTest, AWatchedRewardSkipsTheInterstitial) {
-    ads->rewardedReady = true;
-    ads->interstitialReady = true;
+    ads->SetReady(sdk::ScriptedAdMediationSdk::Kind::Rewarded, true);
+    ads->SetReady(sdk::ScriptedAdMediationSdk::Kind::Interstitial, true);
     e.CreateObject("AdManager").AddComponent<PaxLib::AdManager>();
     Start(1);
     AutoplayOptions options;
@@ -199,6 +207,192 @@ TEST_F(PlaySceneTest, AWatchedRewardSkipsTheInterstitial) {
     ASSERT_TRUE(PlayUntil(bot, [&] { return PlayingDataManager::Instance().StageNo() == 2; }));
     EXPECT_EQ(UserDataHelper::GetHasCoin(), 45);
     EXPECT_EQ(std::count(ads->calls.begin(), ads->calls.end(), "ShowInterstitial"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlaySceneTest, OnlyTheFirstPlayOfStageFiveReportsItsMilestoneToAttribution) {
+    auto attribution = std::make_shared<sdk::RecordingAttributionSdk>();
+    ChangeStartup([&](sdk::StartupDesc& d) { d.services.attribution = attribution; });
+    std::vector<std::string> sent;
+    for (int stage : {4, 5, 6, 5}) {
+        Start(stage);
+        AutoplayBot bot(host, {}, out);
+        ASSERT_TRUE(PlayUntil(bot, [&] { return Director().Status() == Status::Playing; }));
+        for (const auto& call : attribution->calls)
+            if (call.operation == "send_event") sent.push_back(call.name);
+        attribution->calls.clear();
+    }
+    EXPECT_EQ(sent, std::vector<std::string>{"level_start_5"});
+}
+
+}  // namespace
+
+namespace {
+
+// The play scene with the visible ad placeholders, a status document that asks for a trap on
+// every clear screen after half a second, and the rectangle sources prepared as the splash does.
+class TrapOverClearTest : public PlaySceneTest {
+protected:
+    void SetUp() override {
+        PlaySceneTest::SetUp();
+        ChangeStartup([](sdk::StartupDesc& d) { sdk::UsePlaceholderAds(d.services); });
+        WriteStatus(1);
+        e.CreateObject("AdManager").AddComponent<PaxLib::AdManager>();
+        host.RunFrame();
+        PaxLib::AdManager::Instance()->SetupRectangle();
+    }
+
+    static void WriteStatus(int trapTiming) {
+        nlohmann::json status = nlohmann::json::object();
+        for (std::string prefix : {"", "foreign_"}) {
+            for (const char* key :
+                 {"admob_ratio", "adg_ratio", "trap_admob_ratio", "trap_adg_ratio"})
+                status[prefix + key] = 1;
+            status[prefix + "trap_timing"] = trapTiming;
+        }
+        const nlohmann::json doc = {{"status", status},
+                                    {"trap_a", {{{"avarage", 1000}, {"appear", 0.5}}}}};
+        std::filesystem::create_directories(RequestDataManager::GetDirectoryPath());
+        std::ofstream(RequestDataManager::GetFilePath()) << doc.dump();
+    }
+    // Screen rectangle of a UI object.
+    static engine::Rect ScreenRect(engine::SceneObject& o) {
+        const auto c = o.GetComponent<engine::RectTransform>()->WorldCorners();
+        const auto* canvas = o.GetComponentInParent<engine::Canvas>();
+        const engine::Vec2 a = canvas->WorldToScreen(c[0]);
+        const engine::Vec2 b = canvas->WorldToScreen(c[2]);
+        return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+    }
+    static bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+        return a.x < b.XMax() && b.x < a.XMax() && a.y < b.YMax() && b.y < a.YMax();
+    }
+    // The rectangle placeholder on screen now, if any.
+    engine::SceneObject* ShownRectangle() {
+        for (engine::SceneObject* o : e.AllObjects())
+            if ((o->Name() == "AdNetworkRectanglePlaceholder" ||
+                 o->Name() == "RectangleSdkPlaceholder") &&
+                o->ActiveInHierarchy())
+                return &o->GetNode().Find("Rectangle")->Owner();
+        return nullptr;
+    }
+    void TapAt(engine::Vec2 at) {
+        host.FingerDown(at);
+        host.RunFrame();
+        host.FingerUp(at);
+        host.RunFrame();
+    }
+};
+
+TEST_F(TrapOverClearTest, TheTrapPanelOpensAboveTheClearCardAndItsCloseButtonIsReachable) {
+    Start(1);
+    AutoplayBot bot(host, {}, out);
+    ASSERT_TRUE(PlayUntil(bot, [&] { return Director().Status() == Status::Clear; }));
+    ClearModal* clear = Director().CurrentClear();
+    ASSERT_NE(clear, nullptr);
+    engine::SceneObject& next = *clear->_mBtnNoThanks;
+    ASSERT_TRUE(
+        RunUntil([&] { return clear->UserInteractionEnabled() && next.ActiveInHierarchy(); }, 5));
+
+    // The result rectangle sits at the bottom, below every button of the card.
+    engine::SceneObject* rectangle = ShownRectangle();
+    ASSERT_NE(rectangle, nullptr);
+    const engine::Rect result = ScreenRect(*rectangle);
+    EXPECT_NEAR(result.y, 0, 2);
+    EXPECT_FALSE(Overlap(ScreenRect(next), result));
+    if (clear->_mBtnReward && clear->_mBtnReward->Owner().ActiveInHierarchy()) {
+        EXPECT_FALSE(Overlap(ScreenRect(clear->_mBtnReward->Owner()), result));
+    }
+
+    TrapModal& trap = *Director()._mTrapModal;
+    ASSERT_TRUE(RunUntil([&] { return trap.Showing(); }, 5));
+    host.RunFrame();
+    // The panel comes after the modal field in the root canvas: it draws and takes taps above.
+    engine::SceneObject* field = e.FindWithTag("ModalFiled");
+    ASSERT_EQ(field->Parent(), trap.Owner().Parent());
+    EXPECT_GT(trap.Owner().GetNode().SiblingIndex(), field->GetNode().SiblingIndex());
+
+    rectangle = ShownRectangle();
+    ASSERT_NE(rectangle, nullptr);
+    const engine::Rect ad = ScreenRect(*rectangle);
+    EXPECT_NEAR(ad.Center().y, 960, 2);  // a trap's rectangle sits in the centre
+    engine::SceneObject& close = trap.PanelObject().GetNode().Find("BtnClose")->Owner();
+    const engine::Rect closeRect = ScreenRect(close);
+    EXPECT_FALSE(Overlap(closeRect, ad)) << "the rectangle covers the close button";
+    // Under the panel the clear card's buttons wait; the close button takes the tap.
+    int nexts = 0;
+    clear->OnNext.Add([&] { ++nexts; });
+    TapAt(closeRect.Center());
+    EXPECT_FALSE(trap.Showing());
+    EXPECT_EQ(nexts, 0);
+    host.RunFrame();
+
+    // The banner is back, below the card's buttons, and the card goes on.
+    engine::SceneObject* banner = e.Find("BannerPlaceholder");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_FALSE(Overlap(ScreenRect(banner->GetNode().Find("Strip")->Owner()), ScreenRect(next)));
+    TapAt(ScreenRect(next).Center());
+    EXPECT_EQ(nexts, 1);
+}
+
+TEST_F(TrapOverClearTest, TheBotLingersClosesTheTrapsAndPlaysOn) {
+    Start(1);
+    AutoplayOptions options;
+    options.stages = 3;
+    options.linger = 1;
+    AutoplayBot bot(host, options, out);
+    const double started = e.Time().time;
+    EXPECT_EQ(bot.Run(), 0) << out.str();
+    EXPECT_GE(PlayingDataManager::Instance().StageNo(), 3);
+    EXPECT_GT(e.Time().time - started, 3.0);
+    const std::string lines = out.str();
+    size_t traps = 0;
+    for (size_t at = lines.find("trap closed"); at != std::string::npos;
+         at = lines.find("trap closed", at + 1))
+        ++traps;
+    EXPECT_EQ(traps, 3u) << lines;
+}
+
+TEST_F(PlaySceneTest, TheBotGivesUpNamingTheScreenItIsStuckOn) {
+    Start(1);
+    AutoplayOptions options;
+    options.stuckTimeout = 30;
+    AutoplayBot bot(host, options, out);
+    // A panel of the game's own that the bot has no policy for covers everything.
+    ASSERT_TRUE(PlayUntil(bot, [&] { return Director().Status() == Status::Title; }));
+    e.Destroy(*e.FindObjectOfType<PlayShopSceneDirector>());
+    EXPECT_EQ(bot.Run(), 1);
+    EXPECT_NE(out.str().find("stuck on"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("30 s"), std::string::npos) << out.str();
+}
+
+TEST_F(PlaySceneTest, DevelopmentDebugButtonsAddCoinsAndAdvanceTheStage) {
+    ChangeStartup([](sdk::StartupDesc& d) { d.host.developmentBuild = true; });
+    Start(3);
+    AutoplayBot bot(host, {}, out);
+    ASSERT_TRUE(PlayUntil(bot, [&] { return Director().Status() == Status::Playing; }));
+    auto tap = [&](const char* name) {
+        engine::Node* node =
+            e.FindObjectOfType<PlayHeaderController>()->Owner().GetNode().Find(name);
+        ASSERT_NE(node, nullptr) << name;
+        engine::SceneObject* button = &node->Owner();
+        const auto c = button->GetComponent<engine::RectTransform>()->WorldCorners();
+        const engine::Vec2 at =
+            button->GetComponentInParent<engine::Canvas>()->WorldToScreen((c[0] + c[2]) * 0.5f);
+        host.FingerDown(at);
+        host.RunFrame();
+        host.FingerUp(at);
+        host.RunFrame();
+    };
+    const int coins = UserDataHelper::GetHasCoin();
+    tap("DebugCenter");
+    EXPECT_EQ(UserDataHelper::GetHasCoin(), coins + 10000);
+    tap("DebugLeft");
+    host.RunFrame();
+    EXPECT_EQ(PlayingDataManager::Instance().StageNo(), 4);
+    EXPECT_EQ(Director().Data()->StageNo, 4);
 }
 
 }  // namespace

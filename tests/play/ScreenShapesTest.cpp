@@ -87,8 +87,8 @@ class ScreenShapesTest : public ::testing::TestWithParam<Shape> {
 protected:
     void SetUp() override {
         engine::Random::InitState(11);
-        env.ads->rewardedReady = false;
-        env.ads->interstitialReady = false;
+        env.ads->SetReady(sdk::ScriptedAdMediationSdk::Kind::Rewarded, false);
+        env.ads->SetReady(sdk::ScriptedAdMediationSdk::Kind::Interstitial, false);
         content::RegisterPlayScene(e);
     }
     PlayShopSceneDirector& Director() { return *e.FindObjectOfType<PlayShopSceneDirector>(); }
@@ -132,7 +132,10 @@ TEST_P(ScreenShapesTest, EverythingInPlaceAndTheKeyFollowsTheFingerAlike) {
     // Drawn fully back, the key (bow included) and the whole lock lie inside the side view.
     EXPECT_TRUE(Projected(side, key.Owner()).Inside(panel)) << shape.name;
     const ScreenRect lockRect = Projected(side, lock.Owner());
-    EXPECT_TRUE(lockRect.Inside(panel)) << shape.name;
+    EXPECT_TRUE(lockRect.Inside(panel))
+        << shape.name << " lock " << lockRect.x0 << "," << lockRect.y0 << ".." << lockRect.x1 << ","
+        << lockRect.y1 << " panel " << panel.x0 << "," << panel.y0 << ".." << panel.x1 << ","
+        << panel.y1;
 
     // The break button (as it shows near the end; the director hides it again next frame) and
     // the swipe guide keep off the lock.
@@ -149,7 +152,9 @@ TEST_P(ScreenShapesTest, EverythingInPlaceAndTheKeyFollowsTheFingerAlike) {
         const engine::Vec2 s = canvas->WorldToScreen(c);
         g = {std::min(g.x0, s.x), std::min(g.y0, s.y), std::max(g.x1, s.x), std::max(g.y1, s.y)};
     }
-    EXPECT_FALSE(g.Overlaps(lockRect)) << shape.name;
+    EXPECT_FALSE(g.Overlaps(lockRect))
+        << shape.name << " guide " << g.x0 << "," << g.y0 << ".." << g.x1 << "," << g.y1 << " lock "
+        << lockRect.x0 << "," << lockRect.y0 << ".." << lockRect.x1 << "," << lockRect.y1;
 
     // A slide of a tenth of the screen's width moves the key by the same amount on every shape:
     // 0.003 units per pixel of the 1080-wide reference.

@@ -157,22 +157,92 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"JsonArray", {200, "OK", {}, "[1, 2, 3]"}, "not a JSON object"},
         FailureCase{"InvalidUtf8",
                     {200, "OK", {}, "{\"status\": {\"review_url\": \"\xff\xfe\"}}"},
-                    "not a JSON object"},
-        FailureCase{"NotJson", {200, "OK", {}, "<html>maintenance</html>"}, "not a JSON object"},
+                    "not JSON"},
+        FailureCase{"NotJson", {200, "OK", {}, "<html>maintenance</html>"}, "not JSON"},
         FailureCase{"TooDeep",
                     {200, "OK", {}, "{\"a\":" + std::string(200, '[') + "}"},
-                    "not a JSON object"}),
+                    "nested deeper than 64"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(RequestDataManagerTest, ABodyOfSeveralMegabytesIsCachedWhole) {
+// A status document with `rows` rows of "trap_a", padded with `padding` bytes.
+std::string DocumentWith(std::size_t rows, std::size_t padding = 0) {
     json document = json::parse(StatusDocument(7));
-    document["padding"] = std::string(3 * 1024 * 1024, 'p');
-    const std::string body = document.dump();
+    document["trap_a"] = json::array();
+    for (std::size_t i = 0; i < rows; ++i)
+        document["trap_a"].push_back({{"avarage", 100}, {"appear", 1}});
+    if (padding > 0) document["padding"] = std::string(padding, 'p');
+    return document.dump();
+}
+
+// Documents that are JSON objects but no status document the game can use: the answer is
+// refused and the previous cache stays.
+INSTANTIATE_TEST_SUITE_P(
+    Documents, RequestFailureTest,
+    ::testing::Values(
+        FailureCase{"Empty", {200, "OK", {}, "{}"}, "without a \"status\" object"},
+        FailureCase{"StatusNotAnObject",
+                    {200, "OK", {}, R"({"status": [1], "trap_a": []})"},
+                    "without a \"status\" object"},
+        FailureCase{"TrapTableNotAnArray",
+                    {200, "OK", {}, R"({"status": {}, "trap_a": {"avarage": 1}})"},
+                    "\"trap_a\" is not an array"},
+        FailureCase{"TooManyTrapRows",
+                    {200, "OK", {}, DocumentWith(RequestDataManager::kMaxTrapRows + 1)},
+                    "rows, more than"},
+        FailureCase{"ManySmallObjects",
+                    {200,
+                     "OK",
+                     {},
+                     R"({"status": {}, "trap_a": [)" +
+                         [] {
+                             std::string rows = "{}";
+                             for (int i = 1; i < 60000; ++i) rows += ",{}";
+                             return rows;
+                         }() +
+                         "]}"},
+                    "rows, more than"},
+        FailureCase{"LargerThanTheCap",
+                    {200, "OK", {}, DocumentWith(1, RequestDataManager::kMaxDocumentBytes)},
+                    "Request Error"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RequestDataManagerTest, ADocumentAtTheLimitsIsCachedWhole) {
+    const std::string body = DocumentWith(RequestDataManager::kMaxTrapRows, 100 * 1024);
+    ASSERT_LE(body.size(), RequestDataManager::kMaxDocumentBytes);
     server.SetReply({200, "OK", {}, body});
     Request();
     ASSERT_TRUE(RunFramesUntil(host, [&] { return successes + failures > 0; }));
     EXPECT_EQ(successes, 1);
     EXPECT_EQ(Cache(), body);
+}
+
+TEST(RequestDataManagerDocument, ReadsOnlyStatusDocuments) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool read;
+    };
+    const Case cases[] = {
+        {"status only", R"({"status": {}})", true},
+        {"status and table", R"({"status": {}, "trap_a": []})", true},
+        {"other members", R"({"status": {}, "x": [[[1]]]})", true},
+        {"empty object", "{}", false},
+        {"status null", R"({"status": null})", false},
+        {"table null", R"({"status": {}, "trap_a": null})", false},
+        {"array", "[]", false},
+        {"64 levels", R"({"status": {}, "x": )" + std::string(63, '[') + std::string(63, ']') + "}",
+         true},
+        {"65 levels", R"({"status": {}, "x": )" + std::string(64, '[') + std::string(64, ']') + "}",
+         false},
+        {"brackets in texts", R"({"status": {"review_url": ")" + std::string(100, '[') + R"(\""}})",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string reason;
+        EXPECT_EQ(RequestDataManager::ReadDocument(c.text, &reason).has_value(), c.read) << reason;
+        EXPECT_EQ(reason.empty(), c.read);
+    }
 }
 
 TEST_F(RequestDataManagerTest, ASilentServerFailsAt5000MillisecondsAndItsLateAnswerIsIgnored) {
@@ -206,6 +276,10 @@ TEST_F(RequestDataManagerTest, ReadJsonFallsBackToTheDefaultDocument) {
     const auto fromDamaged = RequestDataManager::ReadJson();
     ASSERT_TRUE(fromDamaged);
     EXPECT_TRUE(fromDamaged->contains("trap_a"));
+    // So does a cache left by an older build that took any object.
+    engine::WriteFileAtomically(RequestDataManager::GetFilePath(), "{}");
+    EXPECT_EQ(RequestDataManager::ReadJson(), fromDamaged);
+    EXPECT_EQ(StatusDataReader::ReadStatusData(false).TrapTimng, 3);
 
     engine::FileSystem::Delete(RequestDataManager::GetFilePath());
     EXPECT_FALSE(RequestDataManager::HasJson());
@@ -258,7 +332,8 @@ INSTANTIATE_TEST_SUITE_P(
         SplashCase{"WithoutDate", {200, "OK", {}, StatusDocument(3)}, true},
         SplashCase{"NotFound", {404, "Not Found", {}, ""}, false},
         SplashCase{"JsonArray", {200, "OK", {}, "[]"}, false},
-        SplashCase{"SeveralMegabytes", {200, "OK", {}, WithPadding().dump()}, true},
+        SplashCase{"SeveralMegabytes", {200, "OK", {}, WithPadding().dump()}, false},
+        SplashCase{"NoStatusObject", {200, "OK", {}, R"({"trap_a": []})"}, false},
         SplashCase{"InvalidUtf8", {200, "OK", {}, "{\"x\": \"\xc3\x28\"}"}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -114,11 +114,18 @@ TEST_F(StatusDataReaderTest, TheDefaultDocumentCarriesEveryKeyOfBothSets) {
     EXPECT_FALSE((*document)["trap_a"].empty());
 }
 
-TEST_F(StatusDataReaderTest, ADocumentWithoutStatusReadsAsZeros) {
-    Cache({{"trap_a", json::array()}});
-    const StatusData data = StatusDataReader::ReadStatusData(false);
-    EXPECT_EQ(data.InterstitialStartSecond, 0);
-    EXPECT_EQ(data.ReviewUrl, "");
+TEST_F(StatusDataReaderTest, ACacheWithoutStatusReadsAsTheDefaultDocument) {
+    engine::FileSystem::Delete(RequestDataManager::GetFilePath());
+    const StatusData defaults = StatusDataReader::ReadStatusData(false);
+    ASSERT_NE(defaults.InterstitialStartSecond, 0);
+    for (const json& cache : {json::object(), json{{"trap_a", json::array()}}, json{{"status", 1}},
+                              json{{"status", json::object()}, {"trap_a", 1}}}) {
+        SCOPED_TRACE(cache.dump());
+        Cache(cache);
+        const StatusData data = StatusDataReader::ReadStatusData(false);
+        EXPECT_EQ(data.InterstitialStartSecond, defaults.InterstitialStartSecond);
+        EXPECT_EQ(data.TrapTimng, defaults.TrapTimng);
+    }
 }
 
 struct WeightCase {

@@ -8,14 +8,6 @@
 
 namespace {
 
-struct Listener : sdk::AdMediationListener {
-    void OnInterstitialHidden() override {}
-    void OnInterstitialDisplayFailed(int) override {}
-    void OnRewardedReceivedReward() override {}
-    void OnRewardedHidden() override {}
-    void OnRewardedDisplayFailed(int) override {}
-};
-
 class StartupDescTest : public ::testing::Test {
 protected:
     void TearDown() override { sdk::Install(TestStartupDesc()); }
@@ -32,24 +24,15 @@ TEST_F(StartupDescTest, EmptyServicesGetTheStandInsAndNamedOnesAreUsed) {
     EXPECT_NE(dynamic_cast<sdk::JsonlProgressionAnalytics*>(s.progressionAnalytics.get()), nullptr);
     EXPECT_NE(dynamic_cast<sdk::JsonlEngineAnalytics*>(s.engineAnalytics.get()), nullptr);
     EXPECT_NE(dynamic_cast<sdk::HttpRemoteConfig*>(s.remoteConfig.get()), nullptr);
-    EXPECT_NE(dynamic_cast<sdk::RecordingAdMediationSdk*>(s.ads.get()), nullptr);
+    EXPECT_NE(dynamic_cast<sdk::ScriptedAdMediationSdk*>(s.ads.get()), nullptr);
     EXPECT_NE(dynamic_cast<sdk::RecordingAdNetworkSdk*>(s.adNetwork.get()), nullptr);
     EXPECT_NE(dynamic_cast<sdk::RecordingRectangleAdSdk*>(s.rectangleAds.get()), nullptr);
     EXPECT_NE(dynamic_cast<sdk::RecordingAttributionSdk*>(s.attribution.get()), nullptr);
+    EXPECT_NE(dynamic_cast<sdk::RecordingSocialSdk*>(s.social.get()), nullptr);
     // Installing again without it brings a fresh stand-in back.
     desc.services.haptics = nullptr;
     sdk::Install(desc);
     EXPECT_NE(&sdk::HapticsSdk(), haptics.get());
-}
-
-TEST_F(StartupDescTest, ANewAdSdkKeepsReportingToTheRegisteredListener) {
-    Listener listener;
-    sdk::AdSdk().SetListener(&listener);
-    auto ads = std::make_shared<sdk::RecordingAdMediationSdk>();
-    ChangeStartup([&](sdk::StartupDesc& d) { d.services.ads = ads; });
-    EXPECT_EQ(&sdk::AdSdk(), ads.get());
-    EXPECT_EQ(ads->Listener(), &listener);
-    sdk::AdSdk().SetListener(nullptr);
 }
 
 TEST_F(StartupDescTest, InstalledGivesBackTheHostPartAsInstalled) {

@@ -81,8 +81,8 @@ public:
 
     std::shared_ptr<sdk::JsonlProgressionAnalytics> progression =
         std::make_shared<sdk::JsonlProgressionAnalytics>();
-    std::shared_ptr<sdk::RecordingAdMediationSdk> ads =
-        std::make_shared<sdk::RecordingAdMediationSdk>();
+    std::shared_ptr<sdk::ScriptedAdMediationSdk> ads =
+        std::make_shared<sdk::ScriptedAdMediationSdk>();
     std::shared_ptr<sdk::RecordingAdNetworkSdk> adNetwork =
         std::make_shared<sdk::RecordingAdNetworkSdk>();
     std::shared_ptr<sdk::RecordingRectangleAdSdk> rectangleAds =

@@ -1,6 +1,6 @@
 #pragma once
 // A headless play-scene stand-in for the screens' tests: an empty store, no development build,
-// recording haptics and ad SDK, an ad manager, the root canvas with its modal container and the
+// recording haptics and ad SDKs, an ad manager, the root canvas with its modal container and the
 // modal templates. The headless screen is 1080 x 1920, the canvas reference, so canvas point
 // (x, y) from the centre is screen point (540 + x, 960 + y).
 
@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ads/AdManager.h"
 #include "base/Tags.h"
@@ -20,6 +21,7 @@
 #include "engine/storage/Prefs.h"
 #include "sdk/AdMediationSdk.h"
 #include "sdk/Haptics.h"
+#include "sdk/RectangleAdSdks.h"
 #include "support/TestStartup.h"
 
 class UiSceneFixture : public ::testing::Test {
@@ -30,9 +32,10 @@ protected:
             d.host.developmentBuild = false;
             d.services.haptics = haptics;
             d.services.ads = ads;
+            d.services.adNetwork = adNetwork;
+            d.services.rectangleAds = rectangleAds;
         });
         engine::Screen::SetSize(1080, 1920);
-        ads->answerAtOnce = true;
         e.CreateObject("AdManager").AddComponent<PaxLib::AdManager>();
         canvas = &content::AddRootCanvas(e);
         modalField = &e.CreateObject("ModalField", &canvas->Owner());
@@ -41,10 +44,27 @@ protected:
         content::RegisterModalTemplates(e);
         templates = &content::AddModalTemplateManager(e);
         host.RunFrame();
+        // As the splash does after the status download.
+        PaxLib::AdManager::Instance()->SetupRectangle();
+    }
+    // Whether the last rectangle shown sits at the centre (a trap) and is still on screen: one of
+    // the second ad network's trap views, or the rectangle-ad SDK's rectangle moved there.
+    bool CentreRectangleShowing() const {
+        const std::vector<std::string>& views = adNetwork->Calls();
+        for (auto it = views.rbegin(); it != views.rend(); ++it) {
+            if (it->ends_with(".Hide")) continue;
+            if (it->ends_with(".Show")) return !it->starts_with("0.");
+            break;
+        }
+        const std::vector<std::string>& r = rectangleAds->calls;
+        return r.size() >= 2 && r.back() == "Show" &&
+               r[r.size() - 2] == "ChangeLocation(CENTER,CENTER)";
     }
     void TearDown() override {
         ChangeStartup([](sdk::StartupDesc& d) {
             d.services.ads = nullptr;
+            d.services.adNetwork = nullptr;
+            d.services.rectangleAds = nullptr;
             d.services.haptics = nullptr;
             d.host.developmentBuild = std::nullopt;
         });
@@ -75,8 +95,12 @@ protected:
     engine::HeadlessHost host;
     engine::Engine& e = host.GetEngine();
     std::shared_ptr<sdk::RecordingHaptics> haptics = std::make_shared<sdk::RecordingHaptics>();
-    std::shared_ptr<sdk::RecordingAdMediationSdk> ads =
-        std::make_shared<sdk::RecordingAdMediationSdk>();
+    std::shared_ptr<sdk::ScriptedAdMediationSdk> ads =
+        std::make_shared<sdk::ScriptedAdMediationSdk>();
+    std::shared_ptr<sdk::RecordingAdNetworkSdk> adNetwork =
+        std::make_shared<sdk::RecordingAdNetworkSdk>();
+    std::shared_ptr<sdk::RecordingRectangleAdSdk> rectangleAds =
+        std::make_shared<sdk::RecordingRectangleAdSdk>();
     engine::Canvas* canvas = nullptr;
     engine::SceneObject* modalField = nullptr;
     PaxLib::ModalTemplateManager* templates = nullptr;

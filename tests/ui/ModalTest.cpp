@@ -2,10 +2,13 @@
 
 #include <memory>
 
+#include "content/ModalTemplates.h"
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Image.h"
+#include "play/GameOverModal.h"
+#include "play/PauseModal.h"
 #include "play/TitleModal.h"
 #include "progress/SkinDataReader.h"
 #include "progress/UserDataHelper.h"
@@ -69,6 +72,7 @@ TEST_F(ModalTest, HideRunsItsCallbackOnceAfterTheExitAnimationThenTheModalIsGone
 }
 
 TEST_F(ModalTest, AKindWithoutATemplateMakesNothing) {
+    templates->Templates[static_cast<size_t>(AppData::kModalType::Skin)].clear();
     EXPECT_EQ(templates->Create(AppData::kModalType::Skin, modalField), nullptr);
     EXPECT_EQ(templates->Create(6, modalField), nullptr);
     EXPECT_EQ(templates->Create(-1, modalField), nullptr);
@@ -253,6 +257,51 @@ TEST_F(ButtonAnimationTest, AppealStopLeavesScaleOneAndNoRotationForGood) {
     host.RunSeconds(2);
     EXPECT_EQ(o.GetNode().LocalScale(), engine::Vec3::One());
     EXPECT_NEAR(o.GetNode().Rotation().EulerAngles().z, 0, 1e-3);
+}
+
+}  // namespace
+
+namespace {
+
+class PauseAndGameOverTest : public UiSceneFixture {
+protected:
+    template <class Modal>
+    Modal& Open(const char* path) {
+        engine::InstantiateOptions options;
+        options.parent = modalField;
+        engine::SceneObject& o = e.Instantiate(*e.LoadTemplate(path), options);
+        o.SetActive(true);
+        Modal* modal = o.GetComponent<Modal>();
+        EXPECT_NE(modal, nullptr);
+        modal->Show();
+        return *modal;
+    }
+};
+
+TEST_F(PauseAndGameOverTest, EachButtonRaisesItsEventOnceAndNotDuringTheEntry) {
+    PauseModal& pause = Open<PauseModal>(content::kPauseModalPath);
+    int closes = 0;
+    pause.OnClose.Add([&] { ++closes; });
+    const Vec2 resume = CentreOf(Child(pause.Owner(), "Panel/BtnClose"));
+    host.RunFrames(2);
+    Tap(resume);
+    EXPECT_EQ(closes, 0);
+    host.RunSeconds(0.5);
+    Tap(resume);
+    Tap(resume);
+    EXPECT_EQ(closes, 1);
+    pause.Hide(nullptr);
+    host.RunSeconds(0.5);
+
+    GameOverModal& over = Open<GameOverModal>(content::kGameOverModalPath);
+    int retries = 0, continues = 0;
+    over.OnRetry.Add([&] { ++retries; });
+    over.OnContinue.Add([&] { ++continues; });
+    host.RunSeconds(0.5);
+    Tap(CentreOf(Child(over.Owner(), "Panel/BtnContinue")));
+    Tap(CentreOf(Child(over.Owner(), "Panel/BtnRetry")));
+    EXPECT_EQ(continues, 1);
+    EXPECT_EQ(retries, 0);  // the first tap switched interaction off
 }
 
 }  // namespace

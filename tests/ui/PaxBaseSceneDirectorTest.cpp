@@ -59,8 +59,8 @@ protected:
         ChangeStartup([&](sdk::StartupDesc& d) { d.host.developmentBuild = std::nullopt; });
     }
 
-    std::shared_ptr<sdk::RecordingAdMediationSdk> ads =
-        std::make_shared<sdk::RecordingAdMediationSdk>();
+    std::shared_ptr<sdk::ScriptedAdMediationSdk> ads =
+        std::make_shared<sdk::ScriptedAdMediationSdk>();
     engine::HeadlessHost host;
     RecordingDirector* director = nullptr;
 };
@@ -70,7 +70,9 @@ TEST_F(DirectorTest, CreationCachesTheSceneObjectsAndShowsTheBanner) {
     EXPECT_NE(director->camera(), nullptr);
     EXPECT_NE(director->modalField(), nullptr);
     EXPECT_NE(director->base_viewAreaAdjustedWidth.Get(), nullptr);
-    EXPECT_EQ(ads->calls, std::vector<std::string>{"ShowBanner"});
+    // The director was created before the ad manager's first frame: its banner call comes first.
+    ASSERT_FALSE(ads->calls.empty());
+    EXPECT_EQ(ads->calls.front(), "ShowBanner");
 }
 
 TEST_F(DirectorTest, ATapWithoutMovementHasNoFlick) {
@@ -123,12 +125,25 @@ TEST_F(DirectorTest, AVanishedTouchEndsSilentlyAndAStrayReleaseIsIgnored) {
     host.RunFrames(2);
     EXPECT_EQ(director->calls, (std::vector<std::string>{"start", "move"}));
 
-    // A touch that is already ending when first seen: its release finds no started touch.
+    // A release whose press the director never saw (the button went down while it was not
+    // polling) ends nothing.
     director->calls.clear();
     ChangeStartup([&](sdk::StartupDesc& d) { d.host.platform = engine::RuntimePlatform::Desktop; });
-    host.GetEngine().GetInput().MouseButton(false);
+    engine::Input& in = host.GetEngine().GetInput();
+    director->SetEnabled(false);
+    in.MouseButton(true);
+    host.RunFrame();
+    director->SetEnabled(true);
+    host.RunFrame();
+    in.MouseButton(false);
     host.RunFrame();
     EXPECT_TRUE(director->calls.empty());
+    // The mouse reaches the director all the same: the next click is seen whole.
+    in.MouseButton(true);
+    host.RunFrame();
+    in.MouseButton(false);
+    host.RunFrame();
+    EXPECT_EQ(director->calls, (std::vector<std::string>{"start", "end"}));
     ChangeStartup(
         [&](sdk::StartupDesc& d) { d.host.platform = engine::RuntimePlatform::Headless; });
 }

@@ -13,15 +13,50 @@
   }
 
   // The page address chooses what the program's command line would: ?scene=EngineTest loads
-  // that scene, ?development turns the development build on.
+  // that scene, ?development turns the development build on, ?ads=off shows no ad placeholders,
+  // ?status-url=, ?remote-config= and ?language= give the status data server, the
+  // remote-configuration address and the language (the program checks each as it checks its
+  // command line), and ?autoplay=N lets the bot play N stages in the page (with ?buy-skins,
+  // ?watch-rewarded, ?linger=S and ?look=S as on the command line).
   var query = new URLSearchParams(window.location.search);
   var args = [];
   if (query.get('scene')) args.push('--scene', query.get('scene'));
+  // The workbenches' settings: ?scene=TreasureBench&treasure=Cat,
+  // ?scene=LockBench&pins=5&key-parts=8&key-chain=Cat.
+  ['treasure', 'key-chain', 'pins', 'key-parts'].forEach(function (name) {
+    if (query.get(name)) args.push('--' + name, query.get(name));
+  });
   if (query.has('development')) args.push('--development');
+  if (query.get('ads') === 'off') args.push('--no-ads');
+  [['status-url', '--status-url'], ['remote-config', '--remote-config'],
+   ['language', '--language']].forEach(function (pair) {
+    if (query.get(pair[0])) args.push(pair[1], query.get(pair[0]));
+  });
+
+  if (query.get('autoplay')) {
+    args.push('--autoplay', query.get('autoplay'));
+    if (query.has('buy-skins')) args.push('--buy-skins');
+    if (query.has('watch-rewarded') || query.has('rewarded')) args.push('--watch-rewarded');
+    if (query.get('linger')) args.push('--linger', query.get('linger'));
+    if (query.get('look')) args.push('--look', query.get('look'));
+  }
+
+  // The settings file beside the page (settings.json, the SDK keys): the program reads it as
+  // --config. Without one the game runs on its defaults.
+  var settingsText = null;
+  function start() {
+    if (settingsText !== null) args.push('--config', '/settings.json');
+    var script = document.createElement('script');
+    script.src = 'tumblerden.js';
+    document.body.appendChild(script);
+  }
 
   window.Module = {
     canvas: canvas,
     arguments: args,
+    preRun: [function () {
+      if (settingsText !== null) Module.FS.writeFile('/settings.json', settingsText);
+    }],
     // Emscripten reports the data download as "Downloading data... (loaded/total)".
     setStatus: function (text) {
       if (!text) return;
@@ -47,6 +82,11 @@
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
   };
+
+  fetch('settings.json', { cache: 'no-store' })
+    .then(function (r) { return r.ok ? r.text() : null; })
+    .then(function (text) { settingsText = text; }, function () {})
+    .then(start);
 
   window.addEventListener('error', function (e) {
     show('Cannot start: ' + (e.message || 'script error'));

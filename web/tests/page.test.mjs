@@ -2,7 +2,9 @@
 // engine test scene (?scene=EngineTest) in the machine's Chromium as a phone (touch, device pixel
 // ratio 2), waits for loading to end, checks the canvas size and that the picture is not blank,
 // drags a finger across the 3D view and checks the engine saw the touches and the picture turned,
-// taps the scene's button, and reloads to see that the press stored in prefs.json survived.
+// taps the scene's button, and reloads to see that the press stored in prefs.json survived; then
+// opens the game with launch settings (a settings file beside the page, the status server, the
+// remote configuration and the language in the page address) and checks that the game used them.
 // Usage: node web/tests/page.test.mjs <build/web/out> <screenshot folder>
 
 import { execFileSync } from 'node:child_process';
@@ -22,9 +24,29 @@ fs.mkdirSync(shots, { recursive: true });
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                 '.data': 'application/octet-stream' };
 
+// What the page asked the server for, and the launch settings it serves when asked to.
+const requested = [];
+const launch = { settings: null };
+const statusDocument = JSON.stringify({ status: { review_url: '', interstitial_start_second: 7 },
+                                        trap_a: [{ avarage: 1000, appear: 1.5 }] });
+
 function serve() {
   const server = http.createServer((req, res) => {
+    requested.push(req.url);
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    if (name.startsWith('/tumblerden/status_')) {
+      res.writeHead(200, { 'Content-Type': 'application/json' }).end(statusDocument);
+      return;
+    }
+    if (name === '/config') {
+      res.writeHead(200, { 'Content-Type': 'application/json' })
+        .end(JSON.stringify({ test_name: 'web', test_type: 'a' }));
+      return;
+    }
+    if (name === '/settings.json' && launch.settings !== null) {
+      res.writeHead(200, { 'Content-Type': 'application/json' }).end(launch.settings);
+      return;
+    }
     const file = path.join(root, name === '/' ? 'index.html' : name);
     if (!file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       res.writeHead(404).end();
@@ -139,7 +161,7 @@ try {
         s0.framebufferWidth === Math.round(css.w * css.dpr) &&
         s0.framebufferHeight === Math.round(css.h * css.dpr),
         `${s0.framebufferWidth}×${s0.framebufferHeight} for ${css.w}×${css.h} @${css.dpr}`);
-  check('system language from the browser', s0.language === 'de', s0.language);
+  check('system language from the browser, with its region', s0.language === 'de-de', s0.language);
   check('draw calls counted', s0.drawCalls > 0 && s0.quadBatches > 0, `${s0.drawCalls} draw calls`);
 
   const first = decodePng(await page.screenshot({ path: path.join(shots, 'web.png') }));
@@ -212,6 +234,47 @@ try {
   check('prefs.json survives a reload', pressesAfter === pressesBefore,
         `${pressesBefore} then ${pressesAfter}`);
   check('no script errors after reload', errors.length === 0, errors.join('; '));
+
+  // The page address carries the workbenches' settings: the treasure reveal of the cat.
+  await page.goto(url.replace('scene=EngineTest', 'scene=TreasureBench&treasure=Cat'));
+  await page.waitForSelector('body[data-ready="1"]', { timeout: 60000 });
+  await page.waitForTimeout(2000);
+  const reveal = decodePng(await page.screenshot({ path: path.join(shots, 'web-treasure.png') }));
+  let ginger = 0;
+  for (let i = 0; i < reveal.pixels.length; i += 16) {
+    const [r, g, b] = [reveal.pixels[i], reveal.pixels[i + 1], reveal.pixels[i + 2]];
+    if (r > 180 && g > 90 && g < 190 && b < 90) ++ginger;
+  }
+  check('the treasure bench reveals the cat', ginger > reveal.pixels.length / 16 * 0.05,
+        `${(100 * ginger / (reveal.pixels.length / 16)).toFixed(1)}% of the screen is ginger`);
+  check('no script errors in the treasure bench', errors.length === 0, errors.join('; '));
+
+  // The game itself with the launch settings of the page: the settings file beside it and the
+  // status server, remote configuration and language from its address.
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  launch.settings = JSON.stringify({ MediationBannerAdUnitId_Android: 'web-banner' });
+  requested.length = 0;
+  const game = await context.newPage();
+  game.on('pageerror', (e) => errors.push(String(e)));
+  await game.goto(`${origin}/?status-url=${encodeURIComponent(origin)}` +
+                  `&remote-config=${encodeURIComponent(origin + '/config')}&language=ja`);
+  await game.waitForSelector('body[data-ready="1"]', { timeout: 60000 });
+  const gameStats = await game.evaluate(() => JSON.parse(Module.UTF8ToString(Module._td_host_stats())));
+  check('the language from the page address', gameStats.language === 'ja', gameStats.language);
+  const cached = await game.waitForFunction(() => {
+    try { return Module.FS.readFile('/data/Request/data.json', { encoding: 'utf8' }); }
+    catch (e) { return null; }
+  }, null, { timeout: 20000 }).then((h) => h.jsonValue(), () => null);
+  check('the status document downloaded from the page\'s status server and cached',
+        cached !== null && JSON.parse(cached).status.interstitial_start_second === 7,
+        requested.filter((r) => r.startsWith('/tumblerden/')).join(', ') || 'no request');
+  check('the remote settings asked of the page\'s address', requested.includes('/config'),
+        requested.join(', '));
+  const settings = await game.evaluate(() => {
+    try { return Module.FS.readFile('/settings.json', { encoding: 'utf8' }); } catch (e) { return null; }
+  });
+  check('the settings file beside the page handed to the game', settings === launch.settings);
+  check('no script errors in the game', errors.length === 0, errors.join('; '));
 } catch (e) {
   check('browser test ran to the end', false, String(e && e.stack || e));
 } finally {

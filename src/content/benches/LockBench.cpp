@@ -7,6 +7,7 @@
 #include "content/SceneKit.h"
 #include "content/SideView.h"
 #include "content/Templates.h"
+#include "content/Treasures.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
@@ -28,6 +29,10 @@ constexpr engine::Vec3 kSideViewOrigin{40, 0, 0};
 constexpr engine::Rect kSideViewport{0, 0.6f, 1, 0.4f};
 // All pins correct for this long opens the lock, as in play.
 constexpr double kAutoOpenSeconds = 1.0;
+// Room around a key chain: beside its handle for the bow and a swing, and below it for the
+// chain and its charm.
+constexpr float kChainMargin = 0.45f;
+constexpr float kChainDrop = 0.95f;
 
 }  // namespace
 
@@ -101,6 +106,7 @@ void LockBenchDirector::Rebuild() {
                    {.pinCount = std::max(1, options.pins),
                     .keyPartCount = std::max(0, options.keyParts),
                     .door = _mDoorController.Get()});
+    if (options.keyChain) HangKeyChain(*_mKeyController, *options.keyChain);
 
     _mDoorController->Put();
     _mCanTouch = true;
@@ -115,13 +121,25 @@ void LockBenchDirector::FrameSideCamera() {
     const engine::Bounds body =
         _mLockController->_mBodyObject->GetComponent<engine::Renderer>()->Bounds();
     const float right = body.Max().x + 0.15f;
-    const float left = body.Min().x - std::max(1.1f, 0.8f * _mKeyController->Width());
+    float left = body.Min().x - std::max(1.1f, 0.8f * _mKeyController->Width());
+    float halfHeight = _mLockController->GetSize().y * 0.5f + 0.25f;
+    float centreY = body.center.y;
+    // A key chain is part of the picture: the whole key's bow and the charm below it.
+    if (options.keyChain) {
+        if (const engine::SceneObject* handle = _mKeyController->KeyChainHandleObject()) {
+            const engine::Vec3 h = handle->GetNode().Position();
+            left = std::min(left, h.x - kChainMargin);
+            const float top = centreY + halfHeight;
+            const float bottom = std::min(centreY - halfHeight, h.y - kChainDrop);
+            centreY = (top + bottom) * 0.5f;
+            halfHeight = (top - bottom) * 0.5f;
+        }
+    }
     engine::Camera& camera = *_mSideCamera;
     const float aspect = std::max(0.1f, camera.Aspect());
     const float halfWidth = (right - left) * 0.5f;
-    const float halfHeight = _mLockController->GetSize().y * 0.5f + 0.25f;
     camera.orthographicSize = std::max(halfHeight, halfWidth / aspect);
-    camera.GetNode().SetPosition({(left + right) * 0.5f, body.center.y, lock.z - 6.0f});
+    camera.GetNode().SetPosition({(left + right) * 0.5f, centreY, lock.z - 6.0f});
 }
 
 void LockBenchDirector::OnCorrectAll() {
@@ -164,6 +182,7 @@ void LockBenchDirector::TouchEnd(engine::Vec3 pos, bool) {
 
 void RegisterLockBenchScene(engine::Engine& engine, LockBenchOptions options) {
     RegisterLockKeyTemplates(engine);
+    RegisterTreasureTemplates(engine);
     engine.RegisterScene(kLockBenchScene, [options](engine::Engine& e) {
         DefineLayers(e);
         e.GetService<engine::RenderSettings>().ambientLight = {0.42f, 0.42f, 0.46f, 1};

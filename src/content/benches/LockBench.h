@@ -5,7 +5,7 @@
 // its quarter turn and back, the box door opens, and a second later a new lock is built. It is
 // for looking at the mechanics and for driving them from tests.
 //
-//   tumblerden --scene LockBench --pins N --key-parts M
+//   tumblerden --scene LockBench --pins N --key-parts M [--key-chain Cat]
 
 #include <optional>
 
@@ -14,6 +14,7 @@
 #include "lockkey/DoorController.h"
 #include "lockkey/KeyController.h"
 #include "lockkey/LockController.h"
+#include "progress/AppData.h"
 #include "ui/PaxBaseSceneDirector.h"
 
 namespace content {
@@ -25,6 +26,8 @@ struct LockBenchOptions {
     std::optional<bool> variablePins = false;
     // Rebuild a fresh lock this long after the door has opened (negative: never).
     float rebuildDelay = 1.0f;
+    // A key chain with this treasure as its head hangs from every key.
+    std::optional<AppData::kTreasure> keyChain;
 };
 
 constexpr const char* kLockBenchScene = "LockBench";

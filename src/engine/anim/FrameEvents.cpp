@@ -33,7 +33,7 @@ int SendFrameEvent(SceneObject& object, std::string_view name) {
     for (size_t i = 0; i < object.Components().size(); ++i) {
         Component* c = object.Components()[i].get();
         if (!c->IsAlive()) continue;
-        if (auto* receiver = dynamic_cast<FrameEventReceiver*>(c))
+        if (auto* receiver = ComponentCast<FrameEventReceiver>(c))
             ran += receiver->InvokeFrameEvent(name);
     }
     if (ran == 0)

@@ -44,16 +44,18 @@ float Canvas::ReferencePixelsPerUnit() const {
 
 bool Canvas::IsRootCanvas() const {
     for (const SceneObject* o = Owner().Parent(); o != nullptr; o = o->Parent())
-        for (const Canvas* c : o->GetComponents<Canvas>())
-            if (c->Enabled()) return false;
+        for (const auto& component : o->Components())
+            if (auto* c = ComponentCast<Canvas>(component.get()); c != nullptr && c->Enabled())
+                return false;
     return true;
 }
 
 Canvas* Canvas::RootCanvas() {
     Canvas* root = this;
     for (const SceneObject* o = Owner().Parent(); o != nullptr; o = o->Parent())
-        for (Canvas* c : o->GetComponents<Canvas>())
-            if (c->Enabled()) root = c;
+        o->ForEachComponent<Canvas>([&root](Canvas& c) {
+            if (c.Enabled()) root = &c;
+        });
     return root;
 }
 

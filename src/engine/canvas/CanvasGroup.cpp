@@ -8,13 +8,13 @@ CanvasGroup::Effect CanvasGroup::EffectOn(const SceneObject& object) {
     Effect e;
     for (const SceneObject* o = &object; o != nullptr; o = o->Parent()) {
         bool stop = false;
-        for (const CanvasGroup* g : o->GetComponents<CanvasGroup>()) {
-            if (!g->Enabled()) continue;
-            e.alpha *= g->alpha;
-            e.interactable = e.interactable && g->interactable;
-            e.blocksRaycasts = e.blocksRaycasts && g->blocksRaycasts;
-            stop = stop || g->ignoreParentGroups;
-        }
+        o->ForEachComponent<CanvasGroup>([&](const CanvasGroup& g) {
+            if (!g.Enabled()) return;
+            e.alpha *= g.alpha;
+            e.interactable = e.interactable && g.interactable;
+            e.blocksRaycasts = e.blocksRaycasts && g.blocksRaycasts;
+            stop = stop || g.ignoreParentGroups;
+        });
         if (stop) break;
     }
     return e;

@@ -19,35 +19,35 @@ bool Takes(Component& c, PointerEventType type) {
     bool implements = false;
     switch (type) {
         case PointerEventType::PointerEnter:
-            implements = dynamic_cast<PointerEnterHandler*>(&c) != nullptr;
+            implements = ComponentCast<PointerEnterHandler>(&c) != nullptr;
             break;
         case PointerEventType::PointerExit:
-            implements = dynamic_cast<PointerExitHandler*>(&c) != nullptr;
+            implements = ComponentCast<PointerExitHandler>(&c) != nullptr;
             break;
         case PointerEventType::PointerDown:
-            implements = dynamic_cast<PointerDownHandler*>(&c) != nullptr;
+            implements = ComponentCast<PointerDownHandler>(&c) != nullptr;
             break;
         case PointerEventType::PointerUp:
-            implements = dynamic_cast<PointerUpHandler*>(&c) != nullptr;
+            implements = ComponentCast<PointerUpHandler>(&c) != nullptr;
             break;
         case PointerEventType::PointerClick:
-            implements = dynamic_cast<PointerClickHandler*>(&c) != nullptr;
+            implements = ComponentCast<PointerClickHandler>(&c) != nullptr;
             break;
         case PointerEventType::InitializePotentialDrag:
-            implements = dynamic_cast<InitializePotentialDragHandler*>(&c) != nullptr;
+            implements = ComponentCast<InitializePotentialDragHandler>(&c) != nullptr;
             break;
         case PointerEventType::BeginDrag:
-            implements = dynamic_cast<BeginDragHandler*>(&c) != nullptr;
+            implements = ComponentCast<BeginDragHandler>(&c) != nullptr;
             break;
         case PointerEventType::Drag:
-            implements = dynamic_cast<DragHandler*>(&c) != nullptr;
+            implements = ComponentCast<DragHandler>(&c) != nullptr;
             break;
         case PointerEventType::EndDrag:
-            implements = dynamic_cast<EndDragHandler*>(&c) != nullptr;
+            implements = ComponentCast<EndDragHandler>(&c) != nullptr;
             break;
     }
     if (!implements) return false;
-    if (auto* filter = dynamic_cast<PointerEventFilter*>(&c))
+    if (auto* filter = ComponentCast<PointerEventFilter>(&c))
         return filter->TakesPointerEvent(type);
     return true;
 }
@@ -55,31 +55,31 @@ bool Takes(Component& c, PointerEventType type) {
 void Call(Component& c, PointerEventType type, PointerEventData& e) {
     switch (type) {
         case PointerEventType::PointerEnter:
-            dynamic_cast<PointerEnterHandler&>(c).OnPointerEnter(e);
+            ComponentCast<PointerEnterHandler>(&c)->OnPointerEnter(e);
             break;
         case PointerEventType::PointerExit:
-            dynamic_cast<PointerExitHandler&>(c).OnPointerExit(e);
+            ComponentCast<PointerExitHandler>(&c)->OnPointerExit(e);
             break;
         case PointerEventType::PointerDown:
-            dynamic_cast<PointerDownHandler&>(c).OnPointerDown(e);
+            ComponentCast<PointerDownHandler>(&c)->OnPointerDown(e);
             break;
         case PointerEventType::PointerUp:
-            dynamic_cast<PointerUpHandler&>(c).OnPointerUp(e);
+            ComponentCast<PointerUpHandler>(&c)->OnPointerUp(e);
             break;
         case PointerEventType::PointerClick:
-            dynamic_cast<PointerClickHandler&>(c).OnPointerClick(e);
+            ComponentCast<PointerClickHandler>(&c)->OnPointerClick(e);
             break;
         case PointerEventType::InitializePotentialDrag:
-            dynamic_cast<InitializePotentialDragHandler&>(c).OnInitializePotentialDrag(e);
+            ComponentCast<InitializePotentialDragHandler>(&c)->OnInitializePotentialDrag(e);
             break;
         case PointerEventType::BeginDrag:
-            dynamic_cast<BeginDragHandler&>(c).OnBeginDrag(e);
+            ComponentCast<BeginDragHandler>(&c)->OnBeginDrag(e);
             break;
         case PointerEventType::Drag:
-            dynamic_cast<DragHandler&>(c).OnDrag(e);
+            ComponentCast<DragHandler>(&c)->OnDrag(e);
             break;
         case PointerEventType::EndDrag:
-            dynamic_cast<EndDragHandler&>(c).OnEndDrag(e);
+            ComponentCast<EndDragHandler>(&c)->OnEndDrag(e);
             break;
     }
 }
@@ -122,6 +122,19 @@ std::tuple<int, float, int, uint64_t> OrderKey(const Canvas& c, uint64_t enableO
     return {overlay ? 1 : 0, overlay ? 0.0f : cam->depth, c.sortingOrder, enableOrder};
 }
 
+// Sorts the few root canvases by `key`, stably and without the buffer std::stable_sort
+// allocates: an insertion sort.
+template <class Key>
+void SortCanvases(std::vector<Canvas*>& canvases, Key key) {
+    for (size_t i = 1; i < canvases.size(); ++i) {
+        Canvas* c = canvases[i];
+        const auto k = key(*c);
+        size_t j = i;
+        for (; j > 0 && k < key(*canvases[j - 1]); --j) canvases[j] = canvases[j - 1];
+        canvases[j] = c;
+    }
+}
+
 }  // namespace
 
 CanvasSystem::CanvasSystem(Engine& engine) : engine_(engine) {
@@ -154,14 +167,17 @@ void CanvasSystem::Unregister(Canvas& canvas) {
 
 std::vector<Canvas*> CanvasSystem::Canvases() const {
     std::vector<Canvas*> out;
+    Canvases(out);
+    return out;
+}
+
+void CanvasSystem::Canvases(std::vector<Canvas*>& out) const {
+    out.clear();
     for (const auto& h : canvases_) {
         Canvas* c = h.Get();
         if (c != nullptr && c->IsActiveAndEnabled() && c->IsRootCanvas()) out.push_back(c);
     }
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
-        return OrderKey(*a, a->enableOrder_) < OrderKey(*b, b->enableOrder_);
-    });
-    return out;
+    SortCanvases(out, [](const Canvas& c) { return OrderKey(c, c.enableOrder_); });
 }
 
 void CanvasSystem::LayoutAll() {
@@ -232,9 +248,7 @@ void CanvasSystem::Hits(Vec2 screen, bool firstOnly, std::vector<UiHit>& hits) c
         Canvas* c = h.Get();
         if (c != nullptr && c->IsActiveAndEnabled() && c->IsRootCanvas()) canvases.push_back(c);
     }
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-        return OrderKey(*a, a->enableOrder_) < OrderKey(*b, b->enableOrder_);
-    });
+    SortCanvases(canvases, [](const Canvas& c) { return OrderKey(c, c.enableOrder_); });
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         Canvas& canvas = **it;
         Camera* cam = canvas.EventCamera();
@@ -269,6 +283,12 @@ std::optional<UiHit> CanvasSystem::Raycast(Vec2 screen) const {
 }
 
 bool CanvasSystem::IsPointerOverUi(Vec2 screen) const {
+    // The frame's pointer processing has usually hit-tested this very point already.
+    const int64_t frame = engine_.Time().frameCount;
+    if (frameHit_.frame == frame && frameHit_.screen == screen) {
+        const Graphic* g = frameHit_.graphic.Get();
+        if (!frameHit_.over || (g != nullptr && g->IsActiveAndEnabled())) return frameHit_.over;
+    }
     return Raycast(screen).has_value();
 }
 
@@ -312,6 +332,8 @@ void CanvasSystem::UpdateHit(Vec2 position) {
     pointer_.delta = position - pointer_.position;
     pointer_.position = position;
     const std::optional<UiHit> hit = Raycast(position);
+    frameHit_ = {engine_.Time().frameCount, position, hit.has_value(),
+                 hit ? hit->graphic : Handle<Graphic>()};
     pointer_.currentHit = hit.value_or(UiHit{});
     pointer_.currentHit.screenPosition = position;
 }
@@ -424,6 +446,12 @@ void CanvasSystem::HandleEnterExit(SceneObject* newEnter) {
 
 UiDrawList CanvasSystem::BuildDrawList(Canvas& canvas) const {
     UiDrawList list;
+    BuildDrawList(canvas, list);
+    return list;
+}
+
+void CanvasSystem::BuildDrawList(Canvas& canvas, UiDrawList& list) const {
+    size_t used = 0;  // items of `list` filled so far; the rest keep their buffers for reuse
     list.canvas = &canvas;
     Camera* cam = canvas.EventCamera();
     list.camera = cam;
@@ -431,9 +459,11 @@ UiDrawList CanvasSystem::BuildDrawList(Canvas& canvas) const {
     list.canvasToWorld = canvasNode.LocalToWorld();
     const Mat4 worldToCanvas = canvasNode.WorldToLocal();
 
-    Walk walk;
+    Walk& walk = drawWalk_;
+    walk.entries.clear();
+    walk.masks.clear();
     Collect(canvas, walk);
-    UiMesh mesh;
+    UiMesh& mesh = drawMesh_;
     for (const Entry& e : walk.entries) {
         Graphic& g = *e.graphic;
         if (!g.IsActiveAndEnabled()) continue;
@@ -468,7 +498,10 @@ UiDrawList CanvasSystem::BuildDrawList(Canvas& canvas) const {
         const auto& idx = mesh.Indices();
         for (const UiMesh::Batch& b : mesh.Batches()) {
             if (b.indexCount == 0) continue;
-            UiDrawItem item;
+            if (used == list.items.size()) list.items.emplace_back();
+            UiDrawItem& item = list.items[used++];
+            item.vertices.clear();
+            item.indices.clear();
             item.graphic = &g;
             item.localToCanvas = localToCanvas;
             item.texture = b.texture;
@@ -476,7 +509,8 @@ UiDrawList CanvasSystem::BuildDrawList(Canvas& canvas) const {
             item.clipped = clipped;
             item.clipRect = clip;
             // Only the vertices this batch uses, renumbered.
-            std::vector<int64_t> remap(verts.size(), -1);
+            std::vector<int64_t>& remap = remap_;
+            remap.assign(verts.size(), -1);
             for (size_t i = b.firstIndex; i < b.firstIndex + b.indexCount; ++i) {
                 const uint32_t v = idx[i];
                 if (remap[v] < 0) {
@@ -487,10 +521,9 @@ UiDrawList CanvasSystem::BuildDrawList(Canvas& canvas) const {
                 }
                 item.indices.push_back(static_cast<uint32_t>(remap[v]));
             }
-            list.items.push_back(std::move(item));
         }
     }
-    return list;
+    list.items.resize(used);
 }
 
 }  // namespace engine

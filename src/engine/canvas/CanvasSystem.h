@@ -63,6 +63,7 @@ public:
     void Unregister(Canvas& canvas);
     // The enabled root canvases of active objects, in drawing order (bottom first).
     std::vector<Canvas*> Canvases() const;
+    void Canvases(std::vector<Canvas*>& out) const;  // into `out`, cleared first
     // Lays every root canvas over the screen, runs its layout groups and re-applies its rect
     // layout.
     void LayoutAll();
@@ -72,6 +73,9 @@ public:
     // targets, inside every mask above them, in groups that block raycasts.
     std::vector<UiHit> RaycastAll(Vec2 screen) const;
     std::optional<UiHit> Raycast(Vec2 screen) const;
+    // Whether a screen point is over a graphic that takes hits. Within a frame, the answer for
+    // the point the pointer processing hit-tested is that hit test's (the UI as the frame's
+    // events found it), unless the graphic hit has since gone.
     bool IsPointerOverUi(Vec2 screen) const;
 
     // --- Pointer ----------------------------------------------------------------------------
@@ -84,6 +88,8 @@ public:
 
     // --- Drawing ----------------------------------------------------------------------------
     UiDrawList BuildDrawList(Canvas& canvas) const;
+    // The same into `list`, whose items keep their buffers (a renderer rebuilds every frame).
+    void BuildDrawList(Canvas& canvas, UiDrawList& list) const;
 
 private:
     struct Entry {
@@ -126,6 +132,18 @@ private:
     mutable Walk walk_;
     mutable std::vector<Canvas*> canvasScratch_;
     mutable std::vector<UiHit> hitScratch_;
+    // The pointer processing's hit test of this frame.
+    struct FrameHit {
+        int64_t frame = -1;
+        Vec2 screen;
+        bool over = false;
+        Handle<Graphic> graphic;
+    };
+    FrameHit frameHit_;
+    // Scratch space of the draw lists.
+    mutable Walk drawWalk_;
+    mutable UiMesh drawMesh_;
+    mutable std::vector<int64_t> remap_;
 };
 
 }  // namespace engine

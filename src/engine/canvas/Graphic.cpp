@@ -75,8 +75,9 @@ RectTransform* Graphic::GetRectTransform() const {
 
 Canvas* Graphic::GetCanvas() const {
     for (const SceneObject* o = &Owner(); o != nullptr; o = o->Parent())
-        for (Canvas* c : o->GetComponents<Canvas>())
-            if (c->Enabled()) return c;
+        for (const auto& component : o->Components())
+            if (auto* c = ComponentCast<Canvas>(component.get()); c != nullptr && c->Enabled())
+                return c;
     return nullptr;
 }
 

@@ -23,10 +23,39 @@ Vec2 Make(float along, float across, bool vertical) {
 
 template <class T>
 T* EnabledComponent(const SceneObject& o) {
-    for (T* c : o.GetComponents<T>())
-        if (c->Enabled()) return c;
+    for (const auto& component : o.Components())
+        if (T* c = ComponentCast<T>(component.get()); c != nullptr && c->Enabled()) return c;
     return nullptr;
 }
+
+// A vector borrowed for the length of a scope from a pool of vectors that keep their capacity:
+// the layout runs every frame and nests (a group asks its children's groups for their sizes),
+// and must not allocate once the pool has grown to the depth of the tree.
+template <class T>
+class Scratch {
+public:
+    Scratch() {
+        auto& pool = Pool();
+        if (!pool.empty()) {
+            items_ = std::move(pool.back());
+            pool.pop_back();
+        }
+        items_.clear();
+    }
+    ~Scratch() { Pool().push_back(std::move(items_)); }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+    std::vector<T>& operator*() { return items_; }
+    std::vector<T>* operator->() { return &items_; }
+
+private:
+    static std::vector<std::vector<T>>& Pool() {
+        static std::vector<std::vector<T>> pool;
+        return pool;
+    }
+    std::vector<T> items_;
+};
 
 // The size an element's contents ask for: its group's or its label's.
 std::optional<Vec2> ContentPreferred(const SceneObject& o) {
@@ -56,8 +85,8 @@ Vec2 PreferredSizeOf(const SceneObject& o) {
 
 // --- LayoutGroup --------------------------------------------------------------------------------
 
-std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
-    std::vector<RectTransform*> out;
+void LayoutGroup::LayoutChildren(std::vector<RectTransform*>& out) const {
+    out.clear();
     for (const Node* n : GetNode().Children()) {
         const SceneObject& child = n->Owner();
         if (!child.IsAlive() || !child.ActiveInHierarchy()) continue;
@@ -65,7 +94,6 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
         if (e != nullptr && e->ignoreLayout) continue;
         if (auto* rt = child.GetComponent<RectTransform>()) out.push_back(rt);
     }
-    return out;
 }
 
 Vec2 LayoutGroup::AlignOffset(Vec2 available, Vec2 used) const {
@@ -87,7 +115,9 @@ void LayoutGroup::Place(RectTransform& child, Vec2 topLeft, Vec2 size) {
 Vec2 LinearLayoutGroup::PreferredSize() const {
     const bool v = vertical_;
     float along = 0, across = 0;
-    const auto children = LayoutChildren();
+    Scratch<RectTransform*> scratch;
+    LayoutChildren(*scratch);
+    const std::vector<RectTransform*>& children = *scratch;
     for (const RectTransform* c : children) {
         const Vec2 s = controlChildSize ? PreferredSizeOf(c->Owner()) : c->Size();
         along += Along(s, v);
@@ -103,11 +133,17 @@ void LinearLayoutGroup::Arrange() {
     if (own == nullptr) return;
     const bool v = vertical_;
     const Vec2 inner = Inner(*own, padding);
-    const auto children = LayoutChildren();
+    Scratch<RectTransform*> scratch;
+    LayoutChildren(*scratch);
+    const std::vector<RectTransform*>& children = *scratch;
     if (children.empty()) return;
 
     // Sizes across first: a label's preferred height depends on the width it is given.
-    std::vector<float> across(children.size()), along(children.size());
+    Scratch<float> acrossScratch, alongScratch;
+    std::vector<float>& across = *acrossScratch;
+    std::vector<float>& along = *alongScratch;
+    across.resize(children.size());
+    along.resize(children.size());
     for (size_t i = 0; i < children.size(); ++i) {
         RectTransform& c = *children[i];
         const Vec2 current = c.Size();
@@ -159,7 +195,9 @@ int GridLayoutGroup::Columns(float innerWidth, size_t count) const {
 
 Vec2 GridLayoutGroup::PreferredSize() const {
     const RectTransform* own = GetComponent<RectTransform>();
-    const size_t n = LayoutChildren().size();
+    Scratch<RectTransform*> scratch;
+    LayoutChildren(*scratch);
+    const size_t n = scratch->size();
     const Vec2 pad{padding.left + padding.right, padding.top + padding.bottom};
     if (n == 0) return pad;
     const float innerWidth = own != nullptr ? Inner(*own, padding).x : 0;
@@ -174,7 +212,9 @@ Vec2 GridLayoutGroup::PreferredSize() const {
 void GridLayoutGroup::Arrange() {
     const RectTransform* own = GetComponent<RectTransform>();
     if (own == nullptr) return;
-    const auto children = LayoutChildren();
+    Scratch<RectTransform*> scratch;
+    LayoutChildren(*scratch);
+    const std::vector<RectTransform*>& children = *scratch;
     if (children.empty()) return;
     const Vec2 inner = Inner(*own, padding);
     const int cols = Columns(inner.x, children.size());

@@ -42,7 +42,7 @@ public:
 
 protected:
     // Children that take part: active, with a rect, not ignoring layout.
-    std::vector<RectTransform*> LayoutChildren() const;
+    void LayoutChildren(std::vector<RectTransform*>& out) const;
     // Where a block of `used` fits in `available` by the alignment (0 = start), per axis; y
     // counts down from the top.
     Vec2 AlignOffset(Vec2 available, Vec2 used) const;

@@ -5,6 +5,11 @@
 
 namespace engine {
 
+uint32_t detail::NextComponentTypeIndex() {
+    static uint32_t next = 1;
+    return next++;
+}
+
 Node& Component::GetNode() const {
     return owner_->GetNode();
 }

@@ -59,6 +59,12 @@ Engine* Engine::CurrentOrNull() {
 
 // --- Frame loop ---------------------------------------------------------------------------------
 
+// Whether a started component takes part in the frame's phases: IsActiveAndEnabled, inline, as
+// the loops over every component ask it several times a frame.
+inline bool Engine::Runs(const Component& c) {
+    return c.started_ && c.enabled_ && c.owner_->activeInHierarchy_ && c.IsAlive();
+}
+
 void Engine::Tick(double realDeltaSeconds) {
     input_.BeginFrame();
 
@@ -90,7 +96,7 @@ void Engine::Tick(double realDeltaSeconds) {
         const size_t n = components_.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = components_[i];
-            if (c->started_ && c->IsActiveAndEnabled()) c->OnFixedUpdate();
+            if (Runs(*c)) c->OnFixedUpdate();
         }
         RunPhase(FramePhase::FixedStep, time_.fixedDeltaTime);
         time_.inFixedStep = false;
@@ -101,7 +107,7 @@ void Engine::Tick(double realDeltaSeconds) {
         const size_t n = components_.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = components_[i];
-            if (c->started_ && c->IsActiveAndEnabled()) c->OnUpdate();
+            if (Runs(*c)) c->OnUpdate();
         }
     }
     RunRoutines();
@@ -110,7 +116,7 @@ void Engine::Tick(double realDeltaSeconds) {
         const size_t n = components_.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = components_[i];
-            if (c->started_ && c->IsActiveAndEnabled()) c->OnLateUpdate();
+            if (Runs(*c)) c->OnLateUpdate();
         }
     }
     RunPhase(FramePhase::LateUpdate, time_.deltaTime);
@@ -439,6 +445,7 @@ void Engine::ApplySceneLoad(const std::string& name) {
     destroyQueue_.clear();
     CompactLists();
     currentScene_ = name;
+    ++sceneLoads_;
     const SceneBuilder builder = scenes_.find(name)->second;
     builder(*this);
     sceneLoaded_.Invoke(currentScene_);

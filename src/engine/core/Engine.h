@@ -95,16 +95,22 @@ public:
     T* FindObjectOfType(bool includeInactive = false) const {
         for (Component* c : components_)
             if (c->IsAlive() && (includeInactive || c->Owner().ActiveInHierarchy()))
-                if (auto* t = dynamic_cast<T*>(c)) return t;
+                if (auto* t = ComponentCast<T>(c)) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
+        FindObjectsOfType(out, includeInactive);
+        return out;
+    }
+    // The same into `out` (cleared first), for callers that keep the list's buffer.
+    template <class T>
+    void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
         for (Component* c : components_)
             if (c->IsAlive() && (includeInactive || c->Owner().ActiveInHierarchy()))
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
-        return out;
+                if (auto* t = ComponentCast<T>(c)) out.push_back(t);
     }
 
     // --- Scenes ---------------------------------------------------------------------------------
@@ -116,9 +122,15 @@ public:
     void LoadSceneImmediate(std::string_view name);
     const std::string& CurrentSceneName() const { return currentScene_; }
     Event<const std::string&>& SceneLoaded() { return sceneLoaded_; }
+    // How many scene loads have been applied so far.
+    uint64_t SceneLoadCount() const { return sceneLoads_; }
 
     // --- Templates ------------------------------------------------------------------------------
+    // Registering a path again replaces its builder for the next load; a tree already built from
+    // the old builder is kept (pointers taken from LoadTemplate stay valid), so a template that
+    // does not change is registered once, not on every scene load.
     void RegisterTemplate(std::string path, TemplateBuilder builder);
+    bool HasTemplate(std::string_view path) const { return templateBuilders_.contains(path); }
     // The stored template, built on first use; nullptr when no template has that path. It is
     // never active: copy it with Instantiate.
     const SceneObject* LoadTemplate(std::string_view path);
@@ -172,6 +184,7 @@ private:
     void DestroyNow(SceneObject& object);
     void DestroyComponentNow(Component& component);
     void CompactLists();
+    static bool Runs(const Component& c);
     void RunPhase(FramePhase phase, float dt);
     void RunRoutines();
     void DropRoutinesOf(const Component* owner);
@@ -202,6 +215,7 @@ private:
     std::string pendingScene_;
     bool scenePending_ = false;
     Event<const std::string&> sceneLoaded_;
+    uint64_t sceneLoads_ = 0;
 
     std::map<std::string, TemplateBuilder, std::less<>> templateBuilders_;
     std::map<std::string, SceneObject*, std::less<>> templateCache_;

@@ -9,6 +9,10 @@ Log::Sink& SinkSlot() {
     static Log::Sink sink;
     return sink;
 }
+Log::Sink& WarningSinkSlot() {
+    static Log::Sink sink;
+    return sink;
+}
 }  // namespace
 
 bool Log::Enabled() {
@@ -28,6 +32,20 @@ void Log::Write(std::string_view line) {
         return;
     }
     std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+}
+
+void Log::Warn(std::string_view line) {
+    if (WarningSinkSlot()) {
+        WarningSinkSlot()(line);
+    } else {
+        std::fprintf(stderr, "tumblerden: %.*s\n", static_cast<int>(line.size()), line.data());
+    }
+    // Without a sink of its own the log is stderr, which has the line already.
+    if (gEnabled && SinkSlot()) SinkSlot()(line);
+}
+
+void Log::SetWarningSink(Sink sink) {
+    WarningSinkSlot() = std::move(sink);
 }
 
 }  // namespace engine

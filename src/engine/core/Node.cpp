@@ -11,6 +11,7 @@ void Node::MarkDirty() {
     // node's descendants are all dirty already.
     if (dirty_) return;
     dirty_ = true;
+    ++dirtyMarks_;
     for (Node* c : children_) c->MarkDirty();
 }
 
@@ -19,6 +20,7 @@ const Mat4& Node::LocalToWorld() const {
         const Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
         localToWorld_ = parent_ != nullptr ? parent_->LocalToWorld() * local : local;
         dirty_ = false;
+        ++worldVersion_;
     }
     return localToWorld_;
 }

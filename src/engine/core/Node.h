@@ -3,6 +3,7 @@
 // world position, rotation and scale. World values are derived from the parent chain and cached
 // until something above changes.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -60,6 +61,13 @@ public:
     void SetPositionAndRotation(Vec3 p, Quat q);
 
     const Mat4& LocalToWorld() const;
+    // Counts the recomputations of LocalToWorld: a cache of something placed by this node is
+    // current while the node is clean and the count is the one it was made at.
+    bool WorldDirty() const { return dirty_; }
+    uint32_t WorldVersion() const { return worldVersion_; }
+    // Counts, over all nodes, the times a clean node was marked dirty: while it stands still no
+    // node has moved since.
+    static uint64_t DirtyMarks() { return dirtyMarks_; }
     Mat4 WorldToLocal() const { return LocalToWorld().Inverse(); }
     Vec3 TransformPoint(Vec3 p) const { return LocalToWorld().MultiplyPoint3x4(p); }
     Vec3 InverseTransformPoint(Vec3 p) const { return WorldToLocal().MultiplyPoint3x4(p); }
@@ -87,6 +95,8 @@ private:
     Vec3 localScale_ = Vec3::One();
     mutable Mat4 localToWorld_;
     mutable bool dirty_ = true;
+    mutable uint32_t worldVersion_ = 0;
+    static inline uint64_t dirtyMarks_ = 0;
 };
 
 }  // namespace engine

@@ -29,7 +29,13 @@ public:
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int Layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer; }
+    void SetLayer(int layer) {
+        if (layer_ == layer) return;
+        layer_ = layer;
+        ++layerChanges_;
+    }
+    // Counts the layer changes of all objects, for caches filtered by layer.
+    static uint64_t LayerChanges() { return layerChanges_; }
 
     // --- Activation -----------------------------------------------------------------------------
     bool ActiveSelf() const { return activeSelf_; }
@@ -49,6 +55,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
+        component->typeIndex_ = detail::ComponentTypeIndex<T>();
         if constexpr (std::is_copy_constructible_v<T>) {
             component->cloner_ = [](const Component& c) -> std::unique_ptr<Component> {
                 return std::make_unique<T>(static_cast<const T&>(c));
@@ -62,14 +69,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
         return out;
     }
     // Searches this object, then its descendants depth first.
@@ -98,7 +105,17 @@ public:
     template <class T, class F>
     void ForEachComponent(F&& f) const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) f(*t);
+            if (auto* t = ComponentCast<T>(c.get())) f(*t);
+    }
+
+    // Calls `f(T&)` for each component of kind T on this object and its descendants, in the
+    // order of GetComponentsInChildren, without building a list. `f` must not change the tree.
+    template <class T, class F>
+    void ForEachComponentInChildren(F&& f, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        ForEachComponent<T>(f);
+        for (const Node* child : node_.Children())
+            child->Owner().ForEachComponentInChildren<T>(f, includeInactive);
     }
 
     // --- Lifetime -------------------------------------------------------------------------------
@@ -117,7 +134,7 @@ private:
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
         for (const Node* child : node_.Children())
             child->Owner().CollectInChildren(out, includeInactive);
     }
@@ -128,6 +145,8 @@ private:
     // Recomputes activeInHierarchy for this subtree and runs the lifecycle steps that follow.
     void RefreshActivation();
     bool ComputeActiveInHierarchy() const;
+
+    static inline uint64_t layerChanges_ = 0;
 
     Engine* engine_;
     std::string name_;

@@ -18,7 +18,8 @@ public:
 
     static const std::string& Version();
 
-    // The system language as a lower-case ISO 639-1 code ("en", "ja"), from the host.
+    // The system language as a lower-case language tag from the host: an ISO 639-1 code, with
+    // the region or script when known ("en", "ja-jp", "zh-tw").
     static const std::string& SystemLanguage();
 
     static RuntimePlatform Platform();

@@ -25,7 +25,8 @@ class Prefs;
 struct HostDesc {
     // ---- the machine and the installation ----
     RuntimePlatform platform = RuntimePlatform::Headless;
-    // The system language as a lower-case ISO 639-1 code ("en", "ja").
+    // The system language as a lower-case language tag: an ISO 639-1 code, with the region or
+    // script when known ("en", "ja-jp", "zh-tw").
     std::string systemLanguage = "en";
     // True or false forces a development or a release build; empty leaves it to the build
     // option.

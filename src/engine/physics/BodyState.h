@@ -26,7 +26,8 @@ struct BodyState {
     bool placementKnown = false;
     bool massValid = false;
     bool sleeping = false;
-    bool simulated = false;  // moves in the current step
+    bool simulated = false;    // moves in the current step
+    bool movedByCode = false;  // teleported since the last step ended
     float restTime = 0;
 };
 

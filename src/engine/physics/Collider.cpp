@@ -60,7 +60,7 @@ void Collider::ShapeChanged() {
 Rigidbody* Collider::AttachedRigidbody() const {
     for (const SceneObject* o = &Owner(); o != nullptr; o = o->Parent())
         for (const auto& c : o->Components())
-            if (auto* body = dynamic_cast<Rigidbody*>(c.get()); body != nullptr && body->IsAlive())
+            if (auto* body = ComponentCast<Rigidbody>(c.get()); body != nullptr && body->IsAlive())
                 return body->IsActiveAndEnabled() ? body : nullptr;
     return nullptr;
 }

@@ -104,13 +104,18 @@ bool HingeJoint::Prepare() {
     if (a == nullptr || !a->IsActiveAndEnabled()) return false;
     Rigidbody* b = connectedBody_.Get();
     if (b != nullptr && !b->IsActiveAndEnabled()) b = nullptr;
-    if (!st.configured || st.configuredFor != (b != nullptr ? b->InstanceId() : 0))
+    if (!st.configured || st.configuredFor != (b != nullptr ? b->InstanceId() : 0)) {
         Configure(*a, b);
+        st.pointImpulse = st.angularImpulse = {};
+    }
     st.bodyA = a;
     st.bodyB = b;
     BodyState* pa = Simulated(a, a->state_);
     BodyState* pb = b != nullptr ? Simulated(b, b->state_) : nullptr;
-    if (pa == nullptr && pb == nullptr) return false;
+    if (pa == nullptr && pb == nullptr) {
+        st.pointImpulse = st.angularImpulse = {};
+        return false;
+    }
 
     const BodyState& sa = *a->state_;
     const Vec3 worldA = a->GetNode().TransformPoint(anchor_);
@@ -159,6 +164,14 @@ bool HingeJoint::Prepare() {
         st.upperError = st.angle - limits_.max * kDeg2Rad;
         st.limitMass = inverseOf(axisA);
     }
+
+    // Warm start. The turn about the hinge's own axis is free, so that part of the last
+    // step's turning impulse is dropped.
+    st.angularImpulse -= axisA * Vec3::Dot(st.angularImpulse, axisA);
+    solver::ApplyImpulse(pb, st.pointImpulse, st.rB);
+    solver::ApplyImpulse(pa, -st.pointImpulse, st.rA);
+    solver::ApplyAngularImpulse(pa, -st.angularImpulse);
+    solver::ApplyAngularImpulse(pb, st.angularImpulse);
     return true;
 }
 
@@ -175,6 +188,7 @@ void HingeJoint::SolveVelocity(float dt) {
         const float lambda = -(Vec3::Dot(relative, u) + bias * error) * mass;
         solver::ApplyAngularImpulse(pa, u * lambda);
         solver::ApplyAngularImpulse(pb, u * -lambda);
+        st.angularImpulse -= u * lambda;
     };
     angularRow(st.perp1, st.angleError1, st.angularMass1);
     angularRow(st.perp2, st.angleError2, st.angularMass2);
@@ -214,6 +228,7 @@ void HingeJoint::SolveVelocity(float dt) {
     }
     solver::ApplyImpulse(pb, impulse, st.rB);
     solver::ApplyImpulse(pa, -impulse, st.rA);
+    st.pointImpulse += impulse;
     solver::ApplyAngularImpulse(pa, u * limitLambda);
     solver::ApplyAngularImpulse(pb, u * -limitLambda);
 }

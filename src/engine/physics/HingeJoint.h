@@ -8,6 +8,12 @@
 // anchor's world position when the joint first acts or its connected body changes, so the
 // joint holds the bodies as they stand at that moment. The angle is measured about the axis
 // from that same moment.
+//
+// The two bodies a joint holds together do not collide with each other unless collision is
+// switched on for the joint: their shapes may overlap where they meet, as the links of a chain
+// do. A sleeping body wakes when the body at the other end of one of its joints moves (an awake
+// body that is not at rest, or a kinematic one moved from code), so a resting chain follows
+// what it hangs from.
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -45,6 +51,8 @@ public:
     void SetUseLimits(bool use) { useLimits_ = use; }
     JointLimits Limits() const { return limits_; }
     void SetLimits(JointLimits limits) { limits_ = limits; }
+    bool EnableCollision() const { return enableCollision_; }
+    void SetEnableCollision(bool enable) { enableCollision_ = enable; }
 
     // The turn of this body relative to the connected one about the axis, in degrees
     // (-180, 180], since the joint was configured; 0 before it has acted.
@@ -78,6 +86,10 @@ private:
         float limitMass = 0;
         float lowerError = 0, upperError = 0;  // angle minus each limit, radians
         float lowerImpulse = 0, upperImpulse = 0;
+        // What held the bodies together in the last step, on the connected body (world axes):
+        // the next step starts from it, so that a hanging weight is carried from the first
+        // iteration on and a resting chain really rests.
+        Vec3 pointImpulse, angularImpulse;
         Vec3 localAnchorA;  // from A's centre of mass in A's frame
         Vec3 localAnchorB;  // from B's centre of mass in B's frame, or the world point
     };
@@ -97,6 +109,7 @@ private:
     Vec3 connectedAnchor_;
     bool autoConfigure_ = true;
     bool useLimits_ = false;
+    bool enableCollision_ = false;
     JointLimits limits_;
     Transient<State> state_;
     Transient<PhysicsWorld*> world_;

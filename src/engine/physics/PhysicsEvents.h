@@ -1,6 +1,6 @@
 #pragma once
 // Contact and trigger notifications. A component that wants them also derives from
-// PhysicsListener; after each physics step the world finds the listeners with dynamic_cast
+// PhysicsListener; after each physics step the world finds the listeners by their class
 // among the components of the collider's object (and of its body's object, when the collider
 // sits on a child of the body) and calls the active and enabled ones, in component order.
 //

@@ -89,8 +89,7 @@ bool Overlap(const Bounds& a, const Bounds& b) {
 // (infinite for a zero component). Comparisons rather than fmin/fmax: a NaN from 0 * infinity
 // (an origin exactly on a slab's face) then leaves the interval as it is, which is right for
 // a closed slab.
-bool RayMeetsBounds(const Bounds& box, Vec3 origin, Vec3 inverse, float maxDistance) {
-    const Vec3 lo = box.Min(), hi = box.Max();
+inline bool RayMeetsBox(Vec3 lo, Vec3 hi, Vec3 origin, Vec3 inverse, float maxDistance) {
     float enter = 0, exit = maxDistance;
     auto slab = [&](float o, float inv, float l, float h) {
         float t0 = (l - o) * inv, t1 = (h - o) * inv;
@@ -98,10 +97,17 @@ bool RayMeetsBounds(const Bounds& box, Vec3 origin, Vec3 inverse, float maxDista
         enter = t0 > enter ? t0 : enter;
         exit = t1 < exit ? t1 : exit;
     };
+    // Most boxes are missed on the first axis or two: stop as soon as the span is empty.
     slab(origin.x, inverse.x, lo.x, hi.x);
-    slab(origin.y, inverse.y, lo.y, hi.y);
+    if (enter > exit) return false;
     slab(origin.z, inverse.z, lo.z, hi.z);
+    if (enter > exit) return false;
+    slab(origin.y, inverse.y, lo.y, hi.y);
     return enter <= exit;
+}
+
+bool RayMeetsBounds(const Bounds& box, Vec3 origin, Vec3 inverse, float maxDistance) {
+    return RayMeetsBox(box.Min(), box.Max(), origin, inverse, maxDistance);
 }
 
 Vec3 InverseDirection(Vec3 d) {
@@ -154,7 +160,7 @@ void TellListeners(SceneObject& object, F&& call) {
     for (size_t i = 0; i < object.Components().size(); ++i) {
         Component* c = object.Components()[i].get();
         if (!c->IsAlive() || !c->IsActiveAndEnabled()) continue;
-        if (auto* listener = dynamic_cast<PhysicsListener*>(c)) call(*listener);
+        if (auto* listener = ComponentCast<PhysicsListener>(c)) call(*listener);
     }
 }
 
@@ -169,6 +175,53 @@ struct PhysicsWorld::Data {
     std::vector<Handle<HingeJoint>> joints;
     bool needsCompaction = false;
 
+    // The registered colliders as ray casts read them: a flat array with each one's layer bit,
+    // trigger flag and world box, rebuilt when the set of colliders, a shape or a layer changes;
+    // a box is refreshed when its node has moved.
+    struct RayEntry {
+        uint32_t layerBit;
+        bool trigger;
+        Vec3 lo, hi;  // the world box's corners
+        const Collider* collider;
+        const Node* node;
+        uint32_t nodeVersion;
+    };
+    std::vector<RayEntry> rayEntries;
+    uint64_t shapesVersion = 0;
+    uint64_t rayShapesVersion = ~uint64_t{0};
+    uint64_t rayLayerChanges = ~uint64_t{0};
+    uint64_t rayDirtyMarks = ~uint64_t{0};  // Node::DirtyMarks when every box was last checked
+
+    void RefreshRayEntries() {
+        if (rayShapesVersion == shapesVersion && rayLayerChanges == SceneObject::LayerChanges())
+            return;
+        rayShapesVersion = shapesVersion;
+        rayLayerChanges = SceneObject::LayerChanges();
+        rayEntries.clear();
+        rayDirtyMarks = Node::DirtyMarks();
+        for (const auto& h : colliders) {
+            const Collider* c = h.Get();
+            if (c == nullptr || !c->IsActiveAndEnabled()) continue;
+            const Node& node = c->GetNode();
+            const Bounds bounds = c->Placement().bounds;
+            rayEntries.push_back({1u << (static_cast<unsigned>(c->Owner().Layer()) & 31u),
+                                  c->IsTrigger(), bounds.Min(), bounds.Max(), c, &node,
+                                  node.WorldVersion()});
+        }
+    }
+    // Brings every box up to date with its node, unless no node has moved since the last time.
+    void RefreshMovedBoxes() {
+        if (rayDirtyMarks == Node::DirtyMarks()) return;
+        for (RayEntry& e : rayEntries)
+            if (e.node->WorldDirty() || e.node->WorldVersion() != e.nodeVersion) {
+                const Bounds& bounds = e.collider->Placement().bounds;
+                e.lo = bounds.Min();
+                e.hi = bounds.Max();
+                e.nodeVersion = e.node->WorldVersion();
+            }
+        rayDirtyMarks = Node::DirtyMarks();
+    }
+
     // Per step; kept so that steady-state steps allocate nothing.
     std::vector<Proxy> proxies;  // those on bodies first
     size_t bodiedProxies = 0;
@@ -176,6 +229,8 @@ struct PhysicsWorld::Data {
     std::vector<PairRecord> pairs;
     std::vector<PairRecord> previous;  // last step's pairs, sorted
     std::vector<HingeJoint*> activeJoints;
+    // The bodies held together by a joint without collision, as sorted instance-id pairs.
+    std::vector<std::pair<uint64_t, uint64_t>> jointedPairs;
     std::vector<PendingEvent> events;
     Narrowphase narrowphase;
 
@@ -272,6 +327,7 @@ void PhysicsWorld::Unregister(HingeJoint& joint) {
 }
 
 void PhysicsWorld::ShapesChanged() {
+    ++data_->shapesVersion;
     for (auto& h : data_->bodies)
         if (Rigidbody* b = h.Get()) b->state_->massValid = false;
 }
@@ -286,13 +342,12 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint3
     const Vec3 inverse = InverseDirection(dir);
     bool found = false;
     float best = maxDistance;
-    for (const auto& h : data_->colliders) {
-        const Collider* c = h.Get();
-        if (c == nullptr) continue;
-        if (((layerMask >> (static_cast<unsigned>(c->Owner().Layer()) & 31u)) & 1u) == 0) continue;
-        if (c->IsTrigger() && !hitTriggers) continue;
-        if (!c->IsActiveAndEnabled()) continue;
-        if (!RayMeetsBounds(c->Placement().bounds, origin, inverse, best)) continue;
+    data_->RefreshRayEntries();
+    data_->RefreshMovedBoxes();
+    for (const Data::RayEntry& e : data_->rayEntries) {
+        if ((layerMask & e.layerBit) == 0 || (e.trigger && !hitTriggers)) continue;
+        if (!RayMeetsBox(e.lo, e.hi, origin, inverse, best)) continue;
+        const Collider* c = e.collider;
         float t = 0;
         Vec3 normal;
         if (!c->RayTest(origin, dir, best, t, normal)) continue;
@@ -341,10 +396,13 @@ void PhysicsWorld::Step(float dt) {
     Data& d = *data_;
     d.Compact();
 
+    for (auto& h : d.bodies)
+        if (Rigidbody* b = h.Get(); b != nullptr && b->IsActiveAndEnabled()) b->Sync();
+    WakeJointedBodies();
+
     for (auto& h : d.bodies) {
         Rigidbody* b = h.Get();
         if (b == nullptr || !b->IsActiveAndEnabled()) continue;
-        b->Sync();
         BodyState& s = *b->state_;
         if (b->isKinematic_) {
             s.velocity = {};
@@ -364,9 +422,58 @@ void PhysicsWorld::Step(float dt) {
         s.pseudoVelocity = s.pseudoAngularVelocity = {};
     }
 
+    FindJointedPairs();
     FindContacts(dt);
     SolveAndIntegrate(dt);
     ReportEvents();
+    for (auto& h : d.bodies)
+        if (Rigidbody* b = h.Get()) b->state_->movedByCode = false;
+}
+
+void PhysicsWorld::WakeJointedBodies() {
+    Data& d = *data_;
+    if (d.joints.empty()) return;
+    auto moving = [](const Rigidbody& r) {
+        const BodyState& s = *r.state_;
+        return r.isKinematic_ ? s.movedByCode : !s.sleeping && s.restTime == 0;
+    };
+    auto asleep = [](const Rigidbody& r) { return !r.isKinematic_ && r.state_->sleeping; };
+    // A woken body is moving (its rest starts again), so one pass per link carries the wake
+    // along a chain, whatever order its joints were made in.
+    for (size_t pass = 0; pass <= d.joints.size(); ++pass) {
+        bool woke = false;
+        for (auto& h : d.joints) {
+            HingeJoint* j = h.Get();
+            if (j == nullptr || !j->IsActiveAndEnabled()) continue;
+            Rigidbody* a = j->GetComponent<Rigidbody>();
+            Rigidbody* b = j->ConnectedBody();
+            if (a == nullptr || b == nullptr || !a->IsActiveAndEnabled() ||
+                !b->IsActiveAndEnabled())
+                continue;
+            for (auto [sleeper, other] : {std::pair{a, b}, std::pair{b, a}}) {
+                if (asleep(*sleeper) && moving(*other)) {
+                    sleeper->WakeUp();
+                    woke = true;
+                }
+            }
+        }
+        if (!woke) break;
+    }
+}
+
+void PhysicsWorld::FindJointedPairs() {
+    Data& d = *data_;
+    d.jointedPairs.clear();
+    for (auto& h : d.joints) {
+        HingeJoint* j = h.Get();
+        if (j == nullptr || !j->IsActiveAndEnabled() || j->EnableCollision()) continue;
+        Rigidbody* a = j->GetComponent<Rigidbody>();
+        Rigidbody* b = j->ConnectedBody();
+        if (a == nullptr || b == nullptr) continue;
+        d.jointedPairs.emplace_back(std::min(a->InstanceId(), b->InstanceId()),
+                                    std::max(a->InstanceId(), b->InstanceId()));
+    }
+    std::sort(d.jointedPairs.begin(), d.jointedPairs.end());
 }
 
 void PhysicsWorld::FindContacts(float dt) {
@@ -404,6 +511,12 @@ void PhysicsWorld::FindContacts(float dt) {
             const Proxy& B = d.proxies[j];
             if (A.body == nullptr && B.body == nullptr) continue;
             if (A.body == B.body) continue;
+            if (!d.jointedPairs.empty() && A.body != nullptr && B.body != nullptr) {
+                const uint64_t ia = A.body->InstanceId(), ib = B.body->InstanceId();
+                if (std::binary_search(d.jointedPairs.begin(), d.jointedPairs.end(),
+                                       std::pair{std::min(ia, ib), std::max(ia, ib)}))
+                    continue;
+            }
             const bool trigger = A.trigger || B.trigger;
             const bool dynamicA = A.body != nullptr && !A.body->isKinematic_;
             const bool dynamicB = B.body != nullptr && !B.body->isKinematic_;

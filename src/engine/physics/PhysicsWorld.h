@@ -3,7 +3,8 @@
 // active collider, rigid body and hinge joint, answers ray casts, and advances the bodies on
 // the 50 Hz fixed step of the frame loop.
 //
-// One step: bodies take up moves made from code, forces and gravity change their velocities;
+// One step: bodies take up moves made from code, and wake the sleeping bodies jointed to them if
+// they moved; forces and gravity change their velocities;
 // contacts are found between the colliders of awake bodies and everything near them; joints
 // and contacts are solved by sequential impulses, starting from the impulses of the step before
 // (friction, restitution, speculative contacts that stop fast bodies before they pass through
@@ -105,6 +106,8 @@ private:
     // Colliders changed shape or membership: bodies recompute their mass properties.
     void ShapesChanged();
 
+    void WakeJointedBodies();
+    void FindJointedPairs();
     void FindContacts(float dt);
     void SolveAndIntegrate(float dt);
     void ReportEvents();

@@ -61,7 +61,7 @@ void Rigidbody::ForEachCollider(F&& f) const {
         void Walk(const SceneObject& o) {
             if (!o.ActiveInHierarchy()) return;
             for (const auto& c : o.Components())
-                if (auto* col = dynamic_cast<Collider*>(c.get()))
+                if (auto* col = ComponentCast<Collider>(c.get()))
                     if (col->IsActiveAndEnabled() && col->AttachedRigidbody() == self) fn(*col);
             for (const Node* child : o.GetNode().Children()) Walk(child->Owner());
         }
@@ -219,7 +219,10 @@ void Rigidbody::Sync() {
     const Quat q = node.Rotation();
     const bool moved = !s.placementKnown || Moved(p, s.nodePosition) || Turned(q, s.nodeRotation);
     if (!moved && !massChanged) return;
-    if (moved && s.placementKnown) WakeUp();
+    if (moved && s.placementKnown) {
+        WakeUp();
+        s.movedByCode = true;
+    }
     s.nodePosition = p;
     s.nodeRotation = q;
     s.placementKnown = true;

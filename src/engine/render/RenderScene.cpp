@@ -37,7 +37,7 @@ bool DrawsBefore(const RenderScene::DrawItem& a, const RenderScene::DrawItem& b)
 }  // namespace
 
 RenderScene::RenderScene(Engine& engine) : engine_(engine) {
-    hook_ = engine_.AddPhaseHook(FramePhase::EndOfFrame, [this](float) { Collect(); });
+    hook_ = engine_.AddPhaseHook(FramePhase::EndOfFrame, [this](float) { stale_ = true; });
 }
 
 RenderScene::~RenderScene() {
@@ -111,6 +111,7 @@ Light* RenderScene::MainLight() const {
 // --- Collection ---------------------------------------------------------------------------------
 
 void RenderScene::Collect() {
+    stale_ = false;
     sortedCameras_.assign(cameras_.begin(), cameras_.end());
     std::sort(sortedCameras_.begin(), sortedCameras_.end(), [](const Camera* a, const Camera* b) {
         if (a->depth != b->depth) return a->depth < b->depth;

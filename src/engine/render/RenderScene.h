@@ -1,10 +1,11 @@
 #pragma once
 // What each camera draws this frame. The render scene keeps the lists of enabled cameras,
 // renderers and lights (they add and remove themselves as they are enabled and disabled) and,
-// at the end of every frame (after destroyed objects are gone), collects one view per camera
+// for the frame that last ended (after destroyed objects are gone), collects one view per camera
 // that can draw, ordered by camera depth: the renderers it sees in draw order, opaque ones front
 // to back, then transparent ones back to front, then sprites by sorting order (back to front
-// within one order). The GPU host draws from these views; the headless host ignores them.
+// within one order). The GPU host draws from these views; the headless host never reads them,
+// so they are never collected there.
 //
 // The lists are reused from frame to frame, so a collect allocates nothing once the scene has
 // stopped growing. The pointers in a view are valid until the scene next changes (the next
@@ -59,9 +60,14 @@ public:
     RenderScene(const RenderScene&) = delete;
     RenderScene& operator=(const RenderScene&) = delete;
 
-    // Rebuilds the views; runs by itself at the end of each frame.
+    // Rebuilds the views now.
     void Collect();
-    std::span<const CameraView> Views() const { return {views_.data(), viewCount_}; }
+    // The views of the frame that last ended. They are collected on the first read after the
+    // end of a frame, so a host that draws nothing (headless) never pays for them.
+    std::span<const CameraView> Views() const {
+        if (stale_) const_cast<RenderScene*>(this)->Collect();
+        return {views_.data(), viewCount_};
+    }
 
     bool IsVisibleToAnyCamera(const Renderer& renderer) const;
     // RenderSettings::sun when it is enabled on an active object, else the first enabled light.
@@ -94,6 +100,7 @@ private:
     std::vector<Bounds> rendererBounds_;
     std::vector<CameraView> views_;
     size_t viewCount_ = 0;
+    bool stale_ = false;  // a frame ended since the last collect
 };
 
 }  // namespace engine

@@ -1,13 +1,16 @@
 #include "engine/storage/FileSystem.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/device/HostDesc.h"
@@ -55,19 +58,43 @@ int SyncFolder(const std::filesystem::path& folder) {
 }
 
 template <class Container>
-std::optional<Container> ReadWhole(const std::filesystem::path& path) {
+std::optional<Container> ReadWhole(const std::filesystem::path& path, std::string* why) {
+    const auto fail = [why](std::string reason) -> std::optional<Container> {
+        if (why != nullptr) *why = std::move(reason);
+        return std::nullopt;
+    };
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (error) return fail(error.message());
+    if (status.type() != std::filesystem::file_type::regular) return fail("not a regular file");
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+    if (!in) return fail(ErrnoText(errno));
     Container content;
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
     in.seekg(0, std::ios::beg);
     if (size > 0) content.reserve(static_cast<std::size_t>(size));
     content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+    if (in.bad()) return fail("read error");
     return content;
+}
+
+// Opens a new temporary file for an atomic write of `path`: "<path>.tmp", or a unique name
+// beside it when that name is taken by something that cannot be removed.
+int OpenTemporary(const std::filesystem::path& path, std::filesystem::path& temp) {
+    temp = AtomicWriteTempPath(path);
+    // A leftover of an interrupted write, even a link planted under the temporary name, must not
+    // be written through.
+    ::unlink(temp.c_str());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0 || (errno != EEXIST && errno != EISDIR && errno != ELOOP)) return fd;
+    std::string pattern = temp.string() + ".XXXXXX";
+    const int unique = ::mkstemp(pattern.data());
+    if (unique >= 0) {
+        ::fchmod(unique, 0644);
+        temp = pattern;
+    }
+    return unique;
 }
 
 }  // namespace
@@ -78,38 +105,33 @@ std::filesystem::path AtomicWriteTempPath(const std::filesystem::path& path) {
     return temp;
 }
 
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
-    const std::filesystem::path temp = AtomicWriteTempPath(path);
-    const auto fail = [&](const char* step, int error) {
-        ::unlink(temp.c_str());
-        LogLine() << "files: writing " << path.string() << " failed at " << step << ": "
-                  << ErrnoText(error);
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                         std::string* why) {
+    std::filesystem::path temp;
+    const auto fail = [&](const char* step, int error, bool removeTemp) {
+        if (removeTemp) ::unlink(temp.c_str());
+        const std::string reason = std::string(step) + ": " + ErrnoText(error);
+        if (why != nullptr) *why = reason;
+        LogLine() << "files: writing " << path.string() << " failed at " << reason;
         return false;
     };
 
-    // A leftover of an interrupted write, even a link planted under the temporary name, must not
-    // be written through.
-    ::unlink(temp.c_str());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        // Nothing of ours to remove: the temporary file was never opened.
-        const int error = errno;
-        LogLine() << "files: writing " << path.string() << " failed at open: " << ErrnoText(error);
-        return false;
-    }
+    const int fd = OpenTemporary(path, temp);
+    // Nothing of ours to remove when the temporary file was never opened.
+    if (fd < 0) return fail("open", errno, false);
     if (!WriteAll(fd, bytes)) {
         const int error = errno;
         ::close(fd);
-        return fail("write", error);
+        return fail("write", error, true);
     }
     if (FsyncRetrying(fd) != 0) {
         const int error = errno;
         ::close(fd);
-        return fail("sync", error);
+        return fail("sync", error, true);
     }
     // Some file systems report deferred write errors only on close.
-    if (::close(fd) != 0) return fail("close", errno);
-    if (std::rename(temp.c_str(), path.c_str()) != 0) return fail("rename", errno);
+    if (::close(fd) != 0) return fail("close", errno, true);
+    if (std::rename(temp.c_str(), path.c_str()) != 0) return fail("rename", errno, true);
     if (const int error = SyncFolder(path.parent_path()); error != 0) {
         // The new content is in place and complete; only its survival of a power cut is in doubt.
         LogLine() << "files: syncing the folder of " << path.string()
@@ -117,6 +139,35 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     }
     if (const auto& listener = InstalledHost().onStorageWritten) listener(path);
     return true;
+}
+
+void RemoveAtomicWriteLeftovers(const std::filesystem::path& path) {
+    const std::filesystem::path temp = AtomicWriteTempPath(path);
+    const std::string uniquePrefix = temp.filename().string() + ".";
+    std::error_code error;
+    std::vector<std::filesystem::path> candidates{temp};
+    const std::filesystem::path folder =
+        path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() == uniquePrefix.size() + 6 && name.starts_with(uniquePrefix))
+            candidates.push_back(it->path());
+    }
+    for (const std::filesystem::path& candidate : candidates) {
+        const auto type = std::filesystem::symlink_status(candidate, error).type();
+        if (type == std::filesystem::file_type::not_found) continue;
+        if (type == std::filesystem::file_type::directory) {
+            LogLine() << "files: a folder is in the way at " << candidate.string() << "; writes of "
+                      << path.filename().string() << " use another name";
+            continue;
+        }
+        if (std::filesystem::remove(candidate, error)) {
+            LogLine() << "files: removed " << candidate.string() << " left by an interrupted write";
+        } else if (error) {
+            LogLine() << "files: cannot remove " << candidate.string() << ": " << error.message();
+        }
+    }
 }
 
 std::string FileSystem::PersistentDataPath() {
@@ -127,11 +178,12 @@ std::string FileSystem::PersistentDataPath() {
 
 std::optional<std::vector<std::uint8_t>> FileSystem::ReadAllBytes(
     const std::filesystem::path& path) {
-    return ReadWhole<std::vector<std::uint8_t>>(path);
+    return ReadWhole<std::vector<std::uint8_t>>(path, nullptr);
 }
 
-std::optional<std::string> FileSystem::ReadAllText(const std::filesystem::path& path) {
-    return ReadWhole<std::string>(path);
+std::optional<std::string> FileSystem::ReadAllText(const std::filesystem::path& path,
+                                                   std::string* error) {
+    return ReadWhole<std::string>(path, error);
 }
 
 bool FileSystem::WriteAllBytes(const std::filesystem::path& path,
@@ -157,6 +209,25 @@ bool FileSystem::CreateDirectory(const std::filesystem::path& path) {
     LogLine() << "files: cannot create folder " << path.string() << ": "
               << (createError ? createError : statusError).message();
     return false;
+}
+
+bool FileSystem::IsWritableDirectory(const std::filesystem::path& path, std::string* why) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(path, error)) {
+        if (why != nullptr) *why = error ? error.message() : "not a folder";
+        return false;
+    }
+    const std::filesystem::path probe = path / ".write-check";
+    std::string reason;
+    if (!WriteFileAtomically(probe, "ok", &reason)) {
+        if (why != nullptr) *why = reason;
+        return false;
+    }
+    if (::unlink(probe.c_str()) != 0) {
+        if (why != nullptr) *why = "cannot remove a file: " + ErrnoText(errno);
+        return false;
+    }
+    return true;
 }
 
 bool FileSystem::Delete(const std::filesystem::path& path) {

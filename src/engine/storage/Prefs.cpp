@@ -7,6 +7,7 @@
 #include <optional>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/device/HostDesc.h"
@@ -52,18 +53,65 @@ void AppendQuoted(std::string& out, const std::string& text) {
     out += Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-// The reason the document is not a store, or nothing when it is one; fills the maps only then.
-std::optional<std::string> ReadStore(const Json& doc,
-                                     std::map<std::string, int32_t, std::less<>>& ints,
-                                     std::map<std::string, std::string, std::less<>>& strings) {
-    if (!doc.is_object()) return "the document is not an object";
-    for (const auto& [name, section] : doc.items()) {
-        if (name != kIntSection && name != kStringSection) return "unknown member \"" + name + "\"";
-        if (!section.is_object()) return "\"" + name + "\" is not an object";
+// The length of the valid UTF-8 sequence at the start of `text`, or 0 when it does not start
+// with one.
+std::size_t Utf8SequenceLength(std::string_view text) {
+    const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const auto follows = [&](std::size_t i, unsigned char low = 0x80, unsigned char high = 0xBF) {
+        return i < text.size() && byte(i) >= low && byte(i) <= high;
+    };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) return follows(1) ? 2 : 0;
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
+        const unsigned char high = lead == 0xED ? 0x9F : 0xBF;
+        return follows(1, low, high) && follows(2) ? 3 : 0;
     }
-    std::map<std::string, int32_t, std::less<>> readInts;
-    std::map<std::string, std::string, std::less<>> readStrings;
-    if (const auto section = doc.find(kIntSection); section != doc.end()) {
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;
+        const unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;
+        return follows(1, low, high) && follows(2) && follows(3) ? 4 : 0;
+    }
+    return 0;
+}
+
+// The text with every byte that is not part of a valid UTF-8 sequence replaced by U+FFFD, so
+// that one damaged text does not make the whole document unreadable. Nothing when it is valid.
+std::optional<std::string> RepairedUtf8(std::string_view text) {
+    std::string repaired;
+    bool changed = false;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = Utf8SequenceLength(text.substr(i));
+        if (length == 0) {
+            if (!changed) repaired.assign(text.substr(0, i));
+            changed = true;
+            repaired += "\xEF\xBF\xBD";
+            ++i;
+            continue;
+        }
+        if (changed) repaired.append(text.substr(i, length));
+        i += length;
+    }
+    if (!changed) return std::nullopt;
+    return repaired;
+}
+
+// The entries of a store document. Every entry that reads is kept; each one that does not is
+// left out (its key then reads as absent) and described in `problems`. A key stored both as an
+// integer and as a text keeps its integer: the player's progress is all integers, and the two
+// text keys hold bookkeeping that is written again.
+void ReadStore(const Json& doc, std::map<std::string, int32_t, std::less<>>& ints,
+               std::map<std::string, std::string, std::less<>>& strings,
+               std::vector<std::string>& problems) {
+    for (const auto& [name, section] : doc.items()) {
+        if (name != kIntSection && name != kStringSection) {
+            problems.push_back("unknown member \"" + name + "\"");
+        } else if (!section.is_object()) {
+            problems.push_back("\"" + name + "\" is not an object");
+        }
+    }
+    if (const auto section = doc.find(kIntSection); section != doc.end() && section->is_object()) {
         for (const auto& [key, value] : section->items()) {
             bool inRange = false;
             if (value.is_number_unsigned()) {
@@ -74,22 +122,41 @@ std::optional<std::string> ReadStore(const Json& doc,
                 inRange = number >= std::numeric_limits<int32_t>::min() &&
                           number <= std::numeric_limits<int32_t>::max();
             } else {
-                return "int \"" + key + "\" is not an integer";
+                problems.push_back("int \"" + key + "\" is not an integer");
+                continue;
             }
-            if (!inRange) return "int \"" + key + "\" is outside the 32-bit range";
-            readInts.emplace(key, static_cast<int32_t>(value.get<int64_t>()));
+            if (!inRange) {
+                problems.push_back("int \"" + key + "\" is outside the 32-bit range");
+                continue;
+            }
+            ints.emplace(key, static_cast<int32_t>(value.get<int64_t>()));
         }
     }
-    if (const auto section = doc.find(kStringSection); section != doc.end()) {
+    if (const auto section = doc.find(kStringSection);
+        section != doc.end() && section->is_object()) {
         for (const auto& [key, value] : section->items()) {
-            if (!value.is_string()) return "string \"" + key + "\" is not a string";
-            if (readInts.count(key) != 0) return "\"" + key + "\" is both an int and a string";
-            readStrings.emplace(key, value.get<std::string>());
+            if (!value.is_string()) {
+                problems.push_back("string \"" + key + "\" is not a string");
+            } else if (ints.count(key) != 0) {
+                problems.push_back("\"" + key + "\" is both an int and a string; the int is kept");
+            } else {
+                strings.emplace(key, value.get<std::string>());
+            }
         }
     }
-    ints = std::move(readInts);
-    strings = std::move(readStrings);
-    return std::nullopt;
+}
+
+// Problems listed in one message, the first few in full.
+std::string Describe(const std::vector<std::string>& problems) {
+    constexpr std::size_t kShown = 5;
+    std::string text;
+    for (std::size_t i = 0; i < problems.size() && i < kShown; ++i) {
+        if (i > 0) text += "; ";
+        text += problems[i];
+    }
+    if (problems.size() > kShown)
+        text += "; and " + std::to_string(problems.size() - kShown) + " more";
+    return text;
 }
 
 std::filesystem::path UnusedCorruptPath(const std::filesystem::path& file) {
@@ -121,33 +188,63 @@ Prefs::Prefs(std::filesystem::path dataDir) : file_(std::move(dataDir) / kFileNa
 }
 
 void Prefs::Load() {
-    std::error_code error;
-    const std::filesystem::path temp = AtomicWriteTempPath(file_);
-    if (std::filesystem::remove(temp, error)) {
-        LogLine() << "prefs: removed " << temp.string() << " left by an interrupted save";
-    } else if (error) {
-        LogLine() << "prefs: cannot remove " << temp.string() << ": " << error.message();
-    }
+    RemoveAtomicWriteLeftovers(file_);
 
     // A missing file is reported both as the not_found type and as an error.
+    std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(file_, error);
     if (status.type() == std::filesystem::file_type::not_found) return;
-    if (error) {
-        MoveAside("its state cannot be read: " + error.message());
+    if (error || status.type() != std::filesystem::file_type::regular) {
+        MarkUnreadable(error ? error.message() : "it is not a regular file");
         return;
     }
-
-    const std::optional<std::string> text = FileSystem::ReadAllText(file_);
+    std::string readError;
+    const std::optional<std::string> text = FileSystem::ReadAllText(file_, &readError);
     if (!text) {
-        MoveAside("it cannot be read");
+        MarkUnreadable(readError);
         return;
     }
-    const Json doc = Json::parse(*text, nullptr, false);
-    if (doc.is_discarded()) {
-        MoveAside("it is not valid JSON");
+    std::vector<std::string> problems;
+    const std::optional<std::string> repaired = RepairedUtf8(*text);
+    if (repaired) problems.push_back("text that is not UTF-8 (read with U+FFFD in its place)");
+    // The store is small and flat; the parser and the value type need no recursion, so a deeply
+    // nested value is one bad entry like any other.
+    const Json doc = Json::parse(repaired ? *repaired : *text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        MoveAside(doc.is_discarded() ? "it is not valid JSON" : "it is not a JSON object");
+        outcome_ = LoadOutcome::Reset;
         return;
     }
-    if (std::optional<std::string> reason = ReadStore(doc, ints_, strings_)) MoveAside(*reason);
+    ReadStore(doc, ints_, strings_, problems);
+    if (problems.empty()) {
+        outcome_ = LoadOutcome::Loaded;
+        return;
+    }
+    outcome_ = LoadOutcome::Repaired;
+    const std::filesystem::path copy = UnusedCorruptPath(file_);
+    std::filesystem::copy_file(file_, copy, error);
+    if (error) {
+        Log::Warn("prefs: " + std::to_string(problems.size()) + " stored value(s) in " +
+                  file_.string() + " cannot be read (" + Describe(problems) +
+                  ") and read as unset; every other value is kept. The original could not be "
+                  "copied to " +
+                  copy.string() + " (" + error.message() + ")");
+        return;
+    }
+    setAside_ = copy;
+    Log::Warn("prefs: " + std::to_string(problems.size()) + " stored value(s) in " +
+              file_.string() + " cannot be read (" + Describe(problems) +
+              ") and read as unset; every other value is kept. The original is kept at " +
+              copy.string());
+    // Written back at once, so that the copy aside is the only one made of this damage.
+    static_cast<void>(Save());
+}
+
+void Prefs::MarkUnreadable(std::string_view reason) {
+    outcome_ = LoadOutcome::Unreadable;
+    unreadableFileInPlace_ = true;
+    Log::Warn("prefs: cannot read the stored progress " + file_.string() + " (" +
+              std::string(reason) + "); it is left as it is and nothing is saved over it this run");
 }
 
 bool Prefs::MoveAside(std::string_view reason) {
@@ -156,14 +253,15 @@ bool Prefs::MoveAside(std::string_view reason) {
     std::filesystem::rename(file_, target, error);
     if (error) {
         unreadableFileInPlace_ = true;
-        LogLine() << "prefs: " << file_.string() << " is unusable (" << reason
-                  << ") and cannot be moved aside to " << target.string() << ": " << error.message()
-                  << "; the store starts empty and is not saved over it";
+        Log::Warn("prefs: " + file_.string() + " is unusable (" + std::string(reason) +
+                  ") and cannot be moved aside to " + target.string() + ": " + error.message() +
+                  "; the store starts empty and is not saved over it");
         return false;
     }
     unreadableFileInPlace_ = false;
-    LogLine() << "prefs: " << file_.string() << " is unusable (" << reason << "); moved it to "
-              << target.string() << ", the store does not hold its entries";
+    setAside_ = target;
+    Log::Warn("prefs: " + file_.string() + " is unusable (" + std::string(reason) +
+              "); moved it to " + target.string() + ", the store starts empty");
     return true;
 }
 
@@ -210,14 +308,36 @@ void Prefs::DeleteAll() {
 
 bool Prefs::Save() {
     if (file_.empty()) return true;
-    // Data that could not be read stays where it is until it can be moved out of the way.
+    const bool saved = Write();
+    if (saved) {
+        if (saveFailureReported_) Log::Warn("prefs: " + file_.string() + " is saved again");
+        saveFailureReported_ = false;
+        lastSaveFailed_ = false;
+        return true;
+    }
+    lastSaveFailed_ = true;
+    if (!saveFailureReported_) {
+        saveFailureReported_ = true;
+        Log::Warn("prefs: cannot save the progress to " + file_.string() + " (" + lastSaveError_ +
+                  "); what happens from now on is kept only until the game ends");
+    }
+    return false;
+}
+
+bool Prefs::Write() {
+    // A file that could not be read stays where it is: it may hold everything the player has.
+    if (outcome_ == LoadOutcome::Unreadable) {
+        lastSaveError_ = "the stored file could not be read and is left untouched";
+        return false;
+    }
+    // Data that could not be moved out of the way stays where it is until it can be.
     if (unreadableFileInPlace_) {
         std::error_code error;
         if (std::filesystem::symlink_status(file_, error).type() ==
             std::filesystem::file_type::not_found) {
             unreadableFileInPlace_ = false;
         } else if (!MoveAside("it could not be read when the store was loaded")) {
-            LogLine() << "prefs: not saved";
+            lastSaveError_ = "an unusable file is in the way and cannot be moved aside";
             return false;
         }
     }
@@ -246,12 +366,11 @@ bool Prefs::Save() {
         std::error_code error;
         std::filesystem::create_directories(folder, error);
         if (error) {
-            LogLine() << "prefs: not saved, cannot create " << folder.string() << ": "
-                      << error.message();
+            lastSaveError_ = "cannot create " + folder.string() + ": " + error.message();
             return false;
         }
     }
-    return WriteFileAtomically(file_, out);
+    return WriteFileAtomically(file_, out, &lastSaveError_);
 }
 
 Prefs& Prefs::Global() {

@@ -18,11 +18,24 @@ class Prefs {
 public:
     // A store that lives only in memory (Save() writes nothing).
     Prefs();
-    // A store kept in <dataDir>/prefs.json, loaded now. A file that cannot be read is moved aside
-    // to prefs.json.corrupt-<timestamp>, logged, and the store starts empty. So is a file with a
-    // single entry out of shape (an int that is no 32-bit integer, a string that is no string, an
-    // unknown member): loading only the good part would erase the rest at the next Save().
-    // A prefs.json.tmp left by an interrupted Save() is removed.
+    // What loading the file found.
+    enum class LoadOutcome {
+        NoFile,  // nothing stored yet
+        Loaded,  // every entry read
+        // Some entries could not be read (an int that is no 32-bit integer, a string that is no
+        // string, a key of both types, an unknown member): they read as absent, every other
+        // entry is kept, a copy of the original is set aside and the repaired store is saved.
+        Repaired,
+        // The file is no JSON object at all: moved aside, the store starts empty.
+        Reset,
+        // The file is there but cannot be read (permissions, a folder, an I/O error): it is left
+        // untouched, the store starts empty and Save() never writes over it.
+        Unreadable,
+    };
+
+    // A store kept in <dataDir>/prefs.json, loaded now. Set-aside copies are named
+    // prefs.json.corrupt-<UTC time>. Every loss is told through Log::Warn. Temporary files left
+    // by an interrupted Save() are removed.
     explicit Prefs(std::filesystem::path dataDir);
 
     bool HasKey(std::string_view key) const;
@@ -37,10 +50,16 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    // Writes the store to disk atomically. Returns false (and logs) when the write failed; the
-    // file on disk is then the previous store.
+    // Writes the store to disk atomically. Returns false when the write failed; the file on disk
+    // is then the previous store. The first failure after a success is told through Log::Warn,
+    // later ones are not repeated.
     bool Save();
+    // Whether the latest Save() failed, so that what the player did since is not on disk.
+    bool LastSaveFailed() const { return lastSaveFailed_; }
 
+    LoadOutcome Outcome() const { return outcome_; }
+    // Where the original file was copied or moved to (Repaired, Reset), else empty.
+    const std::filesystem::path& SetAsidePath() const { return setAside_; }
     const std::filesystem::path& FilePath() const { return file_; }
 
     // The process's store, used by the game's static accessors: the one the host's description
@@ -49,12 +68,20 @@ public:
 
 private:
     void Load();
+    void MarkUnreadable(std::string_view reason);
     // Renames the file on disk to prefs.json.corrupt-<UTC time>; false when that failed.
     bool MoveAside(std::string_view reason);
+    // Save() without the reporting; sets lastSaveError_ on failure.
+    bool Write();
 
     std::filesystem::path file_;
-    // Set while unreadable data could not be moved out of the way: saving would destroy it.
+    LoadOutcome outcome_ = LoadOutcome::NoFile;
+    std::filesystem::path setAside_;
+    // Set while unusable data could not be moved out of the way: saving would destroy it.
     bool unreadableFileInPlace_ = false;
+    bool lastSaveFailed_ = false;
+    bool saveFailureReported_ = false;
+    std::string lastSaveError_;
     std::map<std::string, int32_t, std::less<>> ints_;
     std::map<std::string, std::string, std::less<>> strings_;
 };

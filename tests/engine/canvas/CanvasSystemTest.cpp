@@ -150,6 +150,21 @@ TEST_F(CanvasSystemTest, TheInputAsksTheCanvasWhetherAPointerIsOverTheUi) {
     EXPECT_TRUE(input.IsPointerOverUi(-1));
 }
 
+// Within a frame the pointer's own hit test answers for its point, as long as what it hit is
+// still there; other points, and a hit graphic that has gone, are tested afresh.
+TEST_F(CanvasSystemTest, TheFramesPointerHitAnswersForItsPointUntilItsGraphicGoes) {
+    BuildPanel();
+    host.FingerDown(kCentre);
+    host.RunFrame();
+    EXPECT_TRUE(System().IsPointerOverUi(kCentre));
+    EXPECT_FALSE(System().IsPointerOverUi(kCentre + Vec2{300, 0}));
+    // Everything under the point goes: the graphic hit is gone, so the point is tested again.
+    panel->SetActive(false);
+    EXPECT_FALSE(System().IsPointerOverUi(kCentre));
+    panel->SetActive(true);
+    EXPECT_TRUE(System().IsPointerOverUi(kCentre));
+}
+
 TEST_F(CanvasSystemTest, ACameraCanvasIsHitThroughItsCamera) {
     engine::SceneObject& camObject = e.CreateObject("UiCamera");
     auto& cam = camObject.AddComponent<engine::Camera>();

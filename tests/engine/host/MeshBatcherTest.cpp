@@ -110,6 +110,32 @@ TEST_F(MeshBatcherTest, AMovingPartLeavesItsChunkOnceAndReturnsWhenItRests) {
     EXPECT_EQ(Draws().size(), 1u);
 }
 
+TEST_F(MeshBatcherTest, PartsOfANewSceneAreSettledFromItsFirstFrame) {
+    auto box = MeshBuilder::Box({1, 1, 1});
+    MeshRenderer* mover = nullptr;
+    e.RegisterScene("Parts", [&](Engine& engine) {
+        SceneObject& eye = engine.CreateObject("camera");
+        eye.GetNode().SetPosition({0, 0, -20});
+        eye.AddComponent<Camera>();
+        for (int i = 0; i < 4; ++i) Add(box, {static_cast<float>(i) * 2, 0, 0}, Color::White());
+        mover = &Add(box, {0, 3, 0}, Color(1, 0, 0));
+    });
+    e.LoadSceneImmediate("Parts");
+    Frame();
+    ASSERT_EQ(Draws().size(), 1u);  // one chunk from the first frame
+    const MeshId chunk = Draws()[0].mesh;
+    EXPECT_EQ(device.meshes.at(chunk).vertices.size(), 5u * box->VertexCount());
+
+    // A part that then moves leaves the chunk; one added later waits its frames as before.
+    mover->GetNode().SetPosition({0, 4, 0});
+    Add(box, {-4, 0, 0}, Color::White());
+    Frame();
+    EXPECT_EQ(Draws().size(), 2u);  // the chunk, and the two moving parts merged
+    EXPECT_EQ(device.meshes.at(Draws()[0].mesh).vertices.size(), 4u * box->VertexCount());
+    Settle();
+    EXPECT_EQ(Draws().size(), 1u);
+}
+
 TEST_F(MeshBatcherTest, ChunksStayWhileTheCameraTurnsAway) {
     auto box = MeshBuilder::Box({1, 1, 1});
     Add(box, {0, 0, 0}, Color::White());

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/host/headless/HeadlessHost.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsEvents.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -21,6 +23,11 @@ using engine::SphereCollider;
 using engine::Vec3;
 
 constexpr float kStep = 0.02f;
+
+struct TouchCounter final : engine::Component, engine::PhysicsListener {
+    int touches = 0;
+    void OnCollisionEnter(const engine::Collision&) override { ++touches; }
+};
 
 class HingeJointTest : public ::testing::Test {
 protected:
@@ -129,6 +136,95 @@ TEST_F(HingeJointTest, LosingTheConnectedBodyHoldsToTheWorldWhereItIs) {
     const Vec3 pivot = lower.GetNode().TransformPoint({-1, 0, 0});
     for (int i = 0; i < 100; ++i) world.Step(kStep);
     EXPECT_NEAR(Vec3::Distance(lower.GetNode().Position(), pivot), 1, 0.03f);
+}
+
+TEST_F(HingeJointTest, JoinedBodiesCollideOnlyWhenTheJointSaysSo) {
+    // Two overlapping balls joined where they overlap; without gravity the joint alone would
+    // keep them still.
+    world.SetGravity({});
+    for (bool enable : {false, true}) {
+        SCOPED_TRACE(enable ? "collision on" : "collision off");
+        SceneObject& upper = e.CreateObject("upper");
+        upper.AddComponent<SphereCollider>(Vec3{}, 0.5f);
+        upper.AddComponent<Rigidbody>().SetKinematic(true);
+        SceneObject& lower = Bob({0, -0.6f, 0}, {0, 0.3f, 0}, upper.GetComponent<Rigidbody>());
+        lower.GetComponent<SphereCollider>()->SetRadius(0.5f);
+        lower.GetComponent<HingeJoint>()->SetEnableCollision(enable);
+        auto& counter = lower.AddComponent<TouchCounter>();
+        for (int i = 0; i < 10; ++i) world.Step(kStep);
+        EXPECT_EQ(counter.touches > 0, enable);
+        if (!enable) {
+            EXPECT_NEAR(lower.GetNode().Position().y, -0.6f, 1e-4f);
+        }
+        e.Destroy(upper);
+        e.Destroy(lower);
+        host.RunFrame();
+    }
+}
+
+TEST_F(HingeJointTest, ARestingChainSleepsAndWakesWhenItsKinematicAnchorMoves) {
+    SceneObject& anchor = e.CreateObject("anchor");
+    Rigidbody& anchorBody = anchor.AddComponent<Rigidbody>();
+    anchorBody.SetKinematic(true);
+    // The lower link's joint is made first, so the wake has to travel up and then down.
+    SceneObject& lower = e.CreateObject("lower");
+    lower.GetNode().SetPosition({0, -2, 0});
+    lower.AddComponent<SphereCollider>(Vec3{}, 0.1f);
+    Rigidbody& lowerBody = lower.AddComponent<Rigidbody>();
+    HingeJoint& lowerJoint = lower.AddComponent<HingeJoint>();
+    lowerJoint.SetAnchor({0, 1, 0});
+    lowerJoint.SetAxis({0, 0, 1});
+    SceneObject& upper = Bob({0, -1, 0}, {0, 1, 0}, &anchorBody);
+    Rigidbody& upperBody = *upper.GetComponent<Rigidbody>();
+    lowerJoint.SetConnectedBody(&upperBody);
+    for (Rigidbody* b : {&lowerBody, &upperBody}) b->SetDrag(2);
+    upperBody.SetVelocity({0.5f, 0, 0});
+
+    // It swings, comes to rest and both links fall asleep for good: neither keeps the other
+    // awake.
+    for (int i = 0; i < 50 * 30 && !(lowerBody.IsSleeping() && upperBody.IsSleeping()); ++i)
+        world.Step(kStep);
+    ASSERT_TRUE(lowerBody.IsSleeping());
+    ASSERT_TRUE(upperBody.IsSleeping());
+    for (int i = 0; i < 50; ++i) world.Step(kStep);
+    EXPECT_TRUE(lowerBody.IsSleeping());
+    EXPECT_TRUE(upperBody.IsSleeping());
+
+    // Moved from code, the anchor takes the sleeping chain with it.
+    anchor.GetNode().SetPosition({1, 0, 0});
+    world.Step(kStep);
+    EXPECT_FALSE(upperBody.IsSleeping());
+    EXPECT_FALSE(lowerBody.IsSleeping());
+    for (int i = 0; i < 50 * 20; ++i) world.Step(kStep);
+    EXPECT_NEAR(upper.GetNode().Position().x, 1, 0.02f);
+    EXPECT_NEAR(lower.GetNode().Position().x, 1, 0.02f);
+    EXPECT_NEAR(lower.GetNode().Position().y, -2, 0.02f);
+}
+
+TEST_F(HingeJointTest, AChainWithAHeavyEndHangsStillAndFallsAsleep) {
+    // Four light links under a kinematic anchor and a weight five times theirs: the joints
+    // carry the weight from one step to the next, so the chain does not creep.
+    SceneObject& anchor = e.CreateObject("anchor");
+    Rigidbody* above = &anchor.AddComponent<Rigidbody>();
+    above->SetKinematic(true);
+    std::vector<Rigidbody*> chain;
+    for (int i = 0; i < 5; ++i) {
+        const bool weight = i == 4;
+        SceneObject& link = Bob({0, -0.2f * static_cast<float>(i + 1), 0}, {0, 0.1f, 0}, above);
+        link.GetComponent<SphereCollider>()->SetRadius(weight ? 0.08f : 0.02f);
+        Rigidbody& body = *link.GetComponent<Rigidbody>();
+        body.SetMass(weight ? 1.0f : 0.2f);
+        link.GetComponent<HingeJoint>()->SetAxis(i % 2 == 0 ? Vec3{1, 0, 0} : Vec3{0, 0, 1});
+        chain.push_back(&body);
+        above = &body;
+    }
+    for (int i = 0; i < 50; ++i) world.Step(kStep);
+    float fastest = 0;
+    for (Rigidbody* b : chain) fastest = std::max(fastest, b->Velocity().Length());
+    EXPECT_LT(fastest, 0.01f);
+    EXPECT_NEAR(chain.back()->GetNode().Position().y, -1, 0.01f);
+    for (int i = 0; i < 50; ++i) world.Step(kStep);
+    for (Rigidbody* b : chain) EXPECT_TRUE(b->IsSleeping());
 }
 
 }  // namespace

@@ -285,6 +285,35 @@ TEST_F(RaycastTest, CopiedCollidersAreInTheWorldOnTheirOwn) {
     EXPECT_EQ(&hit.collider->Owner(), &original);
 }
 
+// Casts keep what they know of the colliders between calls; every change made between two casts
+// of one frame must show in the second.
+TEST_F(RaycastTest, ChangesBetweenCastsOfOneFrameAreSeen) {
+    SceneObject& holder = Place("holder", {0, 0, 0});
+    SceneObject& child = e.CreateObject("child", &holder);
+    BoxCollider& box = child.AddComponent<BoxCollider>();
+    auto topAt = [&](float x) {
+        return world.Raycast({x, 10, 0}, {0, -1, 0}, 20, engine::kAllLayers, hit) ? hit.point.y
+                                                                                  : -100.0f;
+    };
+    EXPECT_FLOAT_EQ(topAt(0), 0.5f);
+    child.GetNode().SetLocalPosition({0, 1, 0});  // the collider's own node moves
+    EXPECT_FLOAT_EQ(topAt(0), 1.5f);
+    holder.GetNode().SetPosition({3, 0, 0});  // an ancestor moves
+    EXPECT_FLOAT_EQ(topAt(0), -100.0f);
+    EXPECT_FLOAT_EQ(topAt(3), 1.5f);
+    box.SetSize({1, 3, 1});  // the shape changes
+    EXPECT_FLOAT_EQ(topAt(3), 2.5f);
+    box.SetTrigger(true);
+    EXPECT_FLOAT_EQ(topAt(3), -100.0f);
+    box.SetTrigger(false);
+    child.SetLayer(5);
+    EXPECT_FALSE(world.Raycast({3, 10, 0}, {0, -1, 0}, 20, engine::LayerBit(0), hit));
+    EXPECT_TRUE(world.Raycast({3, 10, 0}, {0, -1, 0}, 20, engine::LayerBit(5), hit));
+    SceneObject& later = Place("later", {3, 4, 0});  // a collider added between casts
+    later.AddComponent<SphereCollider>();
+    EXPECT_FLOAT_EQ(topAt(3), 4.5f);
+}
+
 TEST_F(RaycastTest, DegenerateQueriesMiss) {
     Place("box", {}).AddComponent<BoxCollider>();
     EXPECT_FALSE(world.Raycast({0, 5, 0}, {0, 0, 0}, 10, engine::kAllLayers, hit));

@@ -30,6 +30,12 @@ std::vector<std::string> CorruptFiles(const TempDir& dir) {
     return found;
 }
 
+// Reports a failed expectation from a child process, where test assertions cannot run.
+bool Check(bool ok, const char* what) {
+    if (!ok) std::fprintf(stderr, "child check failed: %s\n", what);
+    return ok;
+}
+
 TEST(Prefs, RoundTripsIntsAndStringsThroughTheFile) {
     TempDir dir;
     {
@@ -173,7 +179,7 @@ TEST(Prefs, LoadsAnyWellFormedLayoutOfTheDocument) {
     EXPECT_TRUE(CorruptFiles(dir).empty());
 }
 
-TEST(Prefs, MovesAnUnusableFileAsideAndStartsEmpty) {
+TEST(Prefs, MovesAFileThatIsNoJsonObjectAsideAndStartsEmpty) {
     struct Case {
         const char* name;
         std::string bytes;
@@ -185,19 +191,8 @@ TEST(Prefs, MovesAnUnusableFileAsideAndStartsEmpty) {
         {"json array", R"([{"int": {"k": 1}}])"},
         {"json number", "17"},
         {"json null", "null"},
-        {"int as text", R"({"int": {"k": "1"}, "string": {}})"},
-        {"int as fraction", R"({"int": {"k": 1.5}, "string": {}})"},
-        {"int as bool", R"({"int": {"k": true}, "string": {}})"},
-        {"int above range", R"({"int": {"k": 2147483648}, "string": {}})"},
-        {"int below range", R"({"int": {"k": -2147483649}, "string": {}})"},
-        {"int far above range", R"({"int": {"k": 18446744073709551615}, "string": {}})"},
-        {"string as number", R"({"int": {}, "string": {"k": 1}})"},
-        {"string as null", R"({"int": {}, "string": {"k": null}})"},
-        {"section not an object", R"({"int": [1, 2], "string": {}})"},
-        {"unknown member", R"({"int": {"k": 1}, "string": {}, "float": {"f": 0.5}})"},
-        {"key of both types", R"({"int": {"k": 1}, "string": {"k": "one"}})"},
         {"deeply nested", std::string(20000, '[')},
-        {"invalid utf-8", "{\"int\": {}, \"string\": {\"k\": \"\xc3\x28\"}}"},
+        {"invalid utf-8 and no JSON", "\xc3\x28{\"int\": {\"k\": 1}}"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -207,12 +202,17 @@ TEST(Prefs, MovesAnUnusableFileAsideAndStartsEmpty) {
 
         engine::Prefs prefs(dir.path());
 
+        EXPECT_EQ(prefs.Outcome(), engine::Prefs::LoadOutcome::Reset);
         EXPECT_FALSE(prefs.HasKey("k"));
         EXPECT_FALSE(std::filesystem::exists(dir / "prefs.json"));
         const std::vector<std::string> moved = CorruptFiles(dir);
         ASSERT_EQ(moved.size(), 1u);
         EXPECT_TRUE(std::regex_match(moved[0], kCorruptName)) << moved[0];
+        EXPECT_EQ(prefs.SetAsidePath(), dir / moved[0]);
         EXPECT_EQ(ReadFile(dir / moved[0]), c.bytes);
+        // Told once, plainly, where the original went; and in the log as well.
+        ASSERT_EQ(log.warnings().size(), 1u);
+        EXPECT_NE(log.warnings()[0].find(moved[0]), std::string::npos) << log.warnings()[0];
         EXPECT_TRUE(log.HasLineWith({"prefs.json", moved[0]}));
 
         // The fresh store is saved beside the preserved original, never over it.
@@ -221,6 +221,112 @@ TEST(Prefs, MovesAnUnusableFileAsideAndStartsEmpty) {
         EXPECT_EQ(ReadFile(dir / moved[0]), c.bytes);
         EXPECT_EQ(engine::Prefs(dir.path()).GetInt("fresh"), 1);
     }
+}
+
+// One bad entry among good ones: the good ones stay, the bad one reads as absent, one copy of the
+// original is kept aside and the repaired store is written back.
+TEST(Prefs, KeepsEveryReadableEntryOfADamagedStore) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* told;  // part of the warning
+    };
+    const std::string good = R"("has_coin": 950, "is_clear_1": 1, "is_clear_2": 1)";
+    const auto withInts = [&good](std::string_view bad, std::string_view rest = "") {
+        return "{\"int\": {" + good + ", " + std::string(bad) + "}, \"string\": {\"s\": \"v\"" +
+               std::string(rest) + "}}";
+    };
+    const Case cases[] = {
+        {"int as fraction", withInts(R"("k": 60.5)"), "int \"k\" is not an integer"},
+        {"int as text", withInts(R"("k": "1")"), "int \"k\" is not an integer"},
+        {"int as bool", withInts(R"("k": true)"), "not an integer"},
+        {"int above range", withInts(R"("k": 2147483648)"), "outside the 32-bit range"},
+        {"int below range", withInts(R"("k": -2147483649)"), "outside the 32-bit range"},
+        {"int far above range", withInts(R"("k": 18446744073709551615)"), "32-bit"},
+        {"int deeply nested",
+         withInts("\"k\": " + std::string(100000, '[') + std::string(100000, ']')),
+         "not an integer"},
+        {"string as number", withInts(R"("z": 0)", R"(, "k": 1)"), "string \"k\" is not a string"},
+        {"string as null", withInts(R"("z": 0)", R"(, "k": null)"), "not a string"},
+        {"key of both types", withInts(R"("k": 7)", R"(, "k": "seven")"), "both an int and"},
+        {"unknown member",
+         "{\"int\": {" + good + "}, \"string\": {\"s\": \"v\"}, \"float\": {\"k\": 0.5}}",
+         "unknown member \"float\""},
+        {"string not utf-8", withInts(R"("z": 0)", ", \"k\": 1, \"t\": \"a\xc3\x28\xff\""),
+         "not UTF-8"},
+        {"string section not an object", "{\"int\": {" + good + "}, \"string\": [\"k\"]}",
+         "\"string\" is not an object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        WriteFile(dir / "prefs.json", c.bytes);
+        LogCapture log;
+
+        engine::Prefs prefs(dir.path());
+
+        EXPECT_EQ(prefs.Outcome(), engine::Prefs::LoadOutcome::Repaired);
+        EXPECT_EQ(prefs.GetInt("has_coin"), 950);
+        EXPECT_EQ(prefs.GetInt("is_clear_2"), 1);
+        if (std::string_view(c.name).find("string section") == std::string_view::npos) {
+            EXPECT_EQ(prefs.GetString("s"), "v");
+        }
+        if (std::string_view(c.name) == "key of both types") {
+            EXPECT_EQ(prefs.GetInt("k"), 7);
+            EXPECT_FALSE(prefs.IsString("k"));
+        } else {
+            EXPECT_FALSE(prefs.HasKey("k"));
+        }
+        const std::vector<std::string> copies = CorruptFiles(dir);
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(ReadFile(dir / copies[0]), c.bytes);
+        EXPECT_EQ(prefs.SetAsidePath(), dir / copies[0]);
+        ASSERT_EQ(log.warnings().size(), 1u);
+        EXPECT_NE(log.warnings()[0].find(c.told), std::string::npos) << log.warnings()[0];
+        EXPECT_NE(log.warnings()[0].find(copies[0]), std::string::npos) << log.warnings()[0];
+
+        // Written back repaired: the next start reads everything and makes no second copy.
+        engine::Prefs again(dir.path());
+        EXPECT_EQ(again.Outcome(), engine::Prefs::LoadOutcome::Loaded);
+        EXPECT_EQ(again.GetInt("has_coin"), 950);
+        EXPECT_EQ(CorruptFiles(dir).size(), 1u);
+    }
+}
+
+TEST(Prefs, AStoreThatCannotBeReadIsLeftAloneAndNeverSavedOver) {
+    TempDir dir;
+    // A folder where the file belongs.
+    std::filesystem::create_directories(dir / "prefs.json" / "x");
+    {
+        LogCapture log;
+        engine::Prefs prefs(dir.path());
+        EXPECT_EQ(prefs.Outcome(), engine::Prefs::LoadOutcome::Unreadable);
+        ASSERT_EQ(log.warnings().size(), 1u);
+        EXPECT_NE(log.warnings()[0].find((dir / "prefs.json").string()), std::string::npos);
+        prefs.SetInt("k", 1);
+        EXPECT_FALSE(prefs.Save());
+        EXPECT_TRUE(prefs.LastSaveFailed());
+        EXPECT_TRUE(std::filesystem::is_directory(dir / "prefs.json" / "x"));
+        EXPECT_TRUE(CorruptFiles(dir).empty());
+    }
+
+    // A file without read permission (for an unprivileged user).
+    TempDir locked;
+    const std::string stored = R"({"int": {"has_coin": 9000}, "string": {}})";
+    WriteFile(locked / "prefs.json", stored);
+    std::filesystem::permissions(locked / "prefs.json", std::filesystem::perms(0000));
+    ASSERT_TRUE(storage_test::HandToUnprivilegedUser(locked.path()));
+    ASSERT_TRUE(storage_test::HandToUnprivilegedUser(locked / "prefs.json"));
+    EXPECT_TRUE(RunWithFilePermissions([&] {
+        LogCapture log;
+        engine::Prefs prefs(locked.path());
+        bool ok = Check(prefs.Outcome() == engine::Prefs::LoadOutcome::Unreadable, "unreadable");
+        ok = Check(log.warnings().size() == 1, "told once") && ok;
+        prefs.SetInt("has_coin", 1);
+        return Check(!prefs.Save(), "not saved over") && ok;
+    }));
+    std::filesystem::permissions(locked / "prefs.json", std::filesystem::perms(0644));
+    EXPECT_EQ(ReadFile(locked / "prefs.json"), stored);
 }
 
 TEST(Prefs, EveryUnusableFileKeepsItsOwnCopy) {
@@ -245,11 +351,51 @@ TEST(Prefs, ALeftoverTemporaryFileIsRemovedAndIgnored) {
     TempDir dir;
     WriteFile(dir / "prefs.json", R"({"int": {"k": 1}, "string": {}})");
     WriteFile(dir / "prefs.json.tmp", R"({"int": {"k": 2)");
+    WriteFile(dir / "prefs.json.tmp.a1B2c3", R"({"int": {"k": 3)");
     LogCapture log;
     engine::Prefs prefs(dir.path());
     EXPECT_EQ(prefs.GetInt("k"), 1);
     EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"prefs.json"});
     EXPECT_TRUE(log.HasLineWith({"prefs.json.tmp"}));
+    EXPECT_TRUE(log.warnings().empty());
+}
+
+TEST(Prefs, AFolderInTheWayOfTheTemporaryFileIsWorkedAround) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "prefs.json.tmp" / "inside");
+    {
+        engine::Prefs prefs(dir.path());
+        prefs.SetInt("k", 1);
+        ASSERT_TRUE(prefs.Save());
+        prefs.SetInt("k", 2);
+        ASSERT_TRUE(prefs.Save());
+    }
+    EXPECT_EQ(engine::Prefs(dir.path()).GetInt("k"), 2);
+    std::vector<std::string> names = FileNames(dir.path());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"prefs.json", "prefs.json.tmp"}));
+}
+
+TEST(Prefs, AFailedSaveIsToldOnceUntilSavingWorksAgain) {
+    TempDir dir;
+    WriteFile(dir / "file", "not a folder");
+    LogCapture log;
+    engine::Prefs prefs(dir / "file");
+    prefs.SetInt("k", 1);
+    EXPECT_FALSE(prefs.Save());
+    EXPECT_FALSE(prefs.Save());
+    EXPECT_TRUE(prefs.LastSaveFailed());
+    ASSERT_EQ(log.warnings().size(), 1u);
+    EXPECT_NE(log.warnings()[0].find((dir / "file" / "prefs.json").string()), std::string::npos);
+
+    std::filesystem::remove(dir / "file");
+    EXPECT_TRUE(prefs.Save());
+    EXPECT_FALSE(prefs.LastSaveFailed());
+    EXPECT_EQ(log.warnings().size(), 2u);  // "saved again"
+    std::filesystem::remove_all(dir / "file");
+    WriteFile(dir / "file", "not a folder");
+    EXPECT_FALSE(prefs.Save());
+    EXPECT_EQ(log.warnings().size(), 3u);
 }
 
 TEST(Prefs, SaveReportsAFolderThatCannotBeCreated) {
@@ -261,12 +407,6 @@ TEST(Prefs, SaveReportsAFolderThatCannotBeCreated) {
     EXPECT_FALSE(prefs.Save());
     EXPECT_FALSE(log.lines().empty());
     EXPECT_EQ(ReadFile(dir / "file"), "not a folder");
-}
-
-// Reports a failed expectation from a child process, where test assertions cannot run.
-bool Check(bool ok, const char* what) {
-    if (!ok) std::fprintf(stderr, "child check failed: %s\n", what);
-    return ok;
 }
 
 TEST(Prefs, SaveIntoAReadOnlyFolderFailsAndKeepsThePreviousStore) {

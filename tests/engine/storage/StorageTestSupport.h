@@ -56,21 +56,27 @@ private:
     std::filesystem::path path_;
 };
 
-// Switches the log on and collects its lines; restores the previous state afterwards.
+// Switches the log on and collects its lines, and the warnings meant for stderr; restores the
+// previous state afterwards.
 class LogCapture {
 public:
     LogCapture() : wasEnabled_(engine::Log::Enabled()) {
         engine::Log::SetEnabled(true);
         engine::Log::SetSink([this](std::string_view line) { lines_.emplace_back(line); });
+        engine::Log::SetWarningSink(
+            [this](std::string_view line) { warnings_.emplace_back(line); });
     }
     ~LogCapture() {
         engine::Log::SetSink({});
+        engine::Log::SetWarningSink({});
         engine::Log::SetEnabled(wasEnabled_);
     }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
     const std::vector<std::string>& lines() const { return lines_; }
+    // What stderr would have shown.
+    const std::vector<std::string>& warnings() const { return warnings_; }
     // Whether one line contains every one of `parts`.
     bool HasLineWith(std::initializer_list<std::string_view> parts) const {
         for (const std::string& line : lines_) {
@@ -84,6 +90,7 @@ public:
 private:
     bool wasEnabled_;
     std::vector<std::string> lines_;
+    std::vector<std::string> warnings_;
 };
 
 inline std::optional<std::string> ReadFile(const std::filesystem::path& path) {

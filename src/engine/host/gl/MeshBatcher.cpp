@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/render/Mesh.h"
 #include "engine/render/ResourceKey.h"
@@ -67,9 +68,9 @@ void MeshBatcher::AddMoving(const Part& part) {
 }
 
 void MeshBatcher::Remove(PassState& pass, uint64_t key) {
-    auto it = pass.where.find(key);
-    if (it == pass.where.end()) return;
-    Chunk& chunk = pass.chunks[it->second];
+    const size_t* where = pass.where.Find(key);
+    if (where == nullptr) return;
+    Chunk& chunk = pass.chunks[*where];
     auto m = std::find_if(chunk.members.begin(), chunk.members.end(),
                           [key](const Member& x) { return x.key == key; });
     if (m != chunk.members.end()) {
@@ -77,7 +78,7 @@ void MeshBatcher::Remove(PassState& pass, uint64_t key) {
         chunk.members.erase(m);
         chunk.dirty = true;
     }
-    pass.where.erase(it);
+    pass.where.Erase(key);
 }
 
 void MeshBatcher::EndPass(RenderDevice& device) {
@@ -97,7 +98,7 @@ void MeshBatcher::EndPass(RenderDevice& device) {
     for (uint64_t key : leaving_) Remove(pass, key);
     for (const Part& part : settled_) {
         const uint64_t key = part.key;
-        if (pass.where.count(key) != 0) continue;
+        if (pass.where.Find(key) != nullptr) continue;
         const auto vertices = static_cast<uint32_t>(part.mesh->VertexCount());
         const Style style = StyleOf(part.material);
         size_t index = pass.chunks.size();
@@ -120,7 +121,7 @@ void MeshBatcher::EndPass(RenderDevice& device) {
         chunk.members.push_back({key, part.signature, vertices});
         chunk.vertices += vertices;
         chunk.dirty = true;
-        pass.where[key] = index;
+        pass.where.Set(key, index);
     }
 
     // Empty chunks give their mesh back.
@@ -131,9 +132,9 @@ void MeshBatcher::EndPass(RenderDevice& device) {
         return true;
     });
     if (pass.chunks.size() != before) {
-        pass.where.clear();
+        pass.where.Clear();
         for (size_t i = 0; i < pass.chunks.size(); ++i)
-            for (const Member& m : pass.chunks[i].members) pass.where[m.key] = i;
+            for (const Member& m : pass.chunks[i].members) pass.where.Set(m.key, i);
     }
 
     for (Chunk& chunk : pass.chunks) {
@@ -198,11 +199,12 @@ void MeshBatcher::Clear(RenderDevice& device) {
 void MeshBatcher::AppendTransformed(MeshData& out, const Mesh& source, int subMesh,
                                     const Mat4& model, Color tint) {
     const Mesh* mesh = &source;
-    Mesh withNormals;
+    // Made only for a mesh without normals: a default Mesh allocates its first sub-mesh.
+    std::optional<Mesh> withNormals;
     if (source.Normals().size() != source.VertexCount()) {
-        withNormals = source;
-        withNormals.RecalculateNormals(Mesh::Shading::Smooth);
-        mesh = &withNormals;
+        withNormals.emplace(source);
+        withNormals->RecalculateNormals(Mesh::Shading::Smooth);
+        mesh = &*withNormals;
     }
     const std::vector<uint32_t>& triangles = mesh->Triangles(subMesh);
     if (triangles.empty()) return;
@@ -236,8 +238,10 @@ void MeshBatcher::AppendTransformed(MeshData& out, const Mesh& source, int subMe
     };
 
     const auto base = static_cast<uint32_t>(out.vertices.size());
-    std::vector<uint32_t> remap;
-    if (mesh->SubMeshCount() == 1) {
+    // Kept from call to call: chunks are built from many parts, often in several frames running.
+    static thread_local std::vector<uint32_t> remap;
+    const bool whole = mesh->SubMeshCount() == 1;
+    if (whole) {
         for (uint32_t i = 0; i < positions.size(); ++i) append(i);
     } else {
         // Only the vertices this sub-mesh uses.
@@ -248,7 +252,7 @@ void MeshBatcher::AppendTransformed(MeshData& out, const Mesh& source, int subMe
                 append(i);
             }
     }
-    auto index = [&](uint32_t i) { return base + (remap.empty() ? i : remap[i]); };
+    auto index = [&](uint32_t i) { return base + (whole ? i : remap[i]); };
     for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
         const uint32_t a = index(triangles[t]), b = index(triangles[t + 1]),
                        c = index(triangles[t + 2]);

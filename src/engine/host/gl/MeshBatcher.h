@@ -12,6 +12,7 @@
 //
 // Chunks are kept per camera; a camera that stops drawing gives its chunks back at EndFrame.
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <tuple>
@@ -91,9 +92,35 @@ private:
         uint64_t revision = 0;
         bool used = false;
     };
+    // Part key → chunk, as a sorted vector: parts join and leave chunks all the time, and a
+    // node-based map would allocate for each of them.
+    struct KeyIndex {
+        std::vector<std::pair<uint64_t, size_t>> entries;
+
+        std::vector<std::pair<uint64_t, size_t>>::iterator LowerBound(uint64_t key) {
+            return std::lower_bound(entries.begin(), entries.end(), key,
+                                    [](const auto& e, uint64_t k) { return e.first < k; });
+        }
+        const size_t* Find(uint64_t key) {
+            auto it = LowerBound(key);
+            return it != entries.end() && it->first == key ? &it->second : nullptr;
+        }
+        void Set(uint64_t key, size_t index) {
+            auto it = LowerBound(key);
+            if (it != entries.end() && it->first == key)
+                it->second = index;
+            else
+                entries.insert(it, {key, index});
+        }
+        void Erase(uint64_t key) {
+            auto it = LowerBound(key);
+            if (it != entries.end() && it->first == key) entries.erase(it);
+        }
+        void Clear() { entries.clear(); }
+    };
     struct PassState {
         std::vector<Chunk> chunks;
-        std::unordered_map<uint64_t, size_t> where;  // part key → chunk
+        KeyIndex where;  // part key → chunk
         std::map<Style, Moving> moving;
         int64_t frame = -1;
     };

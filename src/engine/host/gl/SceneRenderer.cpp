@@ -113,8 +113,10 @@ void SceneRenderer::Render(Engine& engine, RenderDevice& device, int width, int 
     ReleaseDead(device);
     RenderScene& scene = engine.GetService<RenderScene>();
     BuildCanvasLists(engine.GetService<CanvasSystem>());
-    UpdateSettling(scene, device);
-    particleSystems_ = engine.FindObjectsOfType<ParticleSystem>();
+    const bool sceneLoaded = engine.SceneLoadCount() != drawnSceneLoad_;
+    drawnSceneLoad_ = engine.SceneLoadCount();
+    UpdateSettling(scene, device, sceneLoaded);
+    engine.FindObjectsOfType<ParticleSystem>(particleSystems_);
 
     device.BeginFrame(Color::Black());
     device.SetLight(SceneLight(engine, scene));
@@ -179,7 +181,7 @@ std::optional<Texture> SceneRenderer::Capture(Engine& engine, RenderDevice& devi
     // The views as they are now, not as the last frame drew them.
     scene.Collect();
     BuildCanvasLists(engine.GetService<CanvasSystem>());
-    particleSystems_ = engine.FindObjectsOfType<ParticleSystem>();
+    engine.FindObjectsOfType<ParticleSystem>(particleSystems_);
     const int sw = std::max(1, Screen::Width()), sh = std::max(1, Screen::Height());
     if (!captureTarget_) captureTarget_ = std::make_shared<RenderTexture>(sw, sh);
     captureTarget_->width = sw;
@@ -228,10 +230,14 @@ void SceneRenderer::BuildCanvasLists(CanvasSystem& ui) {
     // height; a later label that makes the atlas grow leaves the earlier uvs wrong. Such a frame
     // builds its lists again: by then every glyph is in place.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        canvasLists_.clear();
-        for (Canvas* canvas : ui.Canvases()) canvasLists_.push_back(ui.BuildDrawList(*canvas));
+        // The lists and their items keep their buffers from frame to frame.
+        ui.Canvases(canvasScratch_);
+        canvasLists_.resize(canvasScratch_.size());
+        for (size_t i = 0; i < canvasScratch_.size(); ++i)
+            ui.BuildDrawList(*canvasScratch_[i], canvasLists_[i]);
         bool grew = false;
-        std::vector<FontHeight> seen;
+        std::vector<FontHeight>& seen = fontScratch_;
+        seen.clear();
         for (const UiDrawList& list : canvasLists_)
             for (const UiDrawItem& item : list.items) {
                 if (!item.font) continue;
@@ -245,7 +251,7 @@ void SceneRenderer::BuildCanvasLists(CanvasSystem& ui) {
                                  [f](const FontHeight& s) { return s.font.lock().get() == f; });
                 if (before == fontHeights_.end() || before->height != f->AtlasHeight()) grew = true;
             }
-        fontHeights_ = std::move(seen);
+        std::swap(fontHeights_, seen);
         if (!grew) break;
     }
 }
@@ -364,7 +370,7 @@ private:
 
 }  // namespace
 
-void SceneRenderer::UpdateSettling(RenderScene& scene, RenderDevice& device) {
+void SceneRenderer::UpdateSettling(RenderScene& scene, RenderDevice& device, bool sceneLoaded) {
     for (Renderer* r : scene.Renderers()) {
         if (r->GetKind() != Renderer::Kind::Mesh || !r->HasGeometry()) continue;
         const Mesh& mesh = *static_cast<const MeshRenderer*>(r)->SharedMesh();
@@ -387,11 +393,14 @@ void SceneRenderer::UpdateSettling(RenderScene& scene, RenderDevice& device) {
             h.Add(s.slots.back().second);
         }
         const bool same = h.Value() == s.signature && s.seen == frames_ - 1;
-        s.stableFrames = same ? s.stableFrames + 1 : 0;
+        const bool firstSeen = s.seen < 0;
+        s.stableFrames = same ? s.stableFrames + 1 : firstSeen && sceneLoaded ? kSettleFrames : 0;
         s.signature = h.Value();
         s.seen = frames_;
     }
-    std::erase_if(settling_, [this](const auto& entry) { return entry.second.seen != frames_; });
+    // A part hidden for a moment keeps its entry (and its buffers); one gone for good is forgotten.
+    std::erase_if(settling_,
+                  [this](const auto& entry) { return frames_ - entry.second.seen > 120; });
 }
 
 // --- Sprites and particles ----------------------------------------------------------------------

@@ -12,7 +12,9 @@
 // pixels draws the overlay canvases in their order.
 //
 // Opaque meshes go through a MeshBatcher: a part that has kept its placement, mesh and material
-// for kSettleFrames frames joins its camera's cached chunks (drawn whether or not it is in view,
+// for kSettleFrames frames, or that is there in the first frame drawn after a scene load (most
+// of a new scene stands still; a part that then moves leaves its chunk), joins its camera's
+// cached chunks (drawn whether or not it is in view,
 // so that the chunks stay the same while the camera moves), small moving parts are merged each
 // frame, and the rest is drawn one by one. Transparent meshes are always drawn one by one, so
 // that the GPU layer can order them.
@@ -111,7 +113,8 @@ private:
     };
 
     void ReleaseDead(RenderDevice& device);
-    void UpdateSettling(RenderScene& scene, RenderDevice& device);
+    // `sceneLoaded`: the first frame drawn after a scene load.
+    void UpdateSettling(RenderScene& scene, RenderDevice& device, bool sceneLoaded);
     void BuildCanvasLists(CanvasSystem& ui);
     // `target`: where the pass draws instead of the camera's own target (0: its own).
     void DrawView(RenderScene& scene, const RenderScene::CameraView& view, RenderDevice& device,
@@ -135,11 +138,14 @@ private:
     std::shared_ptr<RenderTexture> captureTarget_;
     bool capturerInstalled_ = false;
     std::unordered_map<uint64_t, Settling> settling_;  // by renderer instance id
+    uint64_t drawnSceneLoad_ = 0;                      // the scene load last drawn
     MeshBatcher batcher_;
 
     // Reused from frame to frame.
     std::vector<UiDrawList> canvasLists_;
     std::vector<FontHeight> fontHeights_;
+    std::vector<FontHeight> fontScratch_;
+    std::vector<Canvas*> canvasScratch_;
     std::vector<Quad> quads_;
     std::vector<QuadVertex> vertices_;
     std::vector<std::pair<float, uint32_t>> particleOrder_;

@@ -5,6 +5,7 @@
 #include "engine/device/Screen.h"
 #include "engine/host/common/Locale.h"
 #include "engine/host/curl/CurlHttpTransport.h"
+#include "engine/net/HttpRequest.h"
 
 namespace engine {
 
@@ -28,6 +29,8 @@ HeadlessHost::HeadlessHost(const Options& options) : options_(options) {
 HeadlessHost::~HeadlessHost() = default;
 
 void HeadlessHost::RunFrame() {
+    if (options_.waitForNetwork)
+        HttpRequest::WaitForActivity(static_cast<int>(std::lround(options_.frameSeconds * 1000)));
     engine_.Tick(options_.frameSeconds);
 }
 

@@ -16,6 +16,12 @@ public:
         int screenWidth = 1080;
         int screenHeight = 1920;
         double frameSeconds = 1.0 / 60.0;
+        // Before each frame, while an HTTP transfer is in flight, wait up to a frame's time of
+        // real time for the network: the virtual clock runs far faster than real time, and
+        // without the wait a time-out in game time ends a transfer a real server would have
+        // answered. The program's loops (--frames, --autoplay) set it; tests that want exact
+        // frames without real waits leave it off.
+        bool waitForNetwork = false;
     };
 
     // What the headless host provides, for the start-up description: the platform, the system

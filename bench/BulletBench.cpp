@@ -1,0 +1,250 @@
+// The Bullet peer of the physics benchmarks: the same two scenes (PhysicsScenes.h) in Bullet's
+// collision and dynamics worlds, measured the same way, so that `make bench` can put our
+// figures beside a well-known engine's. Each Bullet shape is made from the collider our world
+// holds (its shape, its world placement, its body's centre of mass and inertia), so the scenes
+// are the same by construction, and the set-up checks that both sides hit the same things.
+//
+// Bullet is linked into the benchmark program only; the game never uses it.
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "PhysicsScenes.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/host/headless/HeadlessHost.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace {
+
+using engine::Vec3;
+
+btVector3 Bt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+
+// Bullet's convex shapes carry a collision margin around them; a thin one keeps GJK sound
+// without rounding the pins' edges away.
+constexpr float kMargin = 0.005f;
+
+// The friction Bullet multiplies over a contact's two sides gives the average our world uses
+// when both sides share one value.
+const float kFriction = std::sqrt(engine::PhysicsMaterial{}.friction);
+
+// One of our colliders as a Bullet shape in world space. For a body, the shape is placed about
+// the body's centre of mass, as Bullet's bodies turn about their origin.
+struct MirroredShape {
+    std::unique_ptr<btCollisionShape> shape;
+    btTransform placement;
+};
+
+MirroredShape Mirror(const engine::Collider& c, const Vec3* centerOfMass = nullptr) {
+    const engine::Node& node = c.GetNode();
+    const Vec3 scale = node.LossyScale();
+    const engine::Quat r = node.Rotation();
+    MirroredShape out;
+    out.placement.setRotation(btQuaternion(r.x, r.y, r.z, r.w));
+    if (const auto* box = c.GetComponent<engine::BoxCollider>();
+        box != nullptr && static_cast<const engine::Collider*>(box) == &c) {
+        const Vec3 half = Vec3::Scale(box->Size(), scale) * 0.5f;
+        out.shape = std::make_unique<btBoxShape>(Bt(half));
+        out.placement.setOrigin(Bt(node.TransformPoint(box->Center())));
+    } else {
+        const auto& mesh = static_cast<const engine::MeshCollider&>(c);
+        const Vec3 origin = centerOfMass != nullptr ? *centerOfMass : node.Position();
+        // The body's origin in the shape's scaled local frame.
+        const Vec3 shift = r.Inverse() * (origin - node.Position());
+        auto hull = std::make_unique<btConvexHullShape>();
+        for (const Vec3& p : mesh.Hull().Vertices())
+            hull->addPoint(Bt(Vec3::Scale(p, scale) - shift), false);
+        hull->recalcLocalAabb();
+        out.shape = std::move(hull);
+        out.placement.setOrigin(Bt(origin));
+    }
+    out.shape->setMargin(kMargin);
+    return out;
+}
+
+// Bullet's collision world: broadphase, dispatcher and the objects it owns.
+struct BulletCollision {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+};
+
+// The static colliders of our world, each in the collision filter group of its layer.
+void MirrorStatics(engine::Engine& e, btCollisionWorld& world, BulletCollision& owner) {
+    for (engine::SceneObject* o : e.AllObjects()) {
+        o->ForEachComponent<engine::Collider>([&](engine::Collider& c) {
+            if (c.AttachedRigidbody() != nullptr) return;
+            MirroredShape m = Mirror(c);
+            auto object = std::make_unique<btCollisionObject>();
+            object->setCollisionShape(m.shape.get());
+            object->setWorldTransform(m.placement);
+            object->setFriction(kFriction);
+            world.addCollisionObject(object.get(), static_cast<int>(engine::LayerBit(o->Layer())),
+                                     -1);
+            owner.shapes.push_back(std::move(m.shape));
+            owner.objects.push_back(std::move(object));
+        });
+    }
+}
+
+// What the pin rays find: how many hit, and the sum of the hit heights.
+struct RayTally {
+    int hits = 0;
+    double heightSum = 0;
+};
+
+void BM_BulletPinRaysOneFrame(benchmark::State& state) {
+    engine::HeadlessHost host;
+    engine::Engine& e = host.GetEngine();
+    bench::BuildLock(e);
+    host.RunFrame();
+    engine::PhysicsWorld& ours = e.GetService<engine::PhysicsWorld>();
+
+    BulletCollision bullet;
+    btCollisionWorld world(&bullet.dispatcher, &bullet.broadphase, &bullet.configuration);
+    MirrorStatics(e, world, bullet);
+    world.updateAabbs();
+    if (world.getNumCollisionObjects() != 30)
+        state.SkipWithError("the scene should hold 30 colliders");
+
+    const std::vector<Vec3> origins = bench::PinRayOrigins();
+    const uint32_t mask = engine::LayerBit(bench::kSideKeyLayer);
+    auto castAll = [&](RayTally& tally) {
+        for (const Vec3& origin : origins) {
+            const btVector3 from = Bt(origin);
+            const btVector3 to = Bt(origin + Vec3{0, -bench::kPinRayLength, 0});
+            btCollisionWorld::ClosestRayResultCallback hit(from, to);
+            hit.m_collisionFilterMask = static_cast<int>(mask);
+            hit.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+            world.rayTest(from, to, hit);
+            if (hit.hasHit()) {
+                ++tally.hits;
+                tally.heightSum += hit.m_hitPointWorld.y();
+            }
+            benchmark::DoNotOptimize(hit);
+        }
+    };
+
+    // Both worlds must find the same cuts at the same heights.
+    RayTally theirs, mine;
+    castAll(theirs);
+    for (const Vec3& origin : origins) {
+        engine::RaycastHit hit;
+        if (ours.Raycast(origin, {0, -1, 0}, bench::kPinRayLength, mask, hit)) {
+            ++mine.hits;
+            mine.heightSum += hit.point.y;
+        }
+    }
+    if (theirs.hits != bench::kPins || mine.hits != bench::kPins ||
+        std::abs(theirs.heightSum - mine.heightSum) > 1e-3 * bench::kPins)
+        state.SkipWithError("Bullet and our world should hit the same cuts at the same heights");
+
+    RayTally tally;
+    for (auto _ : state) castAll(tally);
+    state.counters["time_per_ray"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * bench::kPins,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["hits_per_frame"] =
+        static_cast<double>(tally.hits) / static_cast<double>(state.iterations());
+    state.counters["mean_hit_height"] = mine.heightSum / mine.hits;
+}
+BENCHMARK(BM_BulletPinRaysOneFrame);
+
+// Bullet's dynamics world over the blown-pin scene, set to our world's settings: gravity, solver
+// iterations, friction, damping, no bounce. Sleeping follows Bullet's own thresholds. Bullet's
+// parts tend to keep rolling on their sides where ours come to rest on a face of the prism;
+// `asleep_at_end` shows how many rest after the five seconds.
+struct BulletDynamics : BulletCollision {
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    std::vector<std::unique_ptr<btDefaultMotionState>> motions;
+    std::vector<btRigidBody*> bodies;
+
+    BulletDynamics() {
+        const engine::PhysicsSettings settings;
+        world.getSolverInfo().m_numIterations = settings.velocityIterations;
+        world.setGravity({0, -9.81f, 0});
+    }
+    ~BulletDynamics() {
+        for (auto& o : objects) world.removeCollisionObject(o.get());
+    }
+};
+
+// Builds our blown-pin scene (the explosion taken as each part's impulse and its point) and
+// Bullet's copy of it.
+void MirrorBlownPins(engine::Engine& e, BulletDynamics& bullet) {
+    const std::vector<engine::Rigidbody*> parts = bench::BuildBlownPins(e);
+    MirrorStatics(e, bullet.world, bullet);
+    for (engine::Rigidbody* part : parts) {
+        const auto& collider = *part->GetComponent<engine::Collider>();
+        const Vec3 com = part->WorldCenterOfMass();
+        MirroredShape m = Mirror(collider, &com);
+        const engine::Mat3 inverseInertia = part->InverseInertiaWorld();
+        const btVector3 inertia(1 / inverseInertia.m[0][0], 1 / inverseInertia.m[1][1],
+                                1 / inverseInertia.m[2][2]);
+        bullet.motions.push_back(std::make_unique<btDefaultMotionState>(m.placement));
+        btRigidBody::btRigidBodyConstructionInfo info(part->Mass(), bullet.motions.back().get(),
+                                                      m.shape.get(), inertia);
+        info.m_friction = kFriction;
+        info.m_restitution = 0;
+        info.m_linearDamping = part->Drag();
+        info.m_angularDamping = part->AngularDrag();
+        auto body = std::make_unique<btRigidBody>(info);
+        bullet.world.addRigidBody(body.get());
+        bullet.bodies.push_back(body.get());
+
+        // The explosion as our world applies it: from the nearest point of the part, falling off
+        // with the distance.
+        const Vec3 point = collider.ClosestPoint(bench::kBlastCenter);
+        const float distance = (point - bench::kBlastCenter).Length();
+        const Vec3 impulse = (point - bench::kBlastCenter).Normalized() * bench::kBlastForce *
+                             (1 - distance / bench::kBlastRadius);
+        body->applyImpulse(Bt(impulse), Bt(point - com));
+        bullet.shapes.push_back(std::move(m.shape));
+        bullet.objects.push_back(std::move(body));
+    }
+}
+
+void BM_BulletBlownPinsSettle(benchmark::State& state) {
+    bench::SettledTally ending;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto host = std::make_unique<engine::HeadlessHost>();
+        auto bullet = std::make_unique<BulletDynamics>();
+        MirrorBlownPins(host->GetEngine(), *bullet);
+        state.ResumeTiming();
+        for (int step = 0; step < bench::kSettleSteps; ++step)
+            bullet->world.stepSimulation(bench::kSettleStep, 0);
+        state.PauseTiming();
+        ending = {};
+        for (const btRigidBody* b : bullet->bodies) {
+            const btVector3 p = b->getCenterOfMassPosition();
+            ending.Add({p.x(), p.y(), p.z()}, !b->isActive());
+        }
+        bullet.reset();
+        host.reset();
+        state.ResumeTiming();
+    }
+    state.counters["time_per_step"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * bench::kSettleSteps,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["asleep_at_end"] = ending.asleep;
+    state.counters["on_floor"] = ending.onFloor;
+    // Now and then a fast part sinks through Bullet's floor; it is counted, not hidden.
+    state.counters["fell_through"] = ending.fellThrough;
+}
+BENCHMARK(BM_BulletBlownPinsSettle)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,217 @@
+// The offers after a clear, through the real play scene: the promotion, the gauge screen, the
+// present box and the skin screen, as the director leads through them.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <sstream>
+
+#include "ads/AdManager.h"
+#include "content/PlayScene.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/core/Random.h"
+#include "engine/host/headless/HeadlessHost.h"
+#include "play/Autoplay.h"
+#include "play/PlayShopSceneDirector.h"
+#include "play/PlayingDataManager.h"
+#include "play/TitleModal.h"
+#include "progress/SkinDataReader.h"
+#include "progress/UserDataHelper.h"
+#include "shop/OwnerController.h"
+#include "support/GameEnvironment.h"
+#include "ui/present/PresentBoxGaugeModal.h"
+#include "ui/present/PresentBoxModal.h"
+#include "ui/skin/PromotionSkinModal.h"
+#include "ui/skin/SkinModal.h"
+
+namespace {
+
+using Status = PlayShopSceneDirector::kPlayStatus;
+
+class PlayOffersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Random::InitState(11);
+        ads->SetReady(sdk::ScriptedAdMediationSdk::Kind::Rewarded, false);
+        ads->SetReady(sdk::ScriptedAdMediationSdk::Kind::Interstitial, false);
+        for (kSkinType t : SkinData::sortSkinType)
+            UserDataHelper::SetSkinStatus(t, 1, kSkinStatus::Unlock);
+        content::RegisterPlayScene(e);
+    }
+    void Start(int stage) {
+        PlayingDataManager::Instance().PlayStage(stage);
+        e.LoadSceneImmediate(content::kPlaySceneName);
+        host.RunFrame();
+    }
+    PlayShopSceneDirector* Director() { return e.FindObjectOfType<PlayShopSceneDirector>(); }
+    bool PlayUntil(AutoplayBot& bot, const std::function<bool()>& done, double seconds = 90) {
+        const double until = e.Time().time + seconds;
+        while (!done()) {
+            if (e.Time().time > until || !bot.Error().empty()) return false;
+            bot.Step();
+        }
+        return true;
+    }
+    // A finger down and up on an object, a frame each.
+    void Tap(engine::SceneObject& o) {
+        const auto* rect = o.GetComponent<engine::RectTransform>();
+        const auto* canvas = o.GetComponentInParent<engine::Canvas>();
+        const auto c = rect->WorldCorners();
+        const engine::Vec2 at = canvas->WorldToScreen((c[0] + c[2]) * 0.5f);
+        host.FingerDown(at);
+        host.RunFrame();
+        host.FingerUp(at);
+        host.RunFrame();
+    }
+    // The engine analytics' custom events of one name, their parameters in order.
+    std::vector<nlohmann::json> Events(const std::string& name) {
+        std::vector<nlohmann::json> out;
+        for (const auto& line : env.AnalyticsCalls("engine", "CustomEvent"))
+            if (line["name"] == name) out.push_back(line["params"]);
+        return out;
+    }
+
+    GameEnvironment env;
+    std::shared_ptr<sdk::ScriptedAdMediationSdk>& ads = env.ads;
+    engine::HeadlessHost host;
+    engine::Engine& e = host.GetEngine();
+    std::ostringstream out;
+};
+
+TEST_F(PlayOffersTest, AGaugeFilledToOneHundredOffersTheBoxAndOpeningStoresZeroFirst) {
+    UserDataHelper::SetPresentBoxPercentage(90);
+    UserDataHelper::SetAlreadyShowPromotionSkinModal();
+    Start(1);
+    AutoplayBot bot(host, {}, out);
+    ASSERT_TRUE(PlayUntil(bot, [&] {
+        return Director()->CurrentGauge() != nullptr &&
+               Director()->CurrentGauge()->UserInteractionEnabled();
+    }));
+    PresentBoxGaugeModal& gauge = *Director()->CurrentGauge();
+    EXPECT_EQ(gauge._mPercentageFrom, 90);
+    EXPECT_EQ(gauge._mPercentageTo, 100);
+    EXPECT_TRUE(gauge._mBtnOpenObject->ActiveSelf());
+    EXPECT_FALSE(gauge._mBtnNextObject->ActiveSelf());
+    EXPECT_EQ(UserDataHelper::GetPresentBoxPercentage(), 100);
+    Tap(*gauge._mBtnOpenObject);
+    ASSERT_NE(Director()->CurrentPresentBox(), nullptr);
+    EXPECT_EQ(UserDataHelper::GetPresentBoxPercentage(), 0);
+    EXPECT_EQ(Director()->CurrentGauge(), nullptr);  // destroyed when the box took over
+    // The bot spends its keys and closes; the next stage starts once.
+    ASSERT_TRUE(PlayUntil(bot, [&] { return PlayingDataManager::Instance().StageNo() != 1; }));
+    host.RunFrames(3);
+    EXPECT_EQ(PlayingDataManager::Instance().StageNo(), 2);
+    EXPECT_NE(out.str().find("present box stage=1 keys=3 opened:"), std::string::npos) << out.str();
+    EXPECT_EQ(UserDataHelper::GetPresentBoxPercentage(), 0);
+}
+
+TEST_F(PlayOffersTest, ThePromotionComesAfterTheFirstAffordableClearAndNeverAgain) {
+    UserDataHelper::AddHasCoin(90);  // 105 after the stage: the 100-coin cap is affordable
+    Start(1);
+    AutoplayOptions options;
+    options.stages = 3;
+    AutoplayBot bot(host, options, out);
+    ASSERT_TRUE(PlayUntil(
+        bot, [&] { return bot.Finished(); }, 200));
+    const std::string log = out.str();
+    EXPECT_NE(log.find("offer stage=1 promotion declined"), std::string::npos) << log;
+    size_t promotions = 0;
+    for (size_t at = log.find("promotion"); at != std::string::npos;
+         at = log.find("promotion", at + 1))
+        ++promotions;
+    EXPECT_EQ(promotions, 1u);
+    // Declining led on to the gauge screen of the same clear, and every clear to its stage.
+    EXPECT_NE(log.find("offer stage=1 gauge 0->15 next"), std::string::npos) << log;
+    EXPECT_NE(log.find("offer stage=3 gauge 30->45 next"), std::string::npos) << log;
+    EXPECT_TRUE(UserDataHelper::AlreadyShowPromotionSkinModal());
+    EXPECT_EQ(PlayingDataManager::Instance().StageNo(), 4);
+}
+
+TEST_F(PlayOffersTest, APlayerWhoCannotAffordAnIconSkinNeverSeesTheOffer) {
+    Start(1);
+    AutoplayOptions options;
+    options.stages = 2;
+    AutoplayBot bot(host, options, out);
+    ASSERT_TRUE(PlayUntil(
+        bot, [&] { return bot.Finished(); }, 120));
+    EXPECT_EQ(out.str().find("promotion"), std::string::npos);
+    EXPECT_FALSE(UserDataHelper::AlreadyShowPromotionSkinModal());
+}
+
+TEST_F(PlayOffersTest, AcceptingLeadsOnWithoutAnInterstitialAndTheNextTitleOpensTheSkins) {
+    ads->SetReady(sdk::ScriptedAdMediationSdk::Kind::Interstitial, true);
+    e.CreateObject("AdManager").AddComponent<PaxLib::AdManager>();
+    UserDataHelper::AddHasCoin(90);
+    Start(1);
+    AutoplayOptions options;
+    options.buySkins = true;
+    AutoplayBot bot(host, options, out);
+    ASSERT_TRUE(PlayUntil(bot, [&] {
+        return Director() != nullptr && Director()->CurrentPromotion() != nullptr &&
+               Director()->CurrentPromotion()->_mBtnNotNowObject->ActiveSelf();
+    }));
+    EXPECT_TRUE(UserDataHelper::AlreadyShowPromotionSkinModal());  // stored before the offer
+    Tap(Director()
+            ->CurrentPromotion()
+            ->_mBtnNotNowObject->GetNode()
+            .Parent()
+            ->Find("BtnBuy")
+            ->Owner());
+    host.RunFrames(3);
+    ASSERT_EQ(PlayingDataManager::Instance().StageNo(), 2);
+    EXPECT_EQ(std::count(ads->calls.begin(), ads->calls.end(), "ShowInterstitial"), 0);
+    // The new scene's title, with the skin screen opened on it by itself.
+    ASSERT_NE(Director(), nullptr);
+    ASSERT_EQ(Director()->Status(), Status::Title);
+    EXPECT_NE(Director()->CurrentSkin(), nullptr);
+    EXPECT_FALSE(PlayingDataManager::Instance().NeedShowSkinModal);
+    EXPECT_EQ(UserDataHelper::GetHasCoin(), 105);  // nothing bought by the offer itself
+
+    // The bot buys the 100-coin cap on the screen; the owner wears it in the next stage.
+    ASSERT_TRUE(PlayUntil(bot, [&] { return Director()->Status() == Status::Playing; }));
+    EXPECT_EQ(UserDataHelper::SelectedSkinId(kSkinType::Caps), 2);
+    EXPECT_EQ(UserDataHelper::GetHasCoin(), 5);
+    auto* owner = e.FindObjectOfType<OwnerController>();
+    ASSERT_NE(owner, nullptr);
+    EXPECT_TRUE(owner->CapsObjects[1]->ActiveSelf());
+    EXPECT_FALSE(owner->CapsObjects[0]->ActiveSelf());
+    const auto use = Events("use_skin");
+    ASSERT_EQ(use.size(), 1u);
+    EXPECT_EQ(use[0]["name"], "caps_2");
+}
+
+TEST_F(PlayOffersTest, TheFirstCapBoughtReportsTypeTimesOne) {
+    UserDataHelper::AddHasCoin(500);
+    Start(1);
+    TitleModal* title = Director()->CurrentTitle();
+    ASSERT_NE(title, nullptr);
+    host.RunSeconds(0.6);
+    Tap(title->Owner().GetNode().Find("Panel/BtnSkin")->Owner());
+    SkinModal* skins = Director()->CurrentSkin();
+    ASSERT_NE(skins, nullptr);
+    host.RunSeconds(0.6);
+    UISkinIconController* cap3 = skins->FindSection(kSkinType::Caps)->FindIcon(3);
+    ASSERT_NE(cap3, nullptr);
+    skins->OnClick(cap3->Data());  // the tile's tap, wherever the list stands
+    const auto get = Events("get_skin");
+    ASSERT_EQ(get.size(), 1u);
+    const nlohmann::json& p = get[0];
+    EXPECT_EQ(p["type"], "caps");
+    EXPECT_EQ(p["type_times"], 1);
+    EXPECT_EQ(p["unlock_type"], "coin");
+    EXPECT_EQ(p["unlock_type_times"], 1);
+    EXPECT_EQ(p["name_at_that_time"], "caps_3");
+    EXPECT_EQ(p["stage_no"], 1);
+    // The owner puts it on at once.
+    auto* owner = e.FindObjectOfType<OwnerController>();
+    EXPECT_TRUE(owner->CapsObjects[2]->ActiveSelf());
+    // Closing hands the title back.
+    Tap(skins->Owner().GetNode().Find("Panel/Header/BtnClose")->Owner());
+    host.RunSeconds(0.5);
+    EXPECT_EQ(Director()->CurrentSkin(), nullptr);
+    EXPECT_TRUE(title->UserInteractionEnabled());
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+// Lets the autoplay bot play the first stages in the machine's Chromium as a phone and takes a
+// screenshot of every offer screen while the bot looks at it (the skin offer, the skin screen,
+// the gauge, the present box). Usage:
+//   node tools/web-offer-shots.mjs <build/web/out> <folder> [width height dpr] [stages]
+// The bot plays the stages with ?buy-skins, so it accepts the skin offer.
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import { createRequire } from 'node:module';
+
+const require = createRequire(import.meta.url);
+const { chromium } = require('playwright-core');
+
+const root = path.resolve(process.argv[2] || 'build/web/out');
+const shots = path.resolve(process.argv[3] || 'build/screenshots');
+const width = Number(process.argv[4] || 390);
+const height = Number(process.argv[5] || 844);
+const dpr = Number(process.argv[6] || 3);
+const stages = Number(process.argv[7] || 8);
+// Seconds the bot looks at an offer screen before it taps.
+const look = 4;
+fs.mkdirSync(shots, { recursive: true });
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+const server = http.createServer((req, res) => {
+  const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+  const file = path.join(root, name === '/' ? 'index.html' : name);
+  if (!file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    res.writeHead(404).end();
+    return;
+  }
+  res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+  fs.createReadStream(file).pipe(res);
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const browser = await chromium.launch({
+  executablePath: execFileSync('which', ['chromium'], { encoding: 'utf8' }).trim(),
+  args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
+         '--no-first-run', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+});
+const tag = `${width}x${height}`;
+const taken = [];
+try {
+  const context = await browser.newContext({
+    viewport: { width, height }, deviceScaleFactor: dpr, hasTouch: true, isMobile: true,
+  });
+  const page = await context.newPage();
+  let pending = Promise.resolve();
+  let done = false;
+  // Pictures taken a while after a line of the bot, when the next screen has come and the bot
+  // still looks at it (it waits `look` seconds before each tap on an offer screen): the offer or
+  // gauge after a clear, the skin screen after the offer is accepted, the present box with its
+  // first and third box open.
+  const triggers = [
+    [/^stage (\d+) /, 2500, (m) => `after-clear-${m[1]}`],
+    [/^offer stage=\d+ promotion accepted/, 3000, () => 'skins'],
+    [/^offer stage=\d+ gauge \d+->100 open/, look * 1000 + 2500, () => 'present-box-1'],
+    [/^offer stage=\d+ gauge \d+->100 open/, 3 * look * 1000 + 2500, () => 'present-box-3'],
+  ];
+  page.on('console', (message) => {
+    const text = message.text();
+    if (text.startsWith('autoplay:')) done = true;
+    for (const [pattern, delay, name] of triggers) {
+      const m = text.match(pattern);
+      if (!m) continue;
+      const file = path.join(shots, `web-${name(m)}-${tag}.png`);
+      setTimeout(() => {
+        pending = pending.then(() => page.screenshot({ path: file })).then(() => taken.push(file));
+      }, delay);
+    }
+    if (/^(offer|skins|present box|stage) /.test(text)) console.log(text);
+  });
+  await page.goto(`http://127.0.0.1:${server.address().port}/?autoplay=${stages}&buy-skins&look=${look}`);
+  await page.waitForSelector('body[data-ready="1"]', { timeout: 60000 });
+  const until = Date.now() + 420000;
+  while (!done && Date.now() < until) await page.waitForTimeout(500);
+  await page.waitForTimeout(1000);
+  await pending;
+  console.log(`wrote ${taken.join(' ')}`);
+} finally {
+  await browser.close();
+  server.close();
+}
