@@ -122,17 +122,19 @@ void BuildTitle(engine::SceneObject& root) {
     privacy.raycastTarget = true;
     privacy.Owner().AddComponent<engine::Button>().onClick.Bind(modal, &TitleModal::OnClickPrivacy);
 
-    // The consent line: its link opens where the finger lands on it.
+    // The consent line, on a plate of its own so that it reads over the rug: its link opens
+    // where the finger lands on it.
+    ui::Panel(panel, "ConsentPlate", {0, -440}, {920, 54}, pal::WoodDark).raycastTarget = false;
     engine::Label& consent =
         ui::Text(panel, "ConsentText",
                  std::string("Ads keep this game free. <link=\"") + kAdsConsentUrl +
                      "\"><color=#F2C14E>How ads use your data</color></link>",
-                 {0, -430}, {940, 50}, 30, pal::Cream, false);
+                 {0, -440}, {900, 50}, 30, pal::Cream, false);
     consent.raycastTarget = true;
     consent.Owner().AddComponent<RookConsentLink>();
 
     // The house-ad slot: a video panel, hidden until its clip is ready; a tap opens the store.
-    engine::SceneObject& slot = ui::Rect(panel, "HouseAd", {230, -600}, {420, 290});
+    engine::SceneObject& slot = ui::Rect(panel, "HouseAd", {230, -630}, {420, 290});
     auto& houseAd = slot.AddComponent<RookHouseAdController>();
     auto& player = slot.AddComponent<engine::VideoPlayer>();
     engine::Image& frame = ui::Panel(slot, "Contents", {0, 0}, {420, 290}, pal::WoodDark);
