@@ -91,8 +91,9 @@ void RegisterPlayScene(engine::Engine& e) {
         engine::SceneObject& modalField = engine.CreateObject("ModalField", &safeArea);
         modalField.SetTag("ModalFiled");
         modalField.AddComponent<engine::RectTransform>().Stretch();
-        // The trap panel pops up over the clear card: it comes after the modal field.
-        BuildTrapPanel(root.Owner(), hud);
+        // The trap panel pops up over the clear card: it comes after the modal field, in the
+        // same safe area.
+        BuildTrapPanel(safeArea, hud);
 
         engine::SceneObject& directorObject = engine.CreateObject("PlayShopSceneDirector");
         directorObject.SetActive(false);  // bind the scene's references before its creation
