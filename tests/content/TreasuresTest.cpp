@@ -166,18 +166,24 @@ TEST_F(KeyChainOnTheBenchTest, TheChainFollowsTheKeysTurnAndHangsAgain) {
     // (The move there is a jump, which the chain takes a step to catch up with.)
     bench->Key()->MoveCorrectPosition();
     host.RunFrames(5);
-    float worst = 0, turned = 0;
+    float worst = 0, turned = 0, fastestHandle = 0;
+    Vec3 last = bench->Key()->KeyChainHandleObject()->GetNode().Position();
     for (int i = 0; i < 150 && bench->OpenedCount() == 0; ++i) {
         host.RunFrame();
         worst = std::max(worst, WorstGap());
+        const Vec3 h = bench->Key()->KeyChainHandleObject()->GetNode().Position();
+        fastestHandle = std::max(fastestHandle, Vec3::Distance(h, last));
+        last = h;
         const float a = bench->Key()->GetNode().EulerAngles().x;
         turned = std::max(turned, std::min(a, 360 - a));
     }
     EXPECT_EQ(bench->OpenedCount(), 1);
     EXPECT_GT(turned, 45);
-    // The quarter turn takes a tenth of a second, and swings the handle round the lock's axis
-    // by several hundredths of a unit a frame; the links catch up at each physics step.
-    EXPECT_LT(worst, 0.12f);
+    // The quarter turn takes a tenth of a second and swings the handle round the lock's axis;
+    // the links catch up at each physics step, so a hinge stands open by no more than the
+    // handle's last two frames of travel.
+    EXPECT_GT(fastestHandle, 0);
+    EXPECT_LT(worst, 2.5f * fastestHandle + 0.01f);
     host.RunSeconds(5);
     EXPECT_LT(WorstGap(), 0.01f);
     EXPECT_LT(FastestLink(), 0.05f);

@@ -106,14 +106,14 @@ bool HingeJoint::Prepare() {
     if (b != nullptr && !b->IsActiveAndEnabled()) b = nullptr;
     if (!st.configured || st.configuredFor != (b != nullptr ? b->InstanceId() : 0)) {
         Configure(*a, b);
-        st.pointImpulse = st.angularImpulse = {};
+        st.pointImpulse = {};
     }
     st.bodyA = a;
     st.bodyB = b;
     BodyState* pa = Simulated(a, a->state_);
     BodyState* pb = b != nullptr ? Simulated(b, b->state_) : nullptr;
     if (pa == nullptr && pb == nullptr) {
-        st.pointImpulse = st.angularImpulse = {};
+        st.pointImpulse = {};
         return false;
     }
 
@@ -165,13 +165,11 @@ bool HingeJoint::Prepare() {
         st.limitMass = inverseOf(axisA);
     }
 
-    // Warm start. The turn about the hinge's own axis is free, so that part of the last
-    // step's turning impulse is dropped.
-    st.angularImpulse -= axisA * Vec3::Dot(st.angularImpulse, axisA);
+    // Warm start of the anchors' rows. (The two rows that keep the axes parallel start from
+    // nothing: carried over, their impulse, about axes that turn with the bodies, feeds a swing
+    // instead of damping it.)
     solver::ApplyImpulse(pb, st.pointImpulse, st.rB);
     solver::ApplyImpulse(pa, -st.pointImpulse, st.rA);
-    solver::ApplyAngularImpulse(pa, -st.angularImpulse);
-    solver::ApplyAngularImpulse(pb, st.angularImpulse);
     return true;
 }
 
@@ -188,7 +186,6 @@ void HingeJoint::SolveVelocity(float dt) {
         const float lambda = -(Vec3::Dot(relative, u) + bias * error) * mass;
         solver::ApplyAngularImpulse(pa, u * lambda);
         solver::ApplyAngularImpulse(pb, u * -lambda);
-        st.angularImpulse -= u * lambda;
     };
     angularRow(st.perp1, st.angleError1, st.angularMass1);
     angularRow(st.perp2, st.angleError2, st.angularMass2);

@@ -86,10 +86,10 @@ private:
         float limitMass = 0;
         float lowerError = 0, upperError = 0;  // angle minus each limit, radians
         float lowerImpulse = 0, upperImpulse = 0;
-        // What held the bodies together in the last step, on the connected body (world axes):
+        // What held the anchors together in the last step, on the connected body (world axes):
         // the next step starts from it, so that a hanging weight is carried from the first
         // iteration on and a resting chain really rests.
-        Vec3 pointImpulse, angularImpulse;
+        Vec3 pointImpulse;
         Vec3 localAnchorA;  // from A's centre of mass in A's frame
         Vec3 localAnchorB;  // from B's centre of mass in B's frame, or the world point
     };
