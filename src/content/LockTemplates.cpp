@@ -303,16 +303,18 @@ void BuildLock(engine::SceneObject& root, const char* pinPath, float housingTop)
     Show(band, Span(kShearLineY - 0.006f, kShearLineY + 0.006f, kShearBandZ, 0.003f),
          NewUnlit(palette::kShearLine, "ShearLine"));
 
-    // The plug turns about the lock's x axis through the middle of the key. (Turning it about
-    // the shear line would carry the key back into the lock on the turn, but swings a key chain
-    // on the bow so far that it does not settle.)
-    engine::SceneObject& rotation = Child(container, "Rotation");
+    // The plug turns about the lock's x axis along the shear line, above the highest cut, so
+    // that a quarter turn carries the plug and the key in it back into the lock, behind the cut
+    // face: nothing of the key swings out in front of the lock towards the camera, as it would
+    // turning about the key's middle.
+    const float pivotY = kShearLineY;
+    engine::SceneObject& rotation = Child(container, "Rotation", {0, pivotY, 0});
     lock._mRotationObject = &rotation;
-    engine::SceneObject& plug = Child(rotation, "Plug");
+    engine::SceneObject& plug = Child(rotation, "Plug", {0, -pivotY, 0});
     Show(plug, Span(kPlugBottom, kShearLineY, kPlugZ, kPlugDepth, 0.01f),
          NewPaint(palette::kPlug, "Plug"));
     plug.AddComponent<EmissionAnimationController>();
-    engine::SceneObject& keyway = Child(rotation, "Keyway");
+    engine::SceneObject& keyway = Child(rotation, "Keyway", {0, -pivotY, 0});
     Show(keyway,
          Span(side_view::kKeyAnchorOffset.y - 0.015f,
               side_view::kKeyAnchorOffset.y + side_view::kBladeTop + 0.01f, kKeywayZ, 0.004f),
