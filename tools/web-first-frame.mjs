@@ -3,43 +3,12 @@
 // of navigation to the first animation frame after the engine reports a frame drawn.
 // Usage: NODE_PATH=tools/node/node_modules node tools/web-first-frame.mjs build/web/out [runs]
 
-import fs from 'node:fs';
-import http from 'node:http';
 import path from 'node:path';
-import { execFileSync } from 'node:child_process';
-import { createRequire } from 'node:module';
 
-const require = createRequire(import.meta.url);
-const { chromium } = require('playwright-core');
+import { launchChromium, origin, serve } from '../web/tests/harness.mjs';
 
 const root = path.resolve(process.argv[2] || 'build/web/out');
 const runs = Number(process.argv[3] || 7);
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.data': 'application/octet-stream' };
-
-function serve() {
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    const file = path.join(root, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404).end();
-      return;
-    }
-    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-function findChromium() {
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('which', [name]).toString().trim();
-    } catch {}
-  }
-  throw new Error('no Chromium on PATH');
-}
-
 // In the page: watch each animation frame for the engine's first drawn frame.
 function watchFirstFrame() {
   const tick = () => {
@@ -55,13 +24,9 @@ function watchFirstFrame() {
   requestAnimationFrame(tick);
 }
 
-const server = await serve();
-const url = `http://127.0.0.1:${server.address().port}/`;
-const browser = await chromium.launch({
-  executablePath: findChromium(),
-  args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
-         '--no-first-run', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
-});
+const server = await serve(root);
+const url = `${origin(server)}/`;
+const browser = await launchChromium();
 const times = [];
 try {
   for (let i = 0; i < runs; ++i) {

@@ -3,14 +3,10 @@
 // the gauge, the present box). Usage:
 //   node tools/web-offer-shots.mjs <build/web/out> <folder> [width height dpr] [stages]
 // The bot plays the stages with ?buy-skins, so it accepts the skin offer.
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import path from 'node:path';
-import { createRequire } from 'node:module';
 
-const require = createRequire(import.meta.url);
-const { chromium } = require('playwright-core');
+import { launchChromium, origin, serve } from '../web/tests/harness.mjs';
 
 const root = path.resolve(process.argv[2] || 'build/web/out');
 const shots = path.resolve(process.argv[3] || 'build/screenshots');
@@ -21,23 +17,8 @@ const stages = Number(process.argv[7] || 8);
 // Seconds the bot looks at an offer screen before it taps.
 const look = 4;
 fs.mkdirSync(shots, { recursive: true });
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
-const server = http.createServer((req, res) => {
-  const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-  const file = path.join(root, name === '/' ? 'index.html' : name);
-  if (!file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-    res.writeHead(404).end();
-    return;
-  }
-  res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-  fs.createReadStream(file).pipe(res);
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const browser = await chromium.launch({
-  executablePath: execFileSync('which', ['chromium'], { encoding: 'utf8' }).trim(),
-  args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
-         '--no-first-run', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
-});
+const server = await serve(root);
+const browser = await launchChromium();
 const tag = `${width}x${height}`;
 const taken = [];
 try {
@@ -70,7 +51,7 @@ try {
     }
     if (/^(offer|skins|present box|stage) /.test(text)) console.log(text);
   });
-  await page.goto(`http://127.0.0.1:${server.address().port}/?autoplay=${stages}&buy-skins&look=${look}`);
+  await page.goto(`${origin(server)}/?autoplay=${stages}&buy-skins&look=${look}`);
   await page.waitForSelector('body[data-ready="1"]', { timeout: 60000 });
   const until = Date.now() + 420000;
   while (!done && Date.now() < until) await page.waitForTimeout(500);

@@ -24,17 +24,6 @@ namespace {
 namespace pal = art::palette;
 using engine::Vec2;
 
-// The root of a modal: full screen, faded by its animator through a canvas group.
-template <class Modal>
-Modal& ModalRoot(engine::SceneObject& root) {
-    root.SetLayer(root.GetEngine().NameToLayer("UI"));
-    root.AddComponent<engine::RectTransform>().Stretch();
-    root.AddComponent<engine::CanvasGroup>();
-    Modal& modal = root.AddComponent<Modal>();
-    root.AddComponent<engine::Animator>(ModalAnimator());
-    return modal;
-}
-
 // A round toggle: a wooden disc with the white icon on it.
 template <class Toggle>
 void ToggleButton(engine::SceneObject& parent, const char* name, Vec2 at, art::Icon on,

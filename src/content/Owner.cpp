@@ -146,10 +146,13 @@ OwnerController& BuildOwner(Kit& shop, Vec3 at, float yaw) {
     slots[ch::kShoes] = Paint(shop_palette::kShoe);
     slots[ch::kCheeks] = Paint(shop_palette::kCheek);
 
-    for (int beard = 0; beard < ch::kBeardCount; ++beard)
-        controller.BeardsMeshes.push_back(
-            ch::BodyMesh(build, {.hair = ch::Hair::Crop, .beard = static_cast<ch::Beard>(beard)}));
-    engine::SceneObject& body = model.Mesh("Body", controller.BeardsMeshes[0], nullptr);
+    // The clean-shaven face now, every other beard when it is first worn.
+    controller.MakeBeardMesh = [build](size_t beard) -> std::shared_ptr<const engine::Mesh> {
+        return ch::BodyMesh(build,
+                            {.hair = ch::Hair::Crop, .beard = static_cast<ch::Beard>(beard)});
+    };
+    controller.BeardsMeshes.resize(ch::kBeardCount);
+    engine::SceneObject& body = model.Mesh("Body", controller.BeardMesh(0), nullptr);
     auto& face = *body.GetComponent<engine::MeshRenderer>();
     face.SetMaterials(slots);
     controller.FaceRenderer = &face;

@@ -205,11 +205,10 @@ bool SkinIconStudio::Render() {
             ShowOnly(owner.TopsObjects, type == kSkinType::Tops ? skin.Id : 0);
             if (auto* face = owner.FaceRenderer.Get();
                 face != nullptr && !owner.BeardsMeshes.empty())
-                face->SetSharedMesh(
-                    owner.BeardsMeshes[type == kSkinType::Beards
-                                           ? std::clamp<size_t>(static_cast<size_t>(skin.Id - 1), 0,
-                                                                owner.BeardsMeshes.size() - 1)
-                                           : 0]);
+                face->SetSharedMesh(owner.BeardMesh(
+                    type == kSkinType::Beards ? std::clamp<size_t>(static_cast<size_t>(skin.Id - 1),
+                                                                   0, owner.BeardsMeshes.size() - 1)
+                                              : 0));
             switch (type) {
                 case kSkinType::Caps: {
                     Bounds b{head + Vec3{0, 0.06f, 0}, {0.24f, 0.2f, 0.24f}};
@@ -297,6 +296,9 @@ bool SkinIconStudio::Render() {
 }
 
 void SkinIconStudioRunner::OnStart() {
+    // Where nothing can draw (the headless host) the atlas would stay empty: the studio, with
+    // its ten megabytes of cleared atlas, is then made only when a skin screen asks for a cell.
+    if (!engine::CameraCapture::Available()) return;
     SkinIconStudio::Of(GetEngine()).Render();
 }
 

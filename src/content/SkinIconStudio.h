@@ -50,7 +50,8 @@ private:
     bool rendered_ = false;
 };
 
-// A component for the play scene: renders the atlas once, at its first frame.
+// A component for the play scene: renders the atlas once, at its first frame, where a host can
+// draw (elsewhere it leaves the studio unmade).
 class SkinIconStudioRunner : public engine::Component {
 protected:
     void OnStart() override;

@@ -37,16 +37,6 @@ constexpr float kRowWidth = 960;
 constexpr float kRowHeight = 320;
 constexpr float kSectionTitleHeight = 120;
 
-template <class Modal>
-Modal& ModalRoot(engine::SceneObject& root) {
-    root.SetLayer(root.GetEngine().NameToLayer("UI"));
-    root.AddComponent<engine::RectTransform>().Stretch();
-    root.AddComponent<engine::CanvasGroup>();
-    Modal& modal = root.AddComponent<Modal>();
-    root.AddComponent<engine::Animator>(ModalAnimator());
-    return modal;
-}
-
 void Dim(engine::SceneObject& root) {
     ui::Fill(root, "Dim").AddComponent<engine::Image>().color = pal::Dim;
 }

@@ -3,6 +3,7 @@
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/Label.h"
+#include "engine/canvas/RectTransform.h"
 #include "ui/PaxBtnAnimation.h"
 
 namespace content {
@@ -37,6 +38,12 @@ std::shared_ptr<engine::AnimatorController> MakeButtonAnimator() {
 void RegisterUiAnimations(engine::Engine& e) {
     e.GetService<engine::AnimationLibrary>().RegisterController(
         std::string(PaxAnimation::PaxBtnAnimation::kControllerPath), MakeButtonAnimator);
+}
+
+void PrepareModalRoot(engine::SceneObject& root) {
+    root.SetLayer(root.GetEngine().NameToLayer("UI"));
+    root.AddComponent<engine::RectTransform>().Stretch();
+    root.AddComponent<engine::CanvasGroup>();
 }
 
 std::shared_ptr<const engine::AnimatorController> ModalAnimator() {

@@ -5,8 +5,10 @@
 #include <memory>
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
 
 namespace content {
 
@@ -19,6 +21,18 @@ void RegisterUiAnimations(engine::Engine& e);
 std::shared_ptr<const engine::AnimatorController> ModalAnimator();
 constexpr float kModalShowSeconds = 0.3f;
 constexpr float kModalHideSeconds = 0.2f;
+
+// Makes `root` a modal's root: full screen on the UI layer, with the canvas group the modal
+// animator fades.
+void PrepareModalRoot(engine::SceneObject& root);
+// A modal's root with its controller and, after it, the modal animator.
+template <class Modal>
+Modal& ModalRoot(engine::SceneObject& root) {
+    PrepareModalRoot(root);
+    Modal& modal = root.AddComponent<Modal>();
+    root.AddComponent<engine::Animator>(ModalAnimator());
+    return modal;
+}
 
 // On "Blink" the label's alpha pulses forever.
 // The faintest a blinking label gets (its alpha at the low point of "Blink").

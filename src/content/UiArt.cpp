@@ -151,8 +151,23 @@ public:
         const bool opaque = t->format == engine::TextureFormat::RGB24;
         uint8_t* out = t->rgba.data();
         for (const Color& c : pixels_) {
-            // Stored straight (not premultiplied), as sprites are.
+            // Stored straight (not premultiplied), as sprites are. Most of a picture is either
+            // untouched (clear, stored as clear white) or fully covered (nothing to divide).
             const float a = c.a;
+            if (a <= 0) {
+                out[0] = out[1] = out[2] = 255;
+                out[3] = opaque ? 255 : 0;
+                out += 4;
+                continue;
+            }
+            if (a == 1) {
+                out[0] = byte(c.r);
+                out[1] = byte(c.g);
+                out[2] = byte(c.b);
+                out[3] = 255;
+                out += 4;
+                continue;
+            }
             const Color straight = a > 0 ? Color(c.r / a, c.g / a, c.b / a, a) : Color(1, 1, 1, 0);
             out[0] = byte(straight.r);
             out[1] = byte(straight.g);

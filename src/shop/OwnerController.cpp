@@ -12,6 +12,14 @@ void OwnerController::OnStart() {
         if (std::optional<SkinData> skin = SkinDataReader::GetSelectedData(type)) SetSkin(*skin);
 }
 
+const std::shared_ptr<const engine::Mesh>& OwnerController::BeardMesh(size_t index) {
+    static const std::shared_ptr<const engine::Mesh> none;
+    if (index >= BeardsMeshes.size()) return none;
+    std::shared_ptr<const engine::Mesh>& slot = BeardsMeshes[index];
+    if (!slot && MakeBeardMesh) slot = MakeBeardMesh(index);
+    return slot;
+}
+
 void OwnerController::SetSkin(const SkinData& skinData) {
     auto showOnly = [id = skinData.Id](std::vector<engine::Handle<engine::SceneObject>>& list) {
         for (size_t i = 0; i < list.size(); ++i)
@@ -29,7 +37,7 @@ void OwnerController::SetSkin(const SkinData& skinData) {
             // An id with no mesh leaves the face as it is.
             if (skinData.Id >= 1 && static_cast<size_t>(skinData.Id) <= BeardsMeshes.size())
                 if (engine::MeshRenderer* face = FaceRenderer.Get())
-                    face->SetSharedMesh(BeardsMeshes[static_cast<size_t>(skinData.Id) - 1]);
+                    face->SetSharedMesh(BeardMesh(static_cast<size_t>(skinData.Id) - 1));
             break;
         case kSkinType::Hair_Color:
             if (skinData.UseColor) SetSlotColor(kHairSlot, skinData.Color);

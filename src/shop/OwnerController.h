@@ -37,10 +37,16 @@ public:
     // --- Set in the scene ------------------------------------------------------------------
     std::vector<engine::Handle<engine::SceneObject>> TopsObjects;
     std::vector<engine::Handle<engine::SceneObject>> CapsObjects;
+    // The face with each beard, by beard id - 1. A slot may stay empty until the beard is first
+    // worn (BeardMesh makes it then with MakeBeardMesh): the owner wears one of ten.
     std::vector<std::shared_ptr<const engine::Mesh>> BeardsMeshes;
+    std::function<std::shared_ptr<const engine::Mesh>(size_t index)> MakeBeardMesh;
     engine::Handle<engine::MeshRenderer> FaceRenderer;
 
     void SetSkin(const SkinData& skinData);
+    // The face mesh of beard slot `index`, made now if it is the first time; nullptr past the
+    // last slot.
+    const std::shared_ptr<const engine::Mesh>& BeardMesh(size_t index);
 
     void IdleAnimation();
     void UnlockedAnimation();

@@ -45,6 +45,9 @@ TEST_F(RookHouseAdTest, ThreeClipsEachShowOverTimeWithTheirOwnTitleAndLink) {
         auto* player = slot.Owner().GetComponent<engine::VideoPlayer>();
         EXPECT_TRUE(player->IsPlaying());
         EXPECT_EQ(player->clip, slot.VideoClips[static_cast<size_t>(slot.CurrentVideoIndex())]);
+        // The sheet painted on preparing is the one on the surface.
+        ASSERT_NE(player->clip->Sheet(), nullptr);
+        EXPECT_EQ(slot.Owner().GetComponent<engine::RawImage>()->texture, player->clip->Sheet());
         slot.OnClick();
         titles.insert(title);
         links.insert(engine::Application::LastOpenedUrl());

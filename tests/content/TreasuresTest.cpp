@@ -166,24 +166,31 @@ TEST_F(KeyChainOnTheBenchTest, TheChainFollowsTheKeysTurnAndHangsAgain) {
     // (The move there is a jump, which the chain takes a step to catch up with.)
     bench->Key()->MoveCorrectPosition();
     host.RunFrames(5);
-    float worst = 0, turned = 0, fastestHandle = 0;
-    Vec3 last = bench->Key()->KeyChainHandleObject()->GetNode().Position();
+    // Where the first link hangs from the chain's split ring.
+    const engine::HingeJoint* top = nullptr;
+    for (const engine::HingeJoint* j : joints)
+        if (j->ConnectedBody() != nullptr && j->ConnectedBody()->IsKinematic()) top = j;
+    ASSERT_NE(top, nullptr);
+    auto ringPoint = [top] {
+        return top->ConnectedBody()->GetNode().TransformPoint(top->ConnectedAnchor());
+    };
+    Vec3 ring = ringPoint();
+    float worst = 0, turned = 0, fastestRing = 0;
     for (int i = 0; i < 150 && bench->OpenedCount() == 0; ++i) {
         host.RunFrame();
         worst = std::max(worst, WorstGap());
-        const Vec3 h = bench->Key()->KeyChainHandleObject()->GetNode().Position();
-        fastestHandle = std::max(fastestHandle, Vec3::Distance(h, last));
-        last = h;
+        fastestRing = std::max(fastestRing, Vec3::Distance(ring, ringPoint()));
+        ring = ringPoint();
         const float a = bench->Key()->GetNode().EulerAngles().x;
         turned = std::max(turned, std::min(a, 360 - a));
     }
     EXPECT_EQ(bench->OpenedCount(), 1);
     EXPECT_GT(turned, 45);
-    // The quarter turn takes a tenth of a second and swings the handle round the lock's axis;
-    // the links catch up at each physics step, so a hinge stands open by no more than the
-    // handle's last two frames of travel.
-    EXPECT_GT(fastestHandle, 0);
-    EXPECT_LT(worst, 2.5f * fastestHandle + 0.01f);
+    // The quarter turn takes a tenth of a second and swings the split ring round the lock's
+    // axis, farthest in its first frame; the links catch up at each physics step, so a hinge
+    // stands open by no more than the ring's largest one-frame travel (and what one step
+    // leaves of the frame before it).
+    EXPECT_LT(worst, fastestRing + 0.01f);
     host.RunSeconds(5);
     EXPECT_LT(WorstGap(), 0.01f);
     EXPECT_LT(FastestLink(), 0.05f);

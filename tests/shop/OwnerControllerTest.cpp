@@ -59,6 +59,14 @@ TEST_F(OwnerControllerTest, ADefaultOwnerWearsTheFirstOfEverything) {
     EXPECT_EQ(Owner().CapsObjects.size(), 10u);
     EXPECT_EQ(Owner().TopsObjects.size(), 10u);
     EXPECT_EQ(Owner().BeardsMeshes.size(), 10u);
+    // Beards not yet worn are made when first worn, once.
+    EXPECT_EQ(Owner().BeardsMeshes[6], nullptr);
+    Owner().SetSkin(Skin(kSkinType::Beards, 7));
+    ASSERT_NE(Owner().BeardsMeshes[6], nullptr);
+    EXPECT_NE(Owner().BeardsMeshes[6], Owner().BeardsMeshes[0]);
+    EXPECT_EQ(Face().SharedMesh(), Owner().BeardsMeshes[6]);
+    EXPECT_EQ(Owner().BeardMesh(6), Owner().BeardsMeshes[6]);
+    EXPECT_EQ(Owner().BeardMesh(10), nullptr);
 }
 
 TEST_F(OwnerControllerTest, SkinsChangeAtOnce) {

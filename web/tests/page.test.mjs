@@ -7,22 +7,15 @@
 // remote configuration and the language in the page address) and checks that the game used them.
 // Usage: node web/tests/page.test.mjs <build/web/out> <screenshot folder>
 
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { createRequire } from 'node:module';
 
-const require = createRequire(import.meta.url);
-const { chromium } = require('playwright-core');
+import { checks, launchChromium, origin, serve } from './harness.mjs';
 
 const root = path.resolve(process.argv[2] || 'build/web/out');
 const shots = path.resolve(process.argv[3] || 'build/screenshots');
 fs.mkdirSync(shots, { recursive: true });
-
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.data': 'application/octet-stream' };
 
 // What the page asked the server for, and the launch settings it serves when asked to.
 const requested = [];
@@ -30,32 +23,23 @@ const launch = { settings: null };
 const statusDocument = JSON.stringify({ status: { review_url: '', interstitial_start_second: 7 },
                                         trap_a: [{ avarage: 1000, appear: 1.5 }] });
 
-function serve() {
-  const server = http.createServer((req, res) => {
-    requested.push(req.url);
-    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    if (name.startsWith('/tumblerden/status_')) {
-      res.writeHead(200, { 'Content-Type': 'application/json' }).end(statusDocument);
-      return;
-    }
-    if (name === '/config') {
-      res.writeHead(200, { 'Content-Type': 'application/json' })
-        .end(JSON.stringify({ test_name: 'web', test_type: 'a' }));
-      return;
-    }
-    if (name === '/settings.json' && launch.settings !== null) {
-      res.writeHead(200, { 'Content-Type': 'application/json' }).end(launch.settings);
-      return;
-    }
-    const file = path.join(root, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404).end();
-      return;
-    }
-    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+// The test's own answers: the status document, the remote settings and the settings file.
+function route(req, res, name) {
+  requested.push(req.url);
+  if (name.startsWith('/tumblerden/status_')) {
+    res.writeHead(200, { 'Content-Type': 'application/json' }).end(statusDocument);
+    return true;
+  }
+  if (name === '/config') {
+    res.writeHead(200, { 'Content-Type': 'application/json' })
+      .end(JSON.stringify({ test_name: 'web', test_type: 'a' }));
+    return true;
+  }
+  if (name === '/settings.json' && launch.settings !== null) {
+    res.writeHead(200, { 'Content-Type': 'application/json' }).end(launch.settings);
+    return true;
+  }
+  return false;
 }
 
 // Decodes an 8-bit RGB or RGBA PNG (what Chromium writes) into RGBA rows.
@@ -113,29 +97,11 @@ function distinctColours(png) {
   return seen.size;
 }
 
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-    try {
-      return execFileSync('which', [name], { encoding: 'utf8' }).trim();
-    } catch { /* next */ }
-  }
-  throw new Error('no Chromium on PATH (tools/install-deps.sh installs it)');
-}
+const { check, summary } = checks('web');
 
-let passed = 0, failed = 0;
-function check(name, ok, detail = '') {
-  if (ok) ++passed; else ++failed;
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ' — ' + detail : ''}`);
-}
-
-const server = await serve();
-const url = `http://127.0.0.1:${server.address().port}/?scene=EngineTest`;
-const browser = await chromium.launch({
-  executablePath: findChromium(),
-  args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
-         '--no-first-run', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
-});
+const server = await serve(root, route);
+const url = `${origin(server)}/?scene=EngineTest`;
+const browser = await launchChromium();
 try {
   const context = await browser.newContext({
     viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
@@ -251,13 +217,13 @@ try {
 
   // The game itself with the launch settings of the page: the settings file beside it and the
   // status server, remote configuration and language from its address.
-  const origin = `http://127.0.0.1:${server.address().port}`;
+  const site = origin(server);
   launch.settings = JSON.stringify({ MediationBannerAdUnitId_Android: 'web-banner' });
   requested.length = 0;
   const game = await context.newPage();
   game.on('pageerror', (e) => errors.push(String(e)));
-  await game.goto(`${origin}/?status-url=${encodeURIComponent(origin)}` +
-                  `&remote-config=${encodeURIComponent(origin + '/config')}&language=ja`);
+  await game.goto(`${site}/?status-url=${encodeURIComponent(site)}` +
+                  `&remote-config=${encodeURIComponent(site + '/config')}&language=ja`);
   await game.waitForSelector('body[data-ready="1"]', { timeout: 60000 });
   const gameStats = await game.evaluate(() => JSON.parse(Module.UTF8ToString(Module._td_host_stats())));
   check('the language from the page address', gameStats.language === 'ja', gameStats.language);
@@ -281,5 +247,4 @@ try {
   await browser.close();
   server.close();
 }
-console.log(`web: ${passed} passed, ${failed} failed`);
-process.exit(failed === 0 ? 0 : 1);
+process.exit(summary() === 0 ? 0 : 1);

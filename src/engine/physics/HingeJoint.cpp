@@ -145,8 +145,6 @@ bool HingeJoint::Prepare() {
     Vec3 p1, p2;
     OrthonormalBasis(axisB.Normalized(), p1, p2);
     st.axisWorldA = axisA;
-    st.angleError1 = Vec3::Dot(axisA, p1);
-    st.angleError2 = Vec3::Dot(axisA, p2);
     st.perp1 = Vec3::Cross(axisA, p1);
     st.perp2 = Vec3::Cross(axisA, p2);
     auto inverseOf = [&](Vec3 u) {
@@ -179,16 +177,20 @@ void HingeJoint::SolveVelocity(float dt) {
     BodyState* pb = st.bodyB != nullptr ? Simulated(st.bodyB, st.bodyB->state_) : nullptr;
     const float bias = kJointCorrection / dt;
 
-    // Keep the two axes parallel: two rows, each turning about an axis across the hinge.
-    auto angularRow = [&](Vec3 u, float error, float mass) {
+    // Keep the two axes parallel: two rows, each turning about an axis across the hinge. They
+    // only stop the relative turn; the drift between the axes is taken out by SolvePosition,
+    // after the step. Steered out here as well, the correction would stay behind as a real
+    // turn that carried the axes past each other, to be steered back the next step: on a
+    // chain of light links with a heavy end that seesaw feeds a twist which never dies out.
+    auto angularRow = [&](Vec3 u, float mass) {
         const Vec3 relative =
             (pa ? pa->angularVelocity : Vec3{}) - (pb ? pb->angularVelocity : Vec3{});
-        const float lambda = -(Vec3::Dot(relative, u) + bias * error) * mass;
+        const float lambda = -Vec3::Dot(relative, u) * mass;
         solver::ApplyAngularImpulse(pa, u * lambda);
         solver::ApplyAngularImpulse(pb, u * -lambda);
     };
-    angularRow(st.perp1, st.angleError1, st.angularMass1);
-    angularRow(st.perp2, st.angleError2, st.angularMass2);
+    angularRow(st.perp1, st.angularMass1);
+    angularRow(st.perp2, st.angularMass2);
 
     // The anchors stay together; with limits, the anchor rows and the nearer limit's row are
     // solved as one block. Solved apart, the limit would act on the body's spin alone while

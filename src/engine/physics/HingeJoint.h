@@ -81,7 +81,6 @@ private:
         Vec3 axisWorldA;
         Vec3 perp1, perp2;
         float angularMass1 = 0, angularMass2 = 0;
-        float angleError1 = 0, angleError2 = 0;
         float angle = 0;  // radians
         float limitMass = 0;
         float lowerError = 0, upperError = 0;  // angle minus each limit, radians

@@ -108,10 +108,15 @@ void Mesh::RecalculateBounds() {
         bounds_ = {};
         return;
     }
+    // Plain compares, inline: Vec3::Min and Max go through the library's fmin and fmax, a call
+    // per coordinate, and every mesh made at start passes through here. Like those, a NaN
+    // coordinate is passed over and of two equal values the vertex's is kept.
+    const auto lower = [](float a, float b) { return a < b || b != b ? a : b; };
+    const auto upper = [](float a, float b) { return a > b || b != b ? a : b; };
     Vec3 lo = vertices_[0], hi = vertices_[0];
     for (const Vec3& v : vertices_) {
-        lo = Vec3::Min(lo, v);
-        hi = Vec3::Max(hi, v);
+        lo = {lower(lo.x, v.x), lower(lo.y, v.y), lower(lo.z, v.z)};
+        hi = {upper(hi.x, v.x), upper(hi.y, v.y), upper(hi.z, v.z)};
     }
     bounds_ = engine::Bounds::FromMinMax(lo, hi);
 }

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/Resources.h"
@@ -14,14 +15,44 @@ std::shared_ptr<VideoClip> Fail(std::string* error, std::string reason) {
     return nullptr;
 }
 
+// The checks both kinds of clip make on their sizes and rate; empty when they fit.
+std::string Misfit(int sheetWidth, int sheetHeight, int frameWidth, int frameHeight, int frameCount,
+                   float frameRate) {
+    if (sheetWidth <= 0 || sheetHeight <= 0) return "no sheet image";
+    if (frameWidth <= 0 || frameHeight <= 0 || frameWidth > sheetWidth || frameHeight > sheetHeight)
+        return "the frame size does not fit the sheet";
+    const int columns = sheetWidth / frameWidth;
+    const int rows = sheetHeight / frameHeight;
+    if (frameCount <= 0 || frameCount > columns * rows)
+        return "the sheet holds " + std::to_string(columns * rows) + " frames, not " +
+               std::to_string(frameCount);
+    if (!(frameRate > 0 && frameRate <= 120)) return "the frame rate is not 1 to 120";
+    return {};
+}
+
 }  // namespace
+
+std::shared_ptr<const Texture> VideoClip::Sheet() const {
+    if (!sheet_ && paint_) {
+        Texture image = paint_();
+        paint_ = nullptr;
+        if (image.width != sheetWidth || image.height != sheetHeight) {
+            LogLine() << "video clip " << name << ": painted a " << image.width << " x "
+                      << image.height << " sheet for " << sheetWidth << " x " << sheetHeight;
+            image = Texture::Blank(sheetWidth, sheetHeight);
+            image.name = name;
+        }
+        sheet_ = std::make_shared<const Texture>(std::move(image));
+    }
+    return sheet_;
+}
 
 Rect VideoClip::FrameUv(int frame) const {
     const int columns = Columns();
-    if (columns <= 0 || !sheet || frameCount <= 0) return {0, 0, 1, 1};
+    if (columns <= 0 || sheetHeight <= 0 || frameCount <= 0) return {0, 0, 1, 1};
     frame = ((frame % frameCount) + frameCount) % frameCount;
-    const float w = static_cast<float>(sheet->width);
-    const float h = static_cast<float>(sheet->height);
+    const float w = static_cast<float>(sheetWidth);
+    const float h = static_cast<float>(sheetHeight);
     const int column = frame % columns;
     const int row = frame / columns;  // rows counted from the top of the sheet
     const float u = static_cast<float>(column * frameWidth) / w;
@@ -33,19 +64,35 @@ std::shared_ptr<VideoClip> VideoClip::FromSheet(std::string name,
                                                 std::shared_ptr<const Texture> sheet,
                                                 int frameWidth, int frameHeight, int frameCount,
                                                 float frameRate, std::string* error) {
-    if (!sheet || sheet->width <= 0 || sheet->height <= 0) return Fail(error, "no sheet image");
-    if (frameWidth <= 0 || frameHeight <= 0 || frameWidth > sheet->width ||
-        frameHeight > sheet->height)
-        return Fail(error, "the frame size does not fit the sheet");
-    const int columns = sheet->width / frameWidth;
-    const int rows = sheet->height / frameHeight;
-    if (frameCount <= 0 || frameCount > columns * rows)
-        return Fail(error, "the sheet holds " + std::to_string(columns * rows) + " frames, not " +
-                               std::to_string(frameCount));
-    if (!(frameRate > 0 && frameRate <= 120)) return Fail(error, "the frame rate is not 1 to 120");
+    if (!sheet) return Fail(error, "no sheet image");
+    std::string misfit =
+        Misfit(sheet->width, sheet->height, frameWidth, frameHeight, frameCount, frameRate);
+    if (!misfit.empty()) return Fail(error, std::move(misfit));
     auto clip = std::make_shared<VideoClip>();
     clip->name = std::move(name);
-    clip->sheet = std::move(sheet);
+    clip->sheetWidth = sheet->width;
+    clip->sheetHeight = sheet->height;
+    clip->sheet_ = std::move(sheet);
+    clip->frameWidth = frameWidth;
+    clip->frameHeight = frameHeight;
+    clip->frameCount = frameCount;
+    clip->frameRate = frameRate;
+    return clip;
+}
+
+std::shared_ptr<VideoClip> VideoClip::Painted(std::string name, int sheetWidth, int sheetHeight,
+                                              int frameWidth, int frameHeight, int frameCount,
+                                              float frameRate, std::function<Texture()> paint,
+                                              std::string* error) {
+    if (!paint) return Fail(error, "no painter for the sheet");
+    std::string misfit =
+        Misfit(sheetWidth, sheetHeight, frameWidth, frameHeight, frameCount, frameRate);
+    if (!misfit.empty()) return Fail(error, std::move(misfit));
+    auto clip = std::make_shared<VideoClip>();
+    clip->name = std::move(name);
+    clip->sheetWidth = sheetWidth;
+    clip->sheetHeight = sheetHeight;
+    clip->paint_ = std::move(paint);
     clip->frameWidth = frameWidth;
     clip->frameHeight = frameHeight;
     clip->frameCount = frameCount;

@@ -7,8 +7,13 @@
 //    "frameRate": 12}
 //
 // "sheet" is a file name in the description's folder (no folders, no "..").
+//
+// A clip made in code can leave its sheet to be painted on first use (Painted): a screen that
+// offers several clips and shows one of them then pays only for the one it shows, when it
+// prepares it. The sheet is painted on the game thread, by whoever first asks for Sheet().
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -21,13 +26,20 @@ namespace engine {
 
 struct VideoClip {
     std::string name;
-    std::shared_ptr<const Texture> sheet;
     int frameWidth = 0;
     int frameHeight = 0;
     int frameCount = 0;
     float frameRate = 12;
+    // The sheet's size, known before a painted sheet is painted.
+    int sheetWidth = 0;
+    int sheetHeight = 0;
 
-    int Columns() const { return frameWidth > 0 && sheet ? sheet->width / frameWidth : 0; }
+    // The sheet image, painted now if it is a painted clip's first call.
+    std::shared_ptr<const Texture> Sheet() const;
+    // Whether the sheet is in memory (a painted clip's after its first Sheet()).
+    bool HasSheet() const { return sheet_ != nullptr; }
+
+    int Columns() const { return frameWidth > 0 ? sheetWidth / frameWidth : 0; }
     // Seconds for one pass through the frames.
     double Length() const {
         return frameRate > 0 ? frameCount / static_cast<double>(frameRate) : 0;
@@ -40,12 +52,23 @@ struct VideoClip {
                                                 std::shared_ptr<const Texture> sheet,
                                                 int frameWidth, int frameHeight, int frameCount,
                                                 float frameRate, std::string* error = nullptr);
+    // A clip whose sheetWidth x sheetHeight sheet `paint` makes on the first Sheet(); nullptr
+    // when the sizes do not fit. A painted image of another size is replaced by a blank sheet
+    // (and logged), so that the frame rectangles stay true.
+    static std::shared_ptr<VideoClip> Painted(std::string name, int sheetWidth, int sheetHeight,
+                                              int frameWidth, int frameHeight, int frameCount,
+                                              float frameRate, std::function<Texture()> paint,
+                                              std::string* error = nullptr);
     // Reads a description file and its sheet; nullptr with a one-line reason on any fault.
     static std::shared_ptr<VideoClip> Load(const std::filesystem::path& description,
                                            std::string* error = nullptr);
     // The clip of a resource path ("HouseAds/promo1" finds HouseAds/promo1.json).
     static std::shared_ptr<VideoClip> LoadResource(std::string_view path,
                                                    std::string* error = nullptr);
+
+private:
+    mutable std::shared_ptr<const Texture> sheet_;
+    mutable std::function<Texture()> paint_;
 };
 
 }  // namespace engine

@@ -47,7 +47,7 @@ RawImage* VideoPlayer::Surface() {
 void VideoPlayer::ShowFrame() {
     RawImage* surface = Surface();
     if (surface == nullptr || !prepared_) return;
-    surface->texture = prepared_->sheet;
+    surface->texture = prepared_->Sheet();
     surface->uvRect = prepared_->FrameUv(frame_);
 }
 

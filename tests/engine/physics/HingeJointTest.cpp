@@ -227,4 +227,41 @@ TEST_F(HingeJointTest, AChainWithAHeavyEndHangsStillAndFallsAsleep) {
     for (Rigidbody* b : chain) EXPECT_TRUE(b->IsSleeping());
 }
 
+TEST_F(HingeJointTest, ATwistAcrossTheAxesOfAChainDiesOutAndStaysOut) {
+    // The same chain, hanging still; then its weight is spun about the vertical, which none
+    // of the hinges allows. The joints take the spin out within two seconds and it stays out:
+    // realigning the axes must not leave a turn behind that the next step corrects back.
+    SceneObject& anchor = e.CreateObject("anchor");
+    Rigidbody* above = &anchor.AddComponent<Rigidbody>();
+    above->SetKinematic(true);
+    std::vector<Rigidbody*> chain;
+    for (int i = 0; i < 5; ++i) {
+        const bool weight = i == 4;
+        SceneObject& link = Bob({0, -0.2f * static_cast<float>(i + 1), 0}, {0, 0.1f, 0}, above);
+        link.GetComponent<SphereCollider>()->SetRadius(weight ? 0.08f : 0.02f);
+        Rigidbody& body = *link.GetComponent<Rigidbody>();
+        body.SetMass(weight ? 1.0f : 0.2f);
+        body.SetAngularDrag(5);
+        link.GetComponent<HingeJoint>()->SetAxis(i % 2 == 0 ? Vec3{1, 0, 0} : Vec3{0, 0, 1});
+        chain.push_back(&body);
+        above = &body;
+    }
+    for (int i = 0; i < 50; ++i) world.Step(kStep);
+    chain.back()->AddTorque({0, 3, 0}, engine::ForceMode::VelocityChange);
+    auto fastestTwist = [&] {
+        float fastest = 0;
+        for (Rigidbody* b : chain) fastest = std::max(fastest, std::fabs(b->AngularVelocity().y));
+        return fastest;
+    };
+    for (int i = 0; i < 50 * 2; ++i) world.Step(kStep);
+    EXPECT_LT(fastestTwist(), 0.01f);
+    float worst = 0;
+    for (int i = 0; i < 50 * 4; ++i) {
+        world.Step(kStep);
+        worst = std::max(worst, fastestTwist());
+    }
+    EXPECT_LT(worst, 0.01f);
+    for (Rigidbody* b : chain) EXPECT_TRUE(b->IsSleeping());
+}
+
 }  // namespace

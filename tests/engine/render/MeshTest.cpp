@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "engine/render/MeshBuilder.h"
@@ -51,6 +52,19 @@ TEST(Mesh, NewVertexCountDropsAttributesThatNoLongerMatch) {
     EXPECT_TRUE(m.Normals().empty());
     EXPECT_EQ(m.IndexCount(), 0u);
     EXPECT_EQ(m.Bounds().center, (Vec3{0.5f, 0.5f, 0.5f}));
+}
+
+TEST(Mesh, BoundsPassOverANotANumberCoordinateWhereverItIs) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const std::vector<Vec3>& points :
+         {std::vector<Vec3>{{nan, 0, 0}, {-1, 2, 0}, {3, -2, 5}},
+          std::vector<Vec3>{{-1, 2, 0}, {0, nan, 9}, {3, -2, 5}},
+          std::vector<Vec3>{{-1, 2, 0}, {3, -2, 5}, {0, 0, nan}}}) {
+        Mesh m;
+        m.SetVertices(points);
+        EXPECT_EQ(m.Bounds().Size().x, 4) << points[0].x;
+        EXPECT_EQ(m.Bounds().Size().y, 4);
+    }
 }
 
 TEST(Mesh, IndexFormatWidensPastSixteenBits) {

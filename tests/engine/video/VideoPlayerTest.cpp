@@ -37,6 +37,38 @@ TEST(VideoClip, FramesRunLeftToRightThenDownTheSheet) {
     EXPECT_EQ(engine::VideoClip::FromSheet("c", Sheet(), 4, 2, 6, 0), nullptr);
 }
 
+TEST(VideoClip, APaintedSheetIsPaintedOnceOnFirstUseAndKeptToItsSize) {
+    int paints = 0;
+    auto clip = engine::VideoClip::Painted("p", 12, 4, 4, 2, 6, 10, [&] {
+        ++paints;
+        return *Sheet();
+    });
+    ASSERT_NE(clip, nullptr);
+    EXPECT_FALSE(clip->HasSheet());
+    // The frame rectangles come from the declared size, before any painting.
+    EXPECT_EQ(clip->FrameUv(4), (engine::Rect{1.0f / 3, 0, 1.0f / 3, 0.5f}));
+    EXPECT_EQ(paints, 0);
+    const auto sheet = clip->Sheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(clip->Sheet(), sheet);
+    EXPECT_EQ(paints, 1);
+    EXPECT_NEAR(sheet->PixelAt(8, 3).r, 200.0f / 255, 0.01f);  // frame 5
+
+    // A painter that gets the size wrong leaves a blank sheet of the declared size.
+    auto wrong = engine::VideoClip::Painted("w", 12, 4, 4, 2, 6, 10,
+                                            [] { return engine::Texture::Blank(3, 3); });
+    ASSERT_NE(wrong, nullptr);
+    EXPECT_EQ(wrong->Sheet()->width, 12);
+    EXPECT_EQ(wrong->Sheet()->height, 4);
+
+    std::string error;
+    EXPECT_EQ(engine::VideoClip::Painted(
+                  "p", 12, 4, 4, 2, 7, 10, [] { return *Sheet(); }, &error),
+              nullptr);
+    EXPECT_NE(error.find("6 frames"), std::string::npos);
+    EXPECT_EQ(engine::VideoClip::Painted("p", 12, 4, 4, 2, 6, 10, nullptr), nullptr);
+}
+
 TEST(VideoClip, LoadsItsDescriptionAndTheSheetBesideIt) {
     storage_test::TempDir dir;
     {
@@ -52,7 +84,7 @@ TEST(VideoClip, LoadsItsDescriptionAndTheSheetBesideIt) {
     ASSERT_NE(clip, nullptr) << error;
     EXPECT_EQ(clip->name, "promo");
     EXPECT_EQ(clip->frameCount, 6);
-    EXPECT_NEAR(clip->sheet->PixelAt(8, 3).r, 200.0f / 255, 0.01f);  // frame 5
+    EXPECT_NEAR(clip->Sheet()->PixelAt(8, 3).r, 200.0f / 255, 0.01f);  // frame 5
 
     for (const char* bad :
          {R"({"sheet": "../sheet.png", "frameWidth": 4, "frameHeight": 2, "frameCount": 6,
@@ -104,7 +136,7 @@ TEST_F(VideoPlayerTest, PreparingTakesAFrameAndReportsOnceThenPlayShowsTheFrames
     host.RunSeconds(0.35);  // 10 frames a second
     EXPECT_EQ(player->Frame(), 3);
     EXPECT_EQ(surface->uvRect, player->clip->FrameUv(3));
-    EXPECT_EQ(surface->texture, player->clip->sheet);
+    EXPECT_EQ(surface->texture, player->clip->Sheet());
     host.RunSeconds(0.4);  // past the end of 0.6 s: a looping clip starts over
     EXPECT_EQ(player->Frame(), 1);
     EXPECT_TRUE(player->IsPlaying());
