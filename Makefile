@@ -16,9 +16,10 @@ build-release: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS)
 
+# The build says nothing but its errors and warnings (no line per step).
 build-asan: deps
 	@cmake --preset asan >/dev/null
-	@cmake --build --preset asan -j $(JOBS)
+	@cmake --build --preset asan -j $(JOBS) -- --quiet
 
 # The desktop window; without a display the program says how else to run it. Only the program
 # is built, not the tests or the benchmarks.
@@ -32,7 +33,7 @@ play: deps
 web: web-deps
 	@NODE_PATH=$(NODE_MODULES) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja \
 		-DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
-	@NODE_PATH=$(NODE_MODULES) cmake --build $(WEB_BUILD) -j $(JOBS)
+	@NODE_PATH=$(NODE_MODULES) cmake --build $(WEB_BUILD) -j $(JOBS) -- --quiet
 	@tools/web-sizes.sh $(WEB_BUILD)/out
 
 serve-web:

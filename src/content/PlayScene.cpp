@@ -10,6 +10,7 @@
 #include "content/Sound.h"
 #include "content/Templates.h"
 #include "engine/anim/ParticleSystem.h"
+#include "engine/canvas/SafeAreaPanel.h"
 #include "lockkey/BoxCreator.h"
 #include "lockkey/KeyCreator.h"
 #include "lockkey/LockCreator.h"
@@ -78,14 +79,21 @@ void RegisterPlayScene(engine::Engine& e) {
         // The skin pictures are photographed once, at the first stage's first frame.
         creators.AddComponent<SkinIconStudioRunner>();
 
+        // The HUD and the modals lie in the screen's safe area, clear of a notch or a home
+        // indicator; the 3D view behind them fills the whole screen.
+        engine::SceneObject& safeArea = engine.CreateObject("SafeArea", &root.Owner());
+        safeArea.SetLayer(root.Owner().Layer());
+        safeArea.AddComponent<engine::RectTransform>().Stretch();
+        safeArea.AddComponent<engine::SafeAreaPanel>();
         HudParts hud;
-        BuildPlayHud(engine, root.Owner(), hud);
+        BuildPlayHud(engine, safeArea, hud);
         // Modals open above the HUD, in their own field of the root canvas.
-        engine::SceneObject& modalField = engine.CreateObject("ModalField", &root.Owner());
+        engine::SceneObject& modalField = engine.CreateObject("ModalField", &safeArea);
         modalField.SetTag("ModalFiled");
         modalField.AddComponent<engine::RectTransform>().Stretch();
-        // The trap panel pops up over the clear card: it comes after the modal field.
-        BuildTrapPanel(root.Owner(), hud);
+        // The trap panel pops up over the clear card: it comes after the modal field, in the
+        // same safe area.
+        BuildTrapPanel(safeArea, hud);
 
         engine::SceneObject& directorObject = engine.CreateObject("PlayShopSceneDirector");
         directorObject.SetActive(false);  // bind the scene's references before its creation

@@ -239,6 +239,19 @@ try {
         const again = await game.until('the title after the reload',
                                        (p) => p.status === Status.Title, 30);
         check('after a reload the title offers stage 2', again.stage === 2, `stage ${again.stage}`);
+
+        // A notched phone: with safe-area insets of 44 CSS pixels at the top and 34 at the
+        // bottom, every button of the title keeps clear of them.
+        await page.addStyleTag({ content: '#safe { padding: 44px 0 34px 0 !important; }' });
+        await page.waitForTimeout(800);
+        const g2 = await game.geometry();
+        const notched = await game.probe();
+        const top = notched.screen[1] - 44 / g2.css, bottom = 34 / g2.css;
+        const inside = notched.buttons.filter((b) => b.w < notched.screen[0] * 0.9)
+          .every((b) => b.y >= bottom - 0.5 && b.y + b.h <= top + 0.5);
+        check('title buttons keep clear of a notch and a home indicator', inside,
+              notched.buttons.map((b) => `${b.name} ${b.y.toFixed(0)}..${(b.y + b.h).toFixed(0)}`)
+                .join(', ') + ` within ${bottom.toFixed(0)}..${top.toFixed(0)}`);
       }
       check(`${size.name} no script errors`, errors.length === 0, errors.join('; '));
     } catch (e) {

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -68,8 +69,29 @@ void UpdateSurface() {
     Screen::SetSize(surface.Width(), surface.Height());
     Screen::SetOrientation(fbW > fbH ? ScreenOrientation::LandscapeLeft
                                      : ScreenOrientation::Portrait);
-    Screen::SetSafeArea(
-        {0, 0, static_cast<float>(surface.Width()), static_cast<float>(surface.Height())});
+    // The page's safe-area insets (a notch, a home indicator), in CSS pixels, as the shell's
+    // #safe element measures them; the safe area is the stage less them, in drawing pixels.
+    double inset[4] = {0, 0, 0, 0};  // top, right, bottom, left
+    // clang-format off
+    EM_ASM({
+        var e = document.getElementById('safe');
+        if (!e) return;
+        var s = getComputedStyle(e);
+        HEAPF64[($0 >> 3)] = parseFloat(s.paddingTop) || 0;
+        HEAPF64[($0 >> 3) + 1] = parseFloat(s.paddingRight) || 0;
+        HEAPF64[($0 >> 3) + 2] = parseFloat(s.paddingBottom) || 0;
+        HEAPF64[($0 >> 3) + 3] = parseFloat(s.paddingLeft) || 0;
+    }, inset);
+    // clang-format on
+    const PixelRect stageRect = surface.Stage();
+    const double toDrawing = static_cast<double>(surface.Width()) / stageRect.width;
+    const double sx0 = std::max(0.0, inset[3] * dpr - stageRect.x);
+    const double sx1 = std::max(0.0, inset[1] * dpr - (fbW - stageRect.x - stageRect.width));
+    const double bottom = inset[2] * dpr * toDrawing, top = inset[0] * dpr * toDrawing;
+    const double left = sx0 * toDrawing, right = sx1 * toDrawing;
+    Screen::SetSafeArea({static_cast<float>(left), static_cast<float>(bottom),
+                         static_cast<float>(std::max(1.0, surface.Width() - left - right)),
+                         static_cast<float>(std::max(1.0, surface.Height() - top - bottom))});
     // CSS pixels are 1/96 inch by definition; phones scale them by the pixel ratio.
     Screen::SetDpi(static_cast<float>(96.0 * dpr));
     const PixelRect stage = surface.Stage();
