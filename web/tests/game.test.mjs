@@ -8,52 +8,16 @@
 // measured against the drawn game, moves the key as far on the phone as on the desktop.
 // Usage: node web/tests/game.test.mjs <build/web/out> <screenshot folder>
 
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import path from 'node:path';
-import { createRequire } from 'node:module';
 
-const require = createRequire(import.meta.url);
-const { chromium } = require('playwright-core');
+import { checks, launchChromium, origin, serve } from './harness.mjs';
 
 const root = path.resolve(process.argv[2] || 'build/web/out');
 const shots = path.resolve(process.argv[3] || 'build/screenshots');
 fs.mkdirSync(shots, { recursive: true });
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.data': 'application/octet-stream' };
-
-function serve() {
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    const file = path.join(root, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404).end();
-      return;
-    }
-    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-    try {
-      return execFileSync('which', [name], { encoding: 'utf8' }).trim();
-    } catch { /* next */ }
-  }
-  throw new Error('no Chromium on PATH (tools/install-deps.sh installs it)');
-}
-
-let passed = 0, failed = 0;
-function check(name, ok, detail = '') {
-  if (ok) ++passed; else ++failed;
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ' — ' + detail : ''}`);
-  return ok;
-}
+const { check, summary } = checks('web-game');
 
 // The play director's statuses (PlayShopSceneDirector::kPlayStatus).
 const Status = { Title: 2, WillPlay: 3, Playing: 4, PlayingCantTouch: 5, Clear: 9 };
@@ -175,13 +139,9 @@ async function slideKey(game) {
   return measured;
 }
 
-const server = await serve();
-const base = `http://127.0.0.1:${server.address().port}/`;
-const browser = await chromium.launch({
-  executablePath: findChromium(),
-  args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
-         '--no-first-run', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
-});
+const server = await serve(root);
+const base = `${origin(server)}/`;
+const browser = await launchChromium();
 const sizes = [
   { name: '360x640', width: 360, height: 640, dpr: 2, touch: true },
   { name: '390x844', width: 390, height: 844, dpr: 2, touch: true },
@@ -277,5 +237,4 @@ try {
   await browser.close();
   server.close();
 }
-console.log(`web-game: ${passed} passed, ${failed} failed`);
-process.exit(failed === 0 ? 0 : 1);
+process.exit(summary() === 0 ? 0 : 1);
