@@ -10,7 +10,8 @@
 //
 // Rectangles are in screen pixels with the origin at the bottom left, as touches are; "key" is
 // null when no key is in play; its "x" is the key's local x (world units) and "toCorrectPixels"
-// the finger's way to the opening position in screen pixels, "status" and "stage" are null outside the play scene.
+// the finger's way to the opening position in screen pixels, "status" and "stage" are null outside
+// the play scene.
 
 #include <string>
 

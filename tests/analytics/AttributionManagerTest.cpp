@@ -9,8 +9,8 @@
 #include "engine/device/Application.h"
 #include "engine/host/headless/HeadlessHost.h"
 #include "engine/storage/Prefs.h"
-#include "sdk/SocialSdk.h"
 #include "sdk/AttributionSdk.h"
+#include "sdk/SocialSdk.h"
 #include "support/TestStartup.h"
 
 namespace {
