@@ -91,6 +91,9 @@ public:
     // The handler in delegateOnReward hears once: true when the video was watched to the end,
     // false when it was closed early, failed, or none was ready.
     void ShowRewarded();
+    // The rewarded video with `onAnswer` as the one handler of delegateOnReward: the caller's
+    // side of the protocol above in one call.
+    void ShowRewarded(std::function<void(bool)> onAnswer);
 
     DelegateWithVoid delegateDidCloseInterstitial;
     DelegateWithVoid delegateOnReward;

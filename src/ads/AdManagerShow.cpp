@@ -118,6 +118,12 @@ bool AdManager::CanShowRewarded() {
     return !unitId.empty() && mediation_ && mediation_->IsRewardedReady(unitId);
 }
 
+void AdManager::ShowRewarded(std::function<void(bool)> onAnswer) {
+    delegateOnReward.Clear();
+    delegateOnReward.Add(std::move(onAnswer));
+    ShowRewarded();
+}
+
 void AdManager::ShowRewarded() {
     if (engine::Application::IsDevelopmentBuild()) {
         Answer(delegateOnReward, true);

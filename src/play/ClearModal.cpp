@@ -73,12 +73,10 @@ void ClearModal::OnClickReward() {
     AdManager* ads = AdManager::Instance();
     if (ads == nullptr || !ads->CanShowRewarded()) return;
     _mUserInteractionEnabled = false;
-    ads->delegateOnReward.Clear();
     engine::Handle<ClearModal> self(this);
-    ads->delegateOnReward.Add([self](bool rewarded) {
+    ads->ShowRewarded([self](bool rewarded) {
         if (self) self->OnRewardAnswer(rewarded);
     });
-    ads->ShowRewarded();
 }
 
 void ClearModal::OnRewardAnswer(bool rewarded) {

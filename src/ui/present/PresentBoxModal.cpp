@@ -187,9 +187,8 @@ void PresentBoxModal::OnClickReward() {
     if (ads == nullptr || !ads->CanShowRewarded()) return;
     _mUserInteractionEnabled = false;
     SoundManager::PlaySeClick();
-    ads->delegateOnReward.Clear();
     engine::Handle<PresentBoxModal> self(this);
-    ads->delegateOnReward.Add([self](bool rewarded) {
+    ads->ShowRewarded([self](bool rewarded) {
         PresentBoxModal* m = self.Get();
         if (m == nullptr) return;
         if (rewarded) {
@@ -198,7 +197,6 @@ void PresentBoxModal::OnClickReward() {
         }
         m->_mUserInteractionEnabled = true;
     });
-    ads->ShowRewarded();
 }
 
 void PresentBoxModal::OnClickClose() {

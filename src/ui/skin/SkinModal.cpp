@@ -82,12 +82,10 @@ void SkinModal::OnClick(const SkinData& data) {
             AdManager* ads = AdManager::Instance();
             if (ads == nullptr || !ads->CanShowRewarded()) return;
             SoundManager::PlaySeClick();
-            ads->delegateOnReward.Clear();
             engine::Handle<SkinModal> self(this);
-            ads->delegateOnReward.Add([self, data](bool rewarded) {
+            ads->ShowRewarded([self, data](bool rewarded) {
                 if (SkinModal* m = self.Get()) m->OnSkinRewardAnswer(rewarded, data);
             });
-            ads->ShowRewarded();
             break;
         }
         case kSkinUnlockType::Present_Box:
@@ -119,12 +117,10 @@ void SkinModal::OnClickCoinReward() {
     if (ads == nullptr || !ads->CanShowRewarded()) return;
     _mUserInteractionEnabled = false;
     SoundManager::PlaySeClick();
-    ads->delegateOnReward.Clear();
     engine::Handle<SkinModal> self(this);
-    ads->delegateOnReward.Add([self](bool rewarded) {
+    ads->ShowRewarded([self](bool rewarded) {
         if (SkinModal* m = self.Get()) m->OnCoinRewardAnswer(rewarded);
     });
-    ads->ShowRewarded();
 }
 
 void SkinModal::OnCoinRewardAnswer(bool rewarded) {
