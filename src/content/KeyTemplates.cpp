@@ -7,6 +7,7 @@
 // upright and re-expressed for that turn.
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,21 @@ std::vector<Vec2> RoundToothOutline() {
     return out;
 }
 
+// The tooth's crest, shaded as if its edges were rounded over: the normals of its walls lean
+// towards the top (outline +y), keeping a little of their own slant. Seen from the side the walls
+// stand edge-on and nothing changes; seen from above, as the quarter turn shows the key, the row
+// of teeth reads as one brass edge instead of facets alternating lit and unlit with the cuts. The
+// flat side faces and the foot, inside the blade, keep their own normals.
+std::shared_ptr<engine::Mesh> ToothMesh(const std::vector<Vec2>& outline) {
+    constexpr float kOwnSlant = 0.3f;
+    auto mesh = mb::Extrude(outline, kBladeThickness);
+    std::vector<Vec3> normals = mesh->Normals();
+    for (Vec3& n : normals)
+        if (std::fabs(n.z) < 0.5f && n.y > -0.5f) n = Vec3{n.x * kOwnSlant, 1, 0}.Normalized();
+    mesh->SetNormals(std::move(normals));
+    return Upright(std::move(mesh));
+}
+
 void BuildKeyPart(engine::SceneObject& root, const std::vector<Vec2>& tooth, bool grooved) {
     root.GetNode().SetLocalEulerAngles(kLocalZUp);
     auto brass = NewPaint(palette::kKeySkins[0], "KeyBlade");
@@ -76,7 +92,7 @@ void BuildKeyPart(engine::SceneObject& root, const std::vector<Vec2>& tooth, boo
 
     engine::SceneObject& cut = Child(root, "Cut");
     cut.SetLayer(kSideKeyLayer);
-    auto toothMesh = Upright(mb::Extrude(tooth, kBladeThickness));
+    auto toothMesh = ToothMesh(tooth);
     Show(cut, toothMesh, brass);
     cut.AddComponent<engine::MeshCollider>(toothMesh->Vertices());
     part._mDekoObject = &cut;

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <set>
 
 #include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/storage/Prefs.h"
 #include "lockkey/CylinderController.h"
@@ -268,6 +270,46 @@ TEST_F(KeyControllerTest, HandedOverAsTheTurnBackEndsTheCopyStandsStraight) {
     for (int i = 0; i < 120 && !handedOver; ++i) rig.host.RunFrame();
     ASSERT_TRUE(handedOver);
     EXPECT_NEAR(engine::mathf::DeltaAngle(straight, copy.GetNode().LocalEulerAngles().x), 0, 0.01);
+}
+
+}  // namespace
+
+namespace {
+
+// Turned a quarter with the lock, the key shows the side camera (looking along world +z) the
+// edge its teeth are cut in. Every face of that edge the camera sees must be shaded close to
+// straight at it, so the row of cuts reads as one brass edge rather than as stripes of lit and
+// unlit slopes.
+TEST_F(KeyControllerTest, TurnedAQuarterTheCutEdgeFacesTheSideCameraAsOneStrip) {
+    for (const char* keyPath : content::kKeyTemplatePaths) {
+        SCOPED_TRACE(keyPath);
+        rig.Build(4, 6, content::kFixedLockPath, keyPath);
+        rig.SlideTo(rig.key->CorrectPositionX());
+        rig.host.RunFrame();
+        rig.key->AutoOpen();
+        rig.host.RunSeconds(0.1);
+
+        const engine::Vec3 toCamera{0, 0, -1};
+        int seen = 0;
+        float leastFacing = 1;
+        for (KeyPartController* part : rig.key->KeyParts()) {
+            const engine::SceneObject* cut = part->_mDekoObject.Get();
+            ASSERT_NE(cut, nullptr);
+            const auto* renderer = cut->GetComponent<engine::MeshRenderer>();
+            ASSERT_NE(renderer, nullptr);
+            const engine::Quat turn = cut->GetNode().Rotation();
+            for (const engine::Vec3& n : renderer->SharedMesh()->Normals()) {
+                const float facing = engine::Vec3::Dot((turn * n).Normalized(), toCamera);
+                if (facing < 0.2f) continue;  // edge-on or turned away: not seen
+                ++seen;
+                leastFacing = std::min(leastFacing, facing);
+            }
+        }
+        EXPECT_GT(seen, 0);  // the cut edge, not the blade's flat side, faces the camera
+        EXPECT_GT(leastFacing, std::cos(25.0f * engine::kDeg2Rad));
+        rig.Discard();
+        rig.host.RunFrame();
+    }
 }
 
 }  // namespace
