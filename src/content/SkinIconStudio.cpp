@@ -135,171 +135,223 @@ void ShowOnly(std::vector<engine::Handle<engine::SceneObject>>& objects, int id)
 }  // namespace
 
 SkinIconStudio::SkinIconStudio(engine::Engine& e) : engine_(e) {
-    std::vector<SkinData> pictured;
     const auto all = SkinDataReader::GetAllData();
     for (kSkinType type : SkinData::sortSkinType)
         if (auto it = all.find(type); it != all.end())
             for (const SkinData& s : it->second)
-                if (HasPicture(s)) pictured.push_back(s);
-    const int rows = std::max(1, static_cast<int>((pictured.size() + kColumns - 1) / kColumns));
+                if (HasPicture(s)) pictured_.push_back(s);
+    const int rows = std::max(1, static_cast<int>((pictured_.size() + kColumns - 1) / kColumns));
     atlas_ =
         std::make_shared<engine::Texture>(engine::Texture::Blank(kColumns * kCell, rows * kCell));
     atlas_->name = "SkinIcons";
-    for (size_t i = 0; i < pictured.size(); ++i) {
-        const std::string path = pictured[i].GetIconPath();
+    for (size_t i = 0; i < pictured_.size(); ++i) {
+        const std::string path = pictured_[i].GetIconPath();
         cells_.emplace(path, CellSprite(atlas_, i, path));
     }
 }
+
+SkinIconStudio::~SkinIconStudio() = default;
 
 std::shared_ptr<const engine::Sprite> SkinIconStudio::Sprite(std::string_view path) const {
     const auto it = cells_.find(path);
     return it != cells_.end() ? it->second : nullptr;
 }
 
-bool SkinIconStudio::Render() {
-    if (rendered_ || !engine::CameraCapture::Available()) return false;
-    rendered_ = true;
+struct SkinIconStudio::Set {
+    engine::Handle<engine::SceneObject> studio;
+    engine::Handle<engine::Camera> camera;
+    engine::Handle<OwnerController> owner;
+    // Each picture is `shot` pixels square, `factor` times the cell, in the lower left of a
+    // screen of this size.
+    int factor = 1;
+    int shot = 1;
+    int screenWidth = 0, screenHeight = 0;
+};
+
+void SkinIconStudio::OpenSet() {
     engine::Engine& e = engine_;
     if (e.LayerToName(kLayer).empty()) e.SetLayerName(kLayer, "IconStudio");
-
-    const int screen = std::min(engine::Screen::Width(), engine::Screen::Height());
-    const int factor = screen >= kCell * 2 ? 2 : 1;
-    const int shot = std::min(kCell * factor, std::max(1, screen));
+    set_ = std::make_unique<Set>();
+    Set& set = *set_;
+    set.screenWidth = engine::Screen::Width();
+    set.screenHeight = engine::Screen::Height();
+    const int screen = std::min(set.screenWidth, set.screenHeight);
+    set.factor = screen >= kCell * 2 ? 2 : 1;
+    set.shot = std::min(kCell * set.factor, std::max(1, screen));
 
     engine::SceneObject& studio = e.CreateObject("IconStudio");
     studio.GetNode().SetPosition(kStudioOrigin);
+    set.studio = &studio;
     engine::SceneObject& cameraObject = e.CreateObject("IconCamera", &studio);
     auto& camera = cameraObject.AddComponent<engine::Camera>();
     camera.cullingMask = 1u << kLayer;
     camera.clearFlags = engine::Camera::ClearFlags::Color;
     camera.backgroundColor = engine::Color::Clear();
-    camera.rect = {0, 0, static_cast<float>(shot) / static_cast<float>(engine::Screen::Width()),
-                   static_cast<float>(shot) / static_cast<float>(engine::Screen::Height())};
+    camera.rect = {0, 0, static_cast<float>(set.shot) / static_cast<float>(engine::Screen::Width()),
+                   static_cast<float>(set.shot) / static_cast<float>(engine::Screen::Height())};
     camera.SetAspect(1);
     camera.depth = -100;
+    set.camera = &camera;
 
     Kit kit(e, studio);
     kit.SetLayer(kLayer);
     OwnerController& owner = BuildOwner(kit, {0, 0, 0}, 0);
     SceneObjectExtensions::SetLayerRecursively(owner.Owner(), kLayer);
+    set.owner = &owner;
+    // Off between pictures: nothing of it updates, and no camera draws it in the frame.
+    studio.SetActive(false);
+}
+
+void SkinIconStudio::CloseSet() {
+    if (set_ && set_->studio) {
+        set_->studio->SetActive(false);
+        engine_.Destroy(*set_->studio);
+    }
+    set_.reset();
+}
+
+void SkinIconStudio::Photograph(const SkinData& skin, size_t index) {
+    engine::Engine& e = engine_;
+    Set& set = *set_;
+    engine::SceneObject& studio = *set.studio;
+    engine::Camera& camera = *set.camera;
+    OwnerController& owner = *set.owner;
+    const kSkinType type = skin.Type;
     const character::Build build = character::Regular();
     const Vec3 base = studio.GetNode().Position();
     const Vec3 head = base + Vec3{0, build.HeadY(), 0};
 
-    auto shoot = [&](size_t index) {
+    auto shoot = [&] {
         const std::optional<engine::Texture> picture = engine::CameraCapture::Capture(
-            {&camera}, {0, 0, static_cast<float>(shot), static_cast<float>(shot)}, true);
+            {&camera}, {0, 0, static_cast<float>(set.shot), static_cast<float>(set.shot)}, true);
         if (!picture || !picture->IsValid()) return;
         DownsampleInto(*picture, std::max(1, picture->width / kCell), *atlas_, index);
     };
 
-    size_t index = 0;
-    const auto all = SkinDataReader::GetAllData();
-    for (kSkinType type : SkinData::sortSkinType) {
-        const auto it = all.find(type);
-        if (it == all.end()) continue;
-        for (const SkinData& skin : it->second) {
-            if (!HasPicture(skin)) continue;
-            owner.Owner().SetActive(type != kSkinType::Shop_Appearance && type != kSkinType::Key);
-            ShowOnly(owner.CapsObjects, type == kSkinType::Caps ? skin.Id : 0);
-            ShowOnly(owner.TopsObjects, type == kSkinType::Tops ? skin.Id : 0);
-            if (auto* face = owner.FaceRenderer.Get();
-                face != nullptr && !owner.BeardsMeshes.empty())
-                face->SetSharedMesh(owner.BeardMesh(
-                    type == kSkinType::Beards ? std::clamp<size_t>(static_cast<size_t>(skin.Id - 1),
-                                                                   0, owner.BeardsMeshes.size() - 1)
-                                              : 0));
-            switch (type) {
-                case kSkinType::Caps: {
-                    Bounds b{head + Vec3{0, 0.06f, 0}, {0.24f, 0.2f, 0.24f}};
-                    if (auto* cap = owner.CapsObjects.size() >= static_cast<size_t>(skin.Id)
-                                        ? owner.CapsObjects[static_cast<size_t>(skin.Id - 1)].Get()
-                                        : nullptr)
-                        if (auto cb = RendererBounds(*cap)) b.Encapsulate(*cb);
-                    FrameOrthographic(camera, b, {12, 160, 0}, 1.08f);
-                    shoot(index);
-                    break;
-                }
-                case kSkinType::Beards:
-                    FrameOrthographic(camera, {head + Vec3{0, -0.07f, 0}, {0.25f, 0.27f, 0.22f}},
-                                      {6, 165, 0}, 1.05f);
-                    shoot(index);
-                    break;
-                case kSkinType::Tops:
-                    FrameOrthographic(
-                        camera,
-                        {base + Vec3{0, (build.torsoBottom + build.shoulderY) / 2 + 0.04f, 0},
-                         {0.4f, 0.36f, 0.2f}},
-                        {8, 165, 0}, 1.05f);
-                    shoot(index);
-                    break;
-                case kSkinType::Shop_Appearance: {
-                    const engine::SceneObject* source =
-                        e.LoadTemplate(ShopController::AppearancePath(skin.Id));
-                    if (source == nullptr) break;
-                    engine::SceneObject& room = e.Instantiate(*source);
-                    room.SetParent(&studio, false);
-                    SceneObjectExtensions::SetLayerRecursively(room, kLayer);
-                    room.SetActive(true);
-                    camera.orthographic = false;
-                    camera.fieldOfView = 62;
-                    camera.nearClipPlane = 0.1f;
-                    camera.farClipPlane = 40;
-                    engine::Node& n = camera.GetNode();
-                    n.SetPosition(base + Vec3{2.2f, 3.0f, -2.6f});
-                    n.SetEulerAngles({24, -32, 0});
-                    shoot(index);
-                    room.SetActive(false);
-                    e.Destroy(room);
-                    break;
-                }
-                case kSkinType::Key: {
-                    const engine::SceneObject* source = e.LoadTemplate(kKeyTemplatePaths[0]);
-                    if (source == nullptr) break;
-                    engine::InstantiateOptions options;
-                    options.skipComponent = [](const engine::Component& c) {
-                        return dynamic_cast<const engine::MeshRenderer*>(&c) == nullptr;
-                    };
-                    engine::SceneObject& key = e.Instantiate(*source, options);
-                    key.SetParent(&studio, false);
-                    SceneObjectExtensions::SetLayerRecursively(key, kLayer);
-                    key.GetNode().SetLocalEulerAngles({0, 0, 35});
-                    const std::string wanted = "Skin" + std::to_string(skin.Id);
-                    for (engine::Node* child : key.GetNode().Children()) {
-                        const std::string& name = child->Owner().Name();
-                        if (name.rfind("Skin", 0) == 0)
-                            child->Owner().SetActive(name == wanted);
-                        else if (name == "KeyChainHandle")
-                            child->Owner().SetActive(false);
-                    }
-                    key.SetActive(true);
-                    if (auto b = RendererBounds(key)) {
-                        FrameOrthographic(camera, *b, {0, 0, 0}, 1.12f);
-                        shoot(index);
-                    }
-                    key.SetActive(false);
-                    e.Destroy(key);
-                    break;
-                }
-                default:
-                    break;
-            }
-            ++index;
+    owner.Owner().SetActive(type != kSkinType::Shop_Appearance && type != kSkinType::Key);
+    ShowOnly(owner.CapsObjects, type == kSkinType::Caps ? skin.Id : 0);
+    ShowOnly(owner.TopsObjects, type == kSkinType::Tops ? skin.Id : 0);
+    if (auto* face = owner.FaceRenderer.Get(); face != nullptr && !owner.BeardsMeshes.empty())
+        face->SetSharedMesh(owner.BeardMesh(
+            type == kSkinType::Beards ? std::clamp<size_t>(static_cast<size_t>(skin.Id - 1), 0,
+                                                           owner.BeardsMeshes.size() - 1)
+                                      : 0));
+    switch (type) {
+        case kSkinType::Caps: {
+            Bounds b{head + Vec3{0, 0.06f, 0}, {0.24f, 0.2f, 0.24f}};
+            if (auto* cap = owner.CapsObjects.size() >= static_cast<size_t>(skin.Id)
+                                ? owner.CapsObjects[static_cast<size_t>(skin.Id - 1)].Get()
+                                : nullptr)
+                if (auto cb = RendererBounds(*cap)) b.Encapsulate(*cb);
+            FrameOrthographic(camera, b, {12, 160, 0}, 1.08f);
+            shoot();
+            break;
         }
+        case kSkinType::Beards:
+            FrameOrthographic(camera, {head + Vec3{0, -0.07f, 0}, {0.25f, 0.27f, 0.22f}},
+                              {6, 165, 0}, 1.05f);
+            shoot();
+            break;
+        case kSkinType::Tops:
+            FrameOrthographic(camera,
+                              {base + Vec3{0, (build.torsoBottom + build.shoulderY) / 2 + 0.04f, 0},
+                               {0.4f, 0.36f, 0.2f}},
+                              {8, 165, 0}, 1.05f);
+            shoot();
+            break;
+        case kSkinType::Shop_Appearance: {
+            const engine::SceneObject* source =
+                e.LoadTemplate(ShopController::AppearancePath(skin.Id));
+            if (source == nullptr) break;
+            engine::SceneObject& room = e.Instantiate(*source);
+            room.SetParent(&studio, false);
+            SceneObjectExtensions::SetLayerRecursively(room, kLayer);
+            room.SetActive(true);
+            camera.orthographic = false;
+            camera.fieldOfView = 62;
+            camera.nearClipPlane = 0.1f;
+            camera.farClipPlane = 40;
+            engine::Node& n = camera.GetNode();
+            n.SetPosition(base + Vec3{2.2f, 3.0f, -2.6f});
+            n.SetEulerAngles({24, -32, 0});
+            shoot();
+            room.SetActive(false);
+            e.Destroy(room);
+            break;
+        }
+        case kSkinType::Key: {
+            const engine::SceneObject* source = e.LoadTemplate(kKeyTemplatePaths[0]);
+            if (source == nullptr) break;
+            engine::InstantiateOptions options;
+            options.skipComponent = [](const engine::Component& c) {
+                return dynamic_cast<const engine::MeshRenderer*>(&c) == nullptr;
+            };
+            engine::SceneObject& key = e.Instantiate(*source, options);
+            key.SetParent(&studio, false);
+            SceneObjectExtensions::SetLayerRecursively(key, kLayer);
+            key.GetNode().SetLocalEulerAngles({0, 0, 35});
+            const std::string wanted = "Skin" + std::to_string(skin.Id);
+            for (engine::Node* child : key.GetNode().Children()) {
+                const std::string& name = child->Owner().Name();
+                if (name.rfind("Skin", 0) == 0)
+                    child->Owner().SetActive(name == wanted);
+                else if (name == "KeyChainHandle")
+                    child->Owner().SetActive(false);
+            }
+            key.SetActive(true);
+            if (auto b = RendererBounds(key)) {
+                FrameOrthographic(camera, *b, {0, 0, 0}, 1.12f);
+                shoot();
+            }
+            key.SetActive(false);
+            e.Destroy(key);
+            break;
+        }
+        default:
+            break;
     }
-    studio.SetActive(false);
-    e.Destroy(studio);
+}
+
+bool SkinIconStudio::RenderNext() {
+    if (rendered_ || !engine::CameraCapture::Available()) return false;
+    // A studio lost with the scene it stood in is set up again, and so is one framed for a
+    // screen of another size.
+    if (set_ && (!set_->studio || !set_->camera || !set_->owner ||
+                 set_->screenWidth != engine::Screen::Width() ||
+                 set_->screenHeight != engine::Screen::Height()))
+        CloseSet();
+    if (!set_) OpenSet();
+    if (next_ < pictured_.size()) {
+        set_->studio->SetActive(true);
+        Photograph(pictured_[next_], next_);
+        set_->studio->SetActive(false);
+        ++next_;
+    }
+    if (next_ < pictured_.size()) return true;
+    engine::LogLine() << "SkinIconStudio: " << next_ << " pictures at " << kCell << " px ("
+                      << set_->factor << "x supersampled)";
+    CloseSet();
+    rendered_ = true;
     atlas_->key.Touch();
-    engine::LogLine() << "SkinIconStudio: " << index << " pictures at " << kCell << " px ("
-                      << factor << "x supersampled)";
     return true;
+}
+
+bool SkinIconStudio::Render() {
+    bool any = false;
+    while (RenderNext()) any = true;
+    return any;
 }
 
 void SkinIconStudioRunner::OnStart() {
     // Where nothing can draw (the headless host) the atlas would stay empty: the studio, with
     // its ten megabytes of cleared atlas, is then made only when a skin screen asks for a cell.
-    if (!engine::CameraCapture::Available()) return;
-    SkinIconStudio::Of(GetEngine()).Render();
+    if (!engine::CameraCapture::Available()) SetEnabled(false);
+}
+
+void SkinIconStudioRunner::OnUpdate() {
+    SkinIconStudio& studio = SkinIconStudio::Of(GetEngine());
+    studio.RenderNext();
+    if (studio.Rendered()) SetEnabled(false);
 }
 
 }  // namespace content

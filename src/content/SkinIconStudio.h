@@ -6,18 +6,24 @@
 //
 // The atlas has one kCell-pixel cell per pictured skin, in catalogue order, and the sprites of
 // "SkinIcons/<type><id>" are its cells, so that every tile of the skin screen draws from one
-// texture. The cells exist from the start, empty (clear) until Render() has run, which needs a
-// host that can draw (the headless host cannot; its pictures stay empty). Each cell is drawn at
-// twice its size and averaged down, so that edges are smooth on a sharp phone screen; nothing of
-// it is downloaded.
+// texture. The cells exist from the start, empty (clear) until they are photographed, which
+// needs a host that can draw (the headless host cannot; its pictures stay empty). Each cell is
+// drawn at twice its size and averaged down, so that edges are smooth on a sharp phone screen;
+// nothing of it is downloaded.
+//
+// Photographing every skin at once holds one frame for a few hundred milliseconds, so the play
+// scene takes one picture a frame (SkinIconStudioRunner); whoever needs a picture before the
+// last is taken finishes the rest at once (Render).
 
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/render/Texture.h"
+#include "progress/SkinData.h"
 
 namespace content {
 
@@ -31,6 +37,7 @@ public:
     static constexpr int kLayer = 20;
 
     explicit SkinIconStudio(engine::Engine& e);
+    ~SkinIconStudio() override;
     static SkinIconStudio& Of(engine::Engine& e) { return e.GetService<SkinIconStudio>(); }
 
     // The cell of a skin's picture ("SkinIcons/caps3"), or nullptr for a path without one.
@@ -38,23 +45,40 @@ public:
     const std::shared_ptr<engine::Texture>& Atlas() const { return atlas_; }
     size_t CellCount() const { return cells_.size(); }
 
-    // Photographs every model into the atlas, once; false when no host can draw (the cells stay
-    // as they are) or when it has run already.
+    // Photographs the next skin without a picture into its cell. False when every picture is
+    // taken, or when no host can draw (the cells stay as they are). The atlas is marked changed,
+    // and so uploaded again, once: after the last picture.
+    bool RenderNext();
+    // Photographs every skin still without a picture; false when none was left or no host can
+    // draw.
     bool Render();
+    // Every picture is taken.
     bool Rendered() const { return rendered_; }
+    // The pictures taken so far, in catalogue order.
+    size_t RenderedCount() const { return next_; }
 
 private:
+    // The models and the camera between two pictures, kept switched off.
+    struct Set;
+    void OpenSet();
+    void Photograph(const SkinData& skin, size_t index);
+    void CloseSet();
+
     engine::Engine& engine_;
     std::shared_ptr<engine::Texture> atlas_;
     std::map<std::string, std::shared_ptr<const engine::Sprite>, std::less<>> cells_;
+    std::vector<SkinData> pictured_;
+    std::unique_ptr<Set> set_;
+    size_t next_ = 0;
     bool rendered_ = false;
 };
 
-// A component for the play scene: renders the atlas once, at its first frame, where a host can
-// draw (elsewhere it leaves the studio unmade).
+// A component for the play scene: takes one picture of the atlas a frame where a host can draw
+// (elsewhere it leaves the studio unmade), and switches itself off after the last.
 class SkinIconStudioRunner : public engine::Component {
 protected:
     void OnStart() override;
+    void OnUpdate() override;
 };
 
 }  // namespace content

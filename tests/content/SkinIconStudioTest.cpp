@@ -18,8 +18,34 @@ namespace {
 class SkinIconStudioTest : public ::testing::Test {
 protected:
     void TearDown() override { engine::CameraCapture::SetCapturer(nullptr); }
+
+    // A stand-in for the drawing host: the left half of each picture opaque red, the right half
+    // clear, at the size asked for; counts the pictures in `captures`.
+    void FakeDrawingHost() {
+        engine::CameraCapture::SetCapturer([this](const std::vector<engine::Camera*>& cameras,
+                                                  engine::Rect rect, bool alpha) {
+            EXPECT_EQ(cameras.size(), 1u);
+            EXPECT_TRUE(alpha);
+            ++captures;
+            engine::Texture t =
+                engine::Texture::Blank(static_cast<int>(rect.width), static_cast<int>(rect.height));
+            for (int y = 0; y < t.height; ++y)
+                for (int x = 0; x < t.width / 2; ++x) {
+                    uint8_t* p = &t.rgba[static_cast<size_t>(y * t.width + x) * 4];
+                    p[0] = p[3] = 255;
+                }
+            return std::optional<engine::Texture>(t);
+        });
+    }
+    bool StudioStands() {
+        for (engine::SceneObject* o : e.AllObjects())
+            if (o->Name() == "IconStudio") return true;
+        return false;
+    }
+
     engine::HeadlessHost host;
     engine::Engine& e = host.GetEngine();
+    int captures = 0;
 };
 
 TEST_F(SkinIconStudioTest, EveryPicturedSkinHasACellOfTheAtlasColourSkinsNone) {
@@ -54,23 +80,7 @@ TEST_F(SkinIconStudioTest, EveryPicturedSkinHasACellOfTheAtlasColourSkinsNone) {
 TEST_F(SkinIconStudioTest, EachPhotographIsAveragedIntoItsCellOnce) {
     engine::Screen::SetSize(1080, 1920);
     content::RegisterPlayScene(e);
-    int captures = 0;
-    // A stand-in for the drawing host: the left half of each picture opaque red, the right half
-    // clear, at twice the cell's size.
-    engine::CameraCapture::SetCapturer(
-        [&](const std::vector<engine::Camera*>& cameras, engine::Rect rect, bool alpha) {
-            EXPECT_EQ(cameras.size(), 1u);
-            EXPECT_TRUE(alpha);
-            ++captures;
-            engine::Texture t =
-                engine::Texture::Blank(static_cast<int>(rect.width), static_cast<int>(rect.height));
-            for (int y = 0; y < t.height; ++y)
-                for (int x = 0; x < t.width / 2; ++x) {
-                    uint8_t* p = &t.rgba[static_cast<size_t>(y * t.width + x) * 4];
-                    p[0] = p[3] = 255;
-                }
-            return std::optional<engine::Texture>(t);
-        });
+    FakeDrawingHost();
     content::SkinIconStudio& studio = content::SkinIconStudio::Of(e);
     ASSERT_TRUE(studio.Render());
     EXPECT_FALSE(studio.Render());
@@ -85,7 +95,46 @@ TEST_F(SkinIconStudioTest, EachPhotographIsAveragedIntoItsCellOnce) {
     EXPECT_EQ(atlas.PixelAt(x0 + content::SkinIconStudio::kCell - 10, y0 + 10).a, 0);
     // The studio is gone once the pictures are taken.
     host.RunFrame();
-    for (engine::SceneObject* o : e.AllObjects()) EXPECT_NE(o->Name(), "IconStudio");
+    EXPECT_FALSE(StudioStands());
+}
+
+// The play scene's runner takes one picture a frame. The atlas is marked changed only after the
+// last, a studio lost with its scene is set up again where it left off, and a picture asked for
+// before the last is taken finishes the rest at once.
+TEST_F(SkinIconStudioTest, OnePictureAFrameUntilAPictureIsAskedFor) {
+    engine::Screen::SetSize(1080, 1920);
+    content::RegisterPlayScene(e);
+    FakeDrawingHost();
+    content::SkinIconStudio& studio = content::SkinIconStudio::Of(e);
+    ASSERT_GT(studio.CellCount(), 4u);
+    const uint64_t revision = studio.Atlas()->key.Revision();
+    e.CreateObject("Runner").AddComponent<content::SkinIconStudioRunner>();
+    for (int frame = 1; frame <= 3; ++frame) {
+        host.RunFrame();
+        EXPECT_EQ(captures, frame);
+        EXPECT_EQ(studio.RenderedCount(), static_cast<size_t>(frame));
+    }
+    EXPECT_FALSE(studio.Rendered());
+    EXPECT_EQ(studio.Atlas()->key.Revision(), revision);
+
+    // The scene goes, and the studio with it.
+    for (engine::SceneObject* o : e.AllObjects())
+        if (o->Name() == "IconStudio") e.Destroy(*o);
+    host.RunFrame();
+    EXPECT_FALSE(StudioStands());
+    host.RunFrame();
+    EXPECT_TRUE(StudioStands());
+    EXPECT_EQ(captures, 5);
+    EXPECT_EQ(studio.RenderedCount(), 5u);
+
+    EXPECT_NE(PaxLib::SpriteResources::Of(e).Load("SkinIcons/caps2"), nullptr);
+    EXPECT_TRUE(studio.Rendered());
+    EXPECT_EQ(static_cast<size_t>(captures), studio.CellCount());
+    EXPECT_NE(studio.Atlas()->key.Revision(), revision);
+    host.RunFrame();
+    EXPECT_EQ(static_cast<size_t>(captures), studio.CellCount());
+    EXPECT_FALSE(StudioStands());
+    EXPECT_FALSE(studio.RenderNext());
 }
 
 }  // namespace
