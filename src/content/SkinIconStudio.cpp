@@ -1,6 +1,7 @@
 #include "content/SkinIconStudio.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "engine/render/CameraCapture.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "lockkey/KeyPartController.h"
+#include "lockkey/LockController.h"
 #include "progress/SkinData.h"
 #include "progress/SkinDataReader.h"
 #include "shop/OwnerController.h"
@@ -89,7 +92,10 @@ std::shared_ptr<const engine::Sprite> CellSprite(const std::shared_ptr<engine::T
 }
 
 // Averages `factor` x `factor` blocks of a picture (rows from the top) into one cell of the
-// atlas, weighting colours by their coverage so that edges do not darken.
+// atlas, weighting colours by their coverage so that edges do not darken. A gutter of
+// SkinIconStudio::kGutter pixels round the cell stays clear, so that a tile drawn filtered never
+// picks up the edge of the picture next to it in the atlas (a shop look fills its picture to the
+// edges, and showed as a faint line along the tile below it).
 void DownsampleInto(const engine::Texture& picture, int factor, engine::Texture& atlas,
                     size_t index) {
     const int cell = SkinIconStudio::kCell;
@@ -115,7 +121,10 @@ void DownsampleInto(const engine::Texture& picture, int factor, engine::Texture&
                              static_cast<size_t>(x0 + x)) *
                             4];
             const float n = static_cast<float>(factor * factor);
-            if (a <= 0) {
+            constexpr int gutter = SkinIconStudio::kGutter;
+            const bool border =
+                x < gutter || y < gutter || x >= cell - gutter || y >= cell - gutter;
+            if (a <= 0 || border) {
                 out[0] = out[1] = out[2] = 255;
                 out[3] = 0;
                 continue;
@@ -130,6 +139,63 @@ void DownsampleInto(const engine::Texture& picture, int factor, engine::Texture&
 void ShowOnly(std::vector<engine::Handle<engine::SceneObject>>& objects, int id) {
     for (size_t i = 0; i < objects.size(); ++i)
         if (auto* o = objects[i].Get()) o->SetActive(static_cast<int>(i) + 1 == id);
+}
+
+// The picture of a key skin: the key as the player holds it, its bow in the skin and a short
+// blade of kPicturedParts cuts closed by its tip, all in the skin's metal (as the key set-up
+// dresses it). Only renderers: nothing of it moves, collides or counts as the key.
+constexpr int kPicturedParts = 3;
+constexpr std::array<int, kPicturedParts> kPicturedCuts{2, 1, 3};
+
+engine::SceneObject* BuildPicturedKey(engine::Engine& e, int skinId) {
+    const engine::SceneObject* source = e.LoadTemplate(kKeyTemplatePaths[0]);
+    const engine::SceneObject* partSource = e.LoadTemplate(kKeyPartPath);
+    if (source == nullptr || partSource == nullptr) return nullptr;
+    engine::InstantiateOptions options;
+    options.skipComponent = [](const engine::Component& c) {
+        return dynamic_cast<const engine::MeshRenderer*>(&c) == nullptr;
+    };
+    engine::SceneObject& key = e.Instantiate(*source, options);
+    const std::string wanted = "Skin" + std::to_string(skinId);
+    std::shared_ptr<engine::Material> metal;
+    for (engine::Node* child : key.GetNode().Children()) {
+        engine::SceneObject& o = child->Owner();
+        if (o.Name().rfind("Skin", 0) == 0) {
+            o.SetActive(o.Name() == wanted);
+            if (o.Name() == wanted)
+                if (auto* r = o.GetComponent<engine::Renderer>()) metal = r->SharedMaterial();
+        } else if (o.Name() == "KeyChainHandle") {
+            o.SetActive(false);
+        }
+    }
+    auto dress = [&metal](engine::SceneObject* o) {
+        if (o == nullptr || !metal) return;
+        if (auto* r = o->GetComponent<engine::Renderer>()) r->SetSharedMaterial(metal);
+    };
+    const engine::Node* start = key.GetNode().Find("KeyPartStartPosition");
+    engine::Node* edge = key.GetNode().Find("Edge");
+    if (start == nullptr || edge == nullptr) return &key;
+    const Vec3 s = start->LocalPosition();
+    constexpr float d = LockController::kPinSpacing;
+    for (int i = 0; i < kPicturedParts; ++i) {
+        engine::SceneObject& part = e.Instantiate(*partSource, options);
+        part.SetParent(&key, false);
+        part.GetNode().SetLocalPosition({s.x + (static_cast<float>(i) + 0.5f) * d, s.y, s.z});
+        part.GetNode().SetLocalEulerAngles(edge->LocalEulerAngles());
+        part.GetNode().SetLocalScale(edge->LocalScale());
+        dress(&part);
+        if (engine::Node* cut = part.GetNode().Find("Cut")) {
+            dress(&cut->Owner());
+            SceneObjectExtensions::AddLocalPositionZ(
+                cut->Owner(), static_cast<float>(kPicturedCuts[static_cast<size_t>(i)]) *
+                                  KeyPartController::kDepthStep);
+        }
+    }
+    // The tip's pivot stands half a part beyond the last part, as set-up places it.
+    edge->SetLocalPosition(
+        {s.x + (kPicturedParts + 0.5f) * d, edge->LocalPosition().y, edge->LocalPosition().z});
+    dress(&edge->Owner());
+    return &key;
 }
 
 }  // namespace
@@ -280,31 +346,18 @@ void SkinIconStudio::Photograph(const SkinData& skin, size_t index) {
             break;
         }
         case kSkinType::Key: {
-            const engine::SceneObject* source = e.LoadTemplate(kKeyTemplatePaths[0]);
-            if (source == nullptr) break;
-            engine::InstantiateOptions options;
-            options.skipComponent = [](const engine::Component& c) {
-                return dynamic_cast<const engine::MeshRenderer*>(&c) == nullptr;
-            };
-            engine::SceneObject& key = e.Instantiate(*source, options);
-            key.SetParent(&studio, false);
-            SceneObjectExtensions::SetLayerRecursively(key, kLayer);
-            key.GetNode().SetLocalEulerAngles({0, 0, 35});
-            const std::string wanted = "Skin" + std::to_string(skin.Id);
-            for (engine::Node* child : key.GetNode().Children()) {
-                const std::string& name = child->Owner().Name();
-                if (name.rfind("Skin", 0) == 0)
-                    child->Owner().SetActive(name == wanted);
-                else if (name == "KeyChainHandle")
-                    child->Owner().SetActive(false);
-            }
-            key.SetActive(true);
-            if (auto b = RendererBounds(key)) {
-                FrameOrthographic(camera, *b, {0, 0, 0}, 1.12f);
+            engine::SceneObject* key = BuildPicturedKey(e, skin.Id);
+            if (key == nullptr) break;
+            key->SetParent(&studio, false);
+            SceneObjectExtensions::SetLayerRecursively(*key, kLayer);
+            key->GetNode().SetLocalEulerAngles({0, 0, 30});
+            key->SetActive(true);
+            if (auto b = RendererBounds(*key)) {
+                FrameOrthographic(camera, *b, {0, 0, 0}, 1.08f);
                 shoot();
             }
-            key.SetActive(false);
-            e.Destroy(key);
+            key->SetActive(false);
+            e.Destroy(*key);
             break;
         }
         default:

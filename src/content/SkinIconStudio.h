@@ -30,6 +30,10 @@ namespace content {
 class SkinIconStudio final : public engine::Service {
 public:
     static constexpr int kCell = 256;
+    // The clear pixels round each picture inside its cell. The atlas is mipmapped; four pixels
+    // keep its first three levels (a cell drawn down to a quarter of its size) free of the
+    // neighbouring cells.
+    static constexpr int kGutter = 4;
     static constexpr int kColumns = 8;
     // Canvas units of a picture at its native size.
     static constexpr float kNativeUnits = 220;

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "content/PlayScene.h"
 #include "engine/device/Screen.h"
 #include "engine/host/headless/HeadlessHost.h"
 #include "engine/render/CameraCapture.h"
+#include "engine/render/Renderer.h"
 #include "progress/SkinDataReader.h"
 #include "ui/SpriteResources.h"
 #include "ui/skin/UISkinIconController.h"
@@ -27,6 +30,7 @@ protected:
             EXPECT_EQ(cameras.size(), 1u);
             EXPECT_TRUE(alpha);
             ++captures;
+            if (onCapture) onCapture();
             engine::Texture t =
                 engine::Texture::Blank(static_cast<int>(rect.width), static_cast<int>(rect.height));
             for (int y = 0; y < t.height; ++y)
@@ -46,6 +50,8 @@ protected:
     engine::HeadlessHost host;
     engine::Engine& e = host.GetEngine();
     int captures = 0;
+    // Looks at the studio as each picture is taken.
+    std::function<void()> onCapture;
 };
 
 TEST_F(SkinIconStudioTest, EveryPicturedSkinHasACellOfTheAtlasColourSkinsNone) {
@@ -93,6 +99,11 @@ TEST_F(SkinIconStudioTest, EachPhotographIsAveragedIntoItsCellOnce) {
     const int y0 = atlas.height - static_cast<int>(cell->rect.y + cell->rect.height);
     EXPECT_EQ(atlas.PixelAt(x0 + 10, y0 + 10), engine::Color(1, 0, 0, 1));
     EXPECT_EQ(atlas.PixelAt(x0 + content::SkinIconStudio::kCell - 10, y0 + 10).a, 0);
+    // A clear gutter, inside which the picture begins.
+    constexpr int g = content::SkinIconStudio::kGutter;
+    EXPECT_EQ(atlas.PixelAt(x0 + g - 1, y0 + 10).a, 0);
+    EXPECT_EQ(atlas.PixelAt(x0 + 10, y0 + g - 1).a, 0);
+    EXPECT_EQ(atlas.PixelAt(x0 + g, y0 + g), engine::Color(1, 0, 0, 1));
     // The studio is gone once the pictures are taken.
     host.RunFrame();
     EXPECT_FALSE(StudioStands());
@@ -135,6 +146,47 @@ TEST_F(SkinIconStudioTest, OnePictureAFrameUntilAPictureIsAskedFor) {
     EXPECT_EQ(static_cast<size_t>(captures), studio.CellCount());
     EXPECT_FALSE(StudioStands());
     EXPECT_FALSE(studio.RenderNext());
+}
+
+// A key skin is pictured as a whole key, as the player holds it: its bow, a blade of three cuts
+// closed by the tip, all in the skin's metal.
+TEST_F(SkinIconStudioTest, AKeySkinIsPicturedAsAWholeKeyInItsMetal) {
+    engine::Screen::SetSize(1080, 1920);
+    content::RegisterPlayScene(e);
+    FakeDrawingHost();
+    int keys = 0;
+    onCapture = [&] {
+        for (engine::SceneObject* o : e.AllObjects()) {
+            engine::Node* edge = o->GetNode().Find("Edge");
+            if (!o->ActiveInHierarchy() || edge == nullptr || o->Parent() == nullptr ||
+                o->Parent()->Name() != "IconStudio")
+                continue;
+            ++keys;
+            std::shared_ptr<engine::Material> metal;
+            int bows = 0;
+            std::vector<float> cutsAt;
+            for (engine::Node* child : o->GetNode().Children()) {
+                engine::SceneObject& c = child->Owner();
+                if (!c.ActiveSelf()) continue;
+                if (c.Name().rfind("Skin", 0) == 0) {
+                    ++bows;
+                    metal = c.GetComponent<engine::Renderer>()->SharedMaterial();
+                }
+                if (engine::Node* cut = child->Find("Cut")) {
+                    cutsAt.push_back(child->LocalPosition().x);
+                    EXPECT_EQ(cut->Owner().GetComponent<engine::Renderer>()->SharedMaterial(),
+                              c.GetComponent<engine::Renderer>()->SharedMaterial());
+                    EXPECT_GT(cut->LocalPosition().z, 0);  // cut to some depth
+                }
+            }
+            EXPECT_EQ(bows, 1);
+            ASSERT_EQ(cutsAt.size(), 3u);
+            EXPECT_EQ(edge->Owner().GetComponent<engine::Renderer>()->SharedMaterial(), metal);
+            for (float x : cutsAt) EXPECT_GT(edge->LocalPosition().x, x);
+        }
+    };
+    content::SkinIconStudio::Of(e).Render();
+    EXPECT_EQ(keys, 9);
 }
 
 }  // namespace
