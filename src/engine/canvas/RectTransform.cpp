@@ -36,11 +36,14 @@ Rect RectTransform::LocalRect() const {
 bool RectTransform::AnchorReference(Vec2& reference) const {
     const RectTransform* p = isRoot_ ? nullptr : ParentRect();
     if (p == nullptr) return false;
-    const Rect pr = p->LocalRect();
+    reference = AnchorReferenceIn(p->LocalRect());
+    return true;
+}
+
+Vec2 RectTransform::AnchorReferenceIn(const Rect& pr) const {
     const Vec2 anchorRef{anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x,
                          anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y};
-    reference = Vec2{pr.x, pr.y} + Vec2::Scale(Vec2{pr.width, pr.height}, anchorRef);
-    return true;
+    return Vec2{pr.x, pr.y} + Vec2::Scale(Vec2{pr.width, pr.height}, anchorRef);
 }
 
 Vec2 RectTransform::AnchoredPosition() const {
@@ -54,7 +57,11 @@ Vec2 RectTransform::AnchoredPosition() const {
 
 void RectTransform::AbsorbNodeMove() {
     Vec2 reference;
-    if (!placed_ || !AnchorReference(reference)) return;
+    if (placed_ && AnchorReference(reference)) AbsorbNodeMove(reference);
+}
+
+void RectTransform::AbsorbNodeMove(Vec2 reference) {
+    if (!placed_) return;
     const Vec2 at = GetNode().LocalPosition().XY();
     if (at == placedAt_) return;
     anchoredPosition_ = at - reference;
@@ -62,9 +69,20 @@ void RectTransform::AbsorbNodeMove() {
 }
 
 void RectTransform::ApplyLayout() {
-    Vec2 reference;
-    if (AnchorReference(reference)) {
-        AbsorbNodeMove();
+    const RectTransform* p = isRoot_ ? nullptr : ParentRect();
+    if (p == nullptr) {
+        ApplyLayoutWithin(nullptr);
+        return;
+    }
+    const Rect parent = p->LocalRect();
+    ApplyLayoutWithin(&parent);
+}
+
+void RectTransform::ApplyLayoutWithin(const Rect* parent) {
+    if (isRoot_) parent = nullptr;
+    if (parent != nullptr) {
+        const Vec2 reference = AnchorReferenceIn(*parent);
+        AbsorbNodeMove(reference);
         const Vec2 xy = reference + anchoredPosition_;
         const Vec3 lp = GetNode().LocalPosition();
         // Layout runs every frame; an unchanged position must not dirty the world matrices.
@@ -72,8 +90,13 @@ void RectTransform::ApplyLayout() {
         placedAt_ = xy;
         placed_ = true;
     }
+    // This element's size, as Size() would find it by walking up to the root.
+    const Vec2 parentSize = parent != nullptr ? Vec2{parent->width, parent->height} : Vec2{};
+    const Vec2 size =
+        isRoot_ ? sizeDelta_ : Vec2::Scale(parentSize, anchorMax_ - anchorMin_) + sizeDelta_;
+    const Rect mine{-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
     for (Node* child : GetNode().Children())
-        if (auto* r = child->Owner().GetComponent<RectTransform>()) r->ApplyLayout();
+        if (auto* r = child->Owner().GetComponent<RectTransform>()) r->ApplyLayoutWithin(&mine);
 }
 
 void RectTransform::SetAnchorMin(Vec2 v) {

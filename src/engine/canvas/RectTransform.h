@@ -76,8 +76,15 @@ private:
     // Where the anchored position is measured from, in the parent's space; false for roots and
     // elements without a parent rect.
     bool AnchorReference(Vec2& reference) const;
+    // The same within a parent whose rectangle is `parent` (in its own space).
+    Vec2 AnchorReferenceIn(const Rect& parent) const;
     // Takes a move of the node made since the last layout into the anchored position.
     void AbsorbNodeMove();
+    void AbsorbNodeMove(Vec2 reference);
+    // ApplyLayout below a parent whose rectangle is `parent` (nullptr: none, or this is a root),
+    // handing each child this element's rectangle: one pass down the tree, with no walk back up
+    // to the root for every element's size.
+    void ApplyLayoutWithin(const Rect* parent);
 
     Vec2 anchorMin_{0.5f, 0.5f};
     Vec2 anchorMax_{0.5f, 0.5f};

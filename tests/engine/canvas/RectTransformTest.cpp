@@ -39,6 +39,45 @@ TEST_F(RectTransformTest, AnchorsAndPivotPlaceTheChildInItsParent) {
     EXPECT_EQ(fill.Size(), (Vec2{500, 500}));
 }
 
+// One layout pass down a tree places every element by its parent's rectangle as that parent's
+// own anchors, offsets and pivot make it, however deep: a resized root moves a grandchild.
+TEST_F(RectTransformTest, OneLayoutPassPlacesEveryLevelByItsParentsRectangle) {
+    auto& root = e.CreateObject("root");
+    auto& rootRect = root.AddComponent<RectTransform>();
+    rootRect.SetRootSize({1000, 2000});
+    auto& mid = e.CreateObject("mid", &root);
+    auto& m = mid.AddComponent<RectTransform>();
+    m.Stretch();
+    m.SetOffsetMin({100, 100});
+    m.SetOffsetMax({-100, -100});
+    m.SetPivot({0, 0});
+    auto& leaf = e.CreateObject("leaf", &mid);
+    auto& l = leaf.AddComponent<RectTransform>();
+    l.SetAnchors({1, 1}, {1, 1});  // the upper right corner of mid
+    l.SetPivot({1, 1});
+    l.SetSizeDelta({50, 50});
+    l.SetAnchoredPosition({-10, -10});
+    auto& tip = e.CreateObject("tip", &leaf).AddComponent<RectTransform>();
+    tip.Stretch();  // as big as leaf, centred on leaf's pivot
+
+    auto expect = [&](Vec2 midSize) {
+        EXPECT_EQ(m.Size(), midSize);
+        EXPECT_FLOAT_EQ(leaf.GetNode().LocalPosition().x, midSize.x - 10);
+        EXPECT_FLOAT_EQ(leaf.GetNode().LocalPosition().y, midSize.y - 10);
+        EXPECT_FLOAT_EQ(tip.Owner().GetNode().LocalPosition().x, -25);
+        EXPECT_FLOAT_EQ(tip.Owner().GetNode().LocalPosition().y, -25);
+    };
+    rootRect.ApplyLayout();
+    expect({800, 1800});
+    rootRect.SetRootSize({600, 500});
+    rootRect.ApplyLayout();
+    expect({400, 300});
+    // Laid out from the middle of the tree, the same.
+    rootRect.SetRootSize({300, 400});
+    m.ApplyLayout();
+    expect({100, 200});
+}
+
 TEST_F(RectTransformTest, OffsetsMoveSingleEdges) {
     auto& root = e.CreateObject("root");
     root.AddComponent<RectTransform>().SetRootSize({1080, 1920});
