@@ -253,8 +253,8 @@ void SkinIconStudio::OpenSet() {
     camera.cullingMask = 1u << kLayer;
     camera.clearFlags = engine::Camera::ClearFlags::Color;
     camera.backgroundColor = engine::Color::Clear();
-    camera.rect = {0, 0, static_cast<float>(set.shot) / static_cast<float>(engine::Screen::Width()),
-                   static_cast<float>(set.shot) / static_cast<float>(engine::Screen::Height())};
+    camera.rect = {0, 0, static_cast<float>(set.shot) / static_cast<float>(set.screenWidth),
+                   static_cast<float>(set.shot) / static_cast<float>(set.screenHeight)};
     camera.SetAspect(1);
     camera.depth = -100;
     set.camera = &camera;

@@ -23,13 +23,18 @@ Vec2 RectTransform::ParentSize() const {
 }
 
 Vec2 RectTransform::Size() const {
-    if (isRoot_) return sizeDelta_;
-    const Vec2 ps = ParentSize();
-    return Vec2::Scale(ps, anchorMax_ - anchorMin_) + sizeDelta_;
+    return isRoot_ ? sizeDelta_ : SizeWithin(ParentSize());
+}
+
+Vec2 RectTransform::SizeWithin(Vec2 parentSize) const {
+    return isRoot_ ? sizeDelta_ : Vec2::Scale(parentSize, anchorMax_ - anchorMin_) + sizeDelta_;
 }
 
 Rect RectTransform::LocalRect() const {
-    const Vec2 s = Size();
+    return RectOfSize(Size());
+}
+
+Rect RectTransform::RectOfSize(Vec2 s) const {
     return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
 }
 
@@ -90,11 +95,9 @@ void RectTransform::ApplyLayoutWithin(const Rect* parent) {
         placedAt_ = xy;
         placed_ = true;
     }
-    // This element's size, as Size() would find it by walking up to the root.
-    const Vec2 parentSize = parent != nullptr ? Vec2{parent->width, parent->height} : Vec2{};
-    const Vec2 size =
-        isRoot_ ? sizeDelta_ : Vec2::Scale(parentSize, anchorMax_ - anchorMin_) + sizeDelta_;
-    const Rect mine{-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    // This element's rectangle, as LocalRect() would find it by walking up to the root.
+    const Rect mine =
+        RectOfSize(SizeWithin(parent != nullptr ? Vec2{parent->width, parent->height} : Vec2{}));
     for (Node* child : GetNode().Children())
         if (auto* r = child->Owner().GetComponent<RectTransform>()) r->ApplyLayoutWithin(&mine);
 }

@@ -73,6 +73,10 @@ protected:
 private:
     RectTransform* ParentRect() const;
     Vec2 ParentSize() const;
+    // The size within a parent of `parentSize` (a root's is its own), and the rectangle of an
+    // element of size `s` about its pivot.
+    Vec2 SizeWithin(Vec2 parentSize) const;
+    Rect RectOfSize(Vec2 s) const;
     // Where the anchored position is measured from, in the parent's space; false for roots and
     // elements without a parent rect.
     bool AnchorReference(Vec2& reference) const;
