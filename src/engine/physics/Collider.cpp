@@ -81,12 +81,6 @@ const Collider::WorldPlacement& Collider::Placement() const {
         p.bounds = {p.sphereCenter, Vec3::One() * p.sphereRadius};
     } else if (const ConvexHull* hull = LocalHull()) {
         p.bounds = hull->LocalBounds().Transformed(m);
-        if (shape_ == Shape::Box)
-            for (int axis = 0; axis < 3; ++axis) {
-                Vec3 n;
-                n[axis] = 1;
-                p.boxNormals[static_cast<size_t>(axis)] = NormalToWorld(p.inverse, n);
-            }
     } else {
         p.bounds = {m.MultiplyPoint3x4({}), {}};
     }
@@ -212,8 +206,10 @@ bool BoxCollider::RayTest(Vec3 origin, Vec3 direction, float maxDistance, float&
     slab(1, o.y, d.y, lo.y, hi.y);
     slab(2, o.z, d.z, lo.z, hi.z);
     if (axis < 0 || enter > exit || enter < 0 || enter > maxDistance) return false;
+    Vec3 n;
+    n[axis] = side;
     distance = enter;
-    normal = p.boxNormals[static_cast<size_t>(axis)] * side;
+    normal = NormalToWorld(p.inverse, n);
     return true;
 }
 

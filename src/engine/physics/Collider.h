@@ -8,7 +8,6 @@
 // destroying it. It belongs to the nearest enabled Rigidbody on its object or an ancestor;
 // without one it is static.
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -90,9 +89,6 @@ protected:
         Bounds bounds;
         Vec3 sphereCenter;
         float sphereRadius = 0;
-        // A box's face normals in world space: of its +x, +y and +z faces (the opposite faces'
-        // are their negatives), so that a ray hit needs no transform of its own.
-        std::array<Vec3, 3> boxNormals{};
         bool valid = false;
         // The world polytope of a box or mesh, built on demand for contacts.
         std::vector<Vec3> vertices;
