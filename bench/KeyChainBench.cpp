@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "AllocationCounter.h"
-#include "content/Treasures.h"
+#include "content/shop/Treasures.h"
 #include "engine/core/Engine.h"
 #include "engine/host/headless/HeadlessHost.h"
 #include "engine/physics/PhysicsWorld.h"

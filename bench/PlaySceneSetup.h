@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "content/PlayScene.h"
+#include "content/scenes/PlayScene.h"
 #include "engine/core/Random.h"
 #include "engine/host/headless/HeadlessHost.h"
 #include "engine/storage/Prefs.h"

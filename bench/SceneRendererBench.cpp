@@ -11,8 +11,8 @@
 
 #include "AllocationCounter.h"
 #include "PlaySceneSetup.h"
-#include "content/PlayScene.h"
-#include "content/StartupScenes.h"
+#include "content/scenes/PlayScene.h"
+#include "content/scenes/StartupScenes.h"
 #include "engine/core/Random.h"
 #include "engine/host/gl/QuadBatch.h"
 #include "engine/host/gl/RenderDevice.h"

@@ -8,9 +8,9 @@
 
 #include "AllocationCounter.h"
 #include "base/Tags.h"
-#include "content/ModalTemplates.h"
-#include "content/PlayScene.h"
-#include "content/SceneKit.h"
+#include "content/kit/SceneKit.h"
+#include "content/scenes/PlayScene.h"
+#include "content/ui/ModalTemplates.h"
 #include "engine/core/Random.h"
 #include "engine/device/Screen.h"
 #include "engine/host/headless/HeadlessHost.h"

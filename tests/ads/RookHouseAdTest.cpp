@@ -5,7 +5,7 @@
 #include <set>
 
 #include "ads/RookConsentLink.h"
-#include "content/HouseAds.h"
+#include "content/ui/HouseAds.h"
 #include "engine/canvas/Label.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/device/Application.h"

@@ -8,7 +8,7 @@
 #include "ads/AdManager.h"
 #include "app/SplashSceneDirector.h"
 #include "base/AppConfigReader.h"
-#include "content/StartupScenes.h"
+#include "content/scenes/StartupScenes.h"
 #include "engine/device/Application.h"
 #include "engine/host/headless/HeadlessHost.h"
 #include "play/PlayingDataManager.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "content/SceneKit.h"
+#include "content/kit/SceneKit.h"
 #include "engine/canvas/CanvasSystem.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/host/headless/HeadlessHost.h"

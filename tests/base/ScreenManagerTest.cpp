@@ -7,7 +7,7 @@
 #include "base/AdjustViewArea.h"
 #include "base/BaseController.h"
 #include "base/EventToolkit.h"
-#include "content/SceneKit.h"
+#include "content/kit/SceneKit.h"
 #include "engine/host/headless/HeadlessHost.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "content/Kit.h"
+#include "content/kit/Kit.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "content/Layers.h"
-#include "content/SideView.h"
-#include "content/Templates.h"
+#include "content/kit/Layers.h"
+#include "content/lockkey/SideView.h"
+#include "content/lockkey/Templates.h"
 #include "engine/core/Random.h"
 #include "engine/host/headless/HeadlessHost.h"
 #include "lockkey/BoxCreator.h"

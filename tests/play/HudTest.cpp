@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "content/PlayHud.h"
+#include "content/ui/PlayHud.h"
 #include "engine/canvas/Image.h"
 #include "play/GuideController.h"
 #include "play/PlayHeaderController.h"

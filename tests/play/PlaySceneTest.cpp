@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "ads/AdManager.h"
-#include "content/PlayScene.h"
+#include "content/scenes/PlayScene.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/core/Random.h"

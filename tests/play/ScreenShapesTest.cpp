@@ -6,10 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/ModalTemplates.h"
-#include "content/PlayScene.h"
-#include "content/UiAnimations.h"
-#include "content/UiArt.h"
+#include "content/scenes/PlayScene.h"
+#include "content/ui/ModalTemplates.h"
+#include "content/ui/UiAnimations.h"
+#include "content/ui/UiArt.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Label.h"
 #include "engine/core/Random.h"

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/StartupScenes.h"
+#include "content/scenes/StartupScenes.h"
 #include "engine/device/Application.h"
 #include "engine/host/headless/HeadlessHost.h"
 #include "engine/storage/FileSystem.h"

@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "content/Customers.h"
+#include "content/characters/Customers.h"
 #include "engine/core/Random.h"
 #include "engine/host/headless/HeadlessHost.h"
 #include "shop/CustomerController.h"

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "content/CharacterAnimations.h"
+#include "content/characters/CharacterAnimations.h"
 #include "progress/SkinDataReader.h"
 #include "progress/UserDataHelper.h"
 #include "shop/ShopFixture.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "content/ShopLayout.h"
 #include "content/benches/ShopBench.h"
+#include "content/shop/ShopLayout.h"
 #include "engine/render/MeshRenderer.h"
 #include "lockkey/LockController.h"
 #include "shop/ShopFixture.h"

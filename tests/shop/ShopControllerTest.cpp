@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "content/CharacterAnimations.h"
-#include "content/ShopLayout.h"
+#include "content/characters/CharacterAnimations.h"
+#include "content/shop/ShopLayout.h"
 #include "engine/anim/Animator.h"
 #include "progress/SkinDataReader.h"
 #include "progress/UserDataHelper.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "content/Shop.h"
+#include "content/shop/Shop.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"

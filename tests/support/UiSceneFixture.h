@@ -12,8 +12,8 @@
 
 #include "ads/AdManager.h"
 #include "base/Tags.h"
-#include "content/ModalTemplates.h"
-#include "content/SceneKit.h"
+#include "content/kit/SceneKit.h"
+#include "content/ui/ModalTemplates.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/device/Application.h"
 #include "engine/device/Screen.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "content/ModalTemplates.h"
+#include "content/ui/ModalTemplates.h"
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/canvas/Button.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ads/AdManager.h"
-#include "content/SceneKit.h"
+#include "content/kit/SceneKit.h"
 #include "engine/device/Application.h"
 #include "engine/device/Screen.h"
 #include "engine/host/headless/HeadlessHost.h"

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "content/SceneKit.h"
+#include "content/kit/SceneKit.h"
 #include "engine/device/Screen.h"
 #include "engine/host/headless/HeadlessHost.h"
 #include "engine/render/CameraCapture.h"

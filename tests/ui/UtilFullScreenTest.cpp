@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "content/SceneKit.h"
+#include "content/kit/SceneKit.h"
 #include "engine/host/headless/HeadlessHost.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "content/SceneKit.h"
-#include "content/UiArt.h"
+#include "content/kit/SceneKit.h"
+#include "content/ui/UiArt.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"

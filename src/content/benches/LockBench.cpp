@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "content/Layers.h"
-#include "content/Palette.h"
-#include "content/SceneKit.h"
-#include "content/SideView.h"
-#include "content/Templates.h"
-#include "content/Treasures.h"
+#include "content/kit/Layers.h"
+#include "content/kit/Palette.h"
+#include "content/kit/SceneKit.h"
+#include "content/lockkey/SideView.h"
+#include "content/lockkey/Templates.h"
+#include "content/shop/Treasures.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"

@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
-#include "content/Layers.h"
-#include "content/SceneKit.h"
-#include "content/Shop.h"
-#include "content/ShopAppearances.h"
-#include "content/Templates.h"
+#include "content/kit/Layers.h"
+#include "content/kit/SceneKit.h"
+#include "content/lockkey/Templates.h"
+#include "content/shop/Shop.h"
+#include "content/shop/ShopAppearances.h"
 #include "lockkey/BoxCreator.h"
 #include "lockkey/DoorController.h"
 #include "lockkey/KeyController.h"

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "base/Tags.h"
-#include "content/Kit.h"
-#include "content/Layers.h"
-#include "content/ShopPalette.h"
-#include "content/Treasures.h"
+#include "content/kit/Kit.h"
+#include "content/kit/Layers.h"
+#include "content/shop/ShopPalette.h"
+#include "content/shop/Treasures.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Light.h"

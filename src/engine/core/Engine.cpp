@@ -26,7 +26,7 @@ Engine* gCurrent = nullptr;
 Engine::Engine() : previous_(gCurrent) {
     gCurrent = this;
     // The two layers every game has: the default one of new objects and the one of the UI
-    // canvases. The game names its own (content/Layers.cpp).
+    // canvases. The game names its own (content/kit/Layers.cpp).
     layerNames_[0] = "Default";
     layerNames_[5] = "UI";
 }
