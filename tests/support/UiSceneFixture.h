@@ -13,6 +13,7 @@
 #include "ads/AdManager.h"
 #include "base/Tags.h"
 #include "content/kit/SceneKit.h"
+#include "content/scenes/SkinIconStudio.h"
 #include "content/ui/ModalTemplates.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/device/Application.h"
@@ -42,6 +43,7 @@ protected:
         modalField->SetTag(PaxLib::Tag::ModalFiled);
         modalField->AddComponent<engine::RectTransform>().Stretch();
         content::RegisterModalTemplates(e);
+        content::RegisterSkinIconSprites(e);
         templates = &content::AddModalTemplateManager(e);
         host.RunFrame();
         // As the splash does after the status download.

@@ -6,7 +6,7 @@
 #include "base/Tags.h"
 #include "content/kit/Kit.h"
 #include "content/kit/Layers.h"
-#include "content/shop/ShopPalette.h"
+#include "content/kit/ShopPalette.h"
 #include "content/shop/Treasures.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/physics/PhysicsWorld.h"

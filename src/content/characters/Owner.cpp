@@ -6,7 +6,7 @@
 #include "content/characters/CharacterKit.h"
 #include "content/characters/Hats.h"
 #include "content/kit/MeshAssembly.h"
-#include "content/shop/ShopPalette.h"
+#include "content/kit/ShopPalette.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/MeshBuilder.h"
 

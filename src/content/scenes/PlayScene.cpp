@@ -4,11 +4,11 @@
 #include "content/kit/Layers.h"
 #include "content/kit/SceneKit.h"
 #include "content/lockkey/Templates.h"
+#include "content/scenes/SkinIconStudio.h"
 #include "content/scenes/Sound.h"
 #include "content/shop/Shop.h"
 #include "content/ui/ModalTemplates.h"
 #include "content/ui/PlayHud.h"
-#include "content/ui/SkinIconStudio.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/canvas/SafeAreaPanel.h"
 #include "lockkey/BoxCreator.h"
@@ -58,6 +58,7 @@ void RegisterPlayScene(engine::Engine& e) {
     RegisterLockKeyTemplates(e);
     RegisterShopTemplates(e);
     RegisterModalTemplates(e);
+    RegisterSkinIconSprites(e);
     e.RegisterScene(kPlaySceneName, [](engine::Engine& engine) {
         DefineLayers(engine);
         AddSound(engine);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "content/kit/MeshAssembly.h"
-#include "content/shop/ShopPalette.h"
+#include "content/kit/ShopPalette.h"
 #include "engine/render/MeshBuilder.h"
 #include "shop/paxlib/RotationController.h"
 

@@ -7,9 +7,9 @@
 
 #include "content/kit/Kit.h"
 #include "content/kit/MeshAssembly.h"
+#include "content/kit/ShopPalette.h"
 #include "content/shop/Props.h"
 #include "content/shop/ShopLayout.h"
-#include "content/shop/ShopPalette.h"
 #include "engine/render/MeshBuilder.h"
 #include "shop/ShopController.h"
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "content/kit/MeshAssembly.h"
+#include "content/kit/ShopPalette.h"
 #include "content/shop/Props.h"
 #include "content/shop/ShopLayout.h"
-#include "content/shop/ShopPalette.h"
 #include "engine/render/MeshBuilder.h"
 #include "shop/RandomColorController.h"
 #include "shop/paxlib/EditorMarkController.h"

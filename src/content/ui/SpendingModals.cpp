@@ -3,7 +3,6 @@
 #include <array>
 #include <string>
 
-#include "content/ui/SkinIconStudio.h"
 #include "content/ui/UiAnimations.h"
 #include "content/ui/UiArt.h"
 #include "content/ui/UiKit.h"
@@ -418,13 +417,6 @@ void RegisterSpendingTemplates(engine::Engine& e) {
     sprites.Register(UISkinIconController::kLockSpritePath, [] { return art::LockTile(); });
     sprites.Register(UISkinIconController::kMovieSpritePath,
                      [] { return AtNativeWidth(art::MoviePlay(), 180); });
-    // A picture asked for before the play scene has taken them all finishes the rest at once,
-    // so that no tile shows an empty cell.
-    sprites.RegisterFolder("SkinIcons/", [&e](std::string_view path) {
-        SkinIconStudio& studio = SkinIconStudio::Of(e);
-        studio.Render();
-        return studio.Sprite(path);
-    });
 }
 
 }  // namespace content

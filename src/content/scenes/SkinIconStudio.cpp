@@ -1,4 +1,4 @@
-#include "content/ui/SkinIconStudio.h"
+#include "content/scenes/SkinIconStudio.h"
 
 #include <algorithm>
 #include <array>
@@ -22,6 +22,7 @@
 #include "progress/SkinDataReader.h"
 #include "shop/OwnerController.h"
 #include "shop/ShopController.h"
+#include "ui/SpriteResources.h"
 #include "util/SceneObjectExtensions.h"
 
 namespace content {
@@ -405,6 +406,14 @@ void SkinIconStudioRunner::OnUpdate() {
     SkinIconStudio& studio = SkinIconStudio::Of(GetEngine());
     studio.RenderNext();
     if (studio.Rendered()) SetEnabled(false);
+}
+
+void RegisterSkinIconSprites(engine::Engine& e) {
+    PaxLib::SpriteResources::Of(e).RegisterFolder("SkinIcons/", [&e](std::string_view path) {
+        SkinIconStudio& studio = SkinIconStudio::Of(e);
+        studio.Render();
+        return studio.Sprite(path);
+    });
 }
 
 }  // namespace content

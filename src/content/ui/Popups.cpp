@@ -1,4 +1,4 @@
-#include "content/shop/Popups.h"
+#include "content/ui/Popups.h"
 
 #include "content/ui/UiArt.h"
 #include "content/ui/UiKit.h"

@@ -77,6 +77,11 @@ private:
     bool rendered_ = false;
 };
 
+// Registers the sprite folder "SkinIcons/" whose pictures are the studio's cells. A picture asked
+// for before the play scene has taken them all finishes the rest at once, so that no tile shows an
+// empty cell.
+void RegisterSkinIconSprites(engine::Engine& e);
+
 // A component for the play scene: takes one picture of the atlas a frame where a host can draw
 // (elsewhere it leaves the studio unmade), and switches itself off after the last.
 class SkinIconStudioRunner : public engine::Component {

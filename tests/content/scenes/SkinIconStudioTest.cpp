@@ -1,7 +1,7 @@
 // The skin icon atlas: a cell per pictured skin from the start, and what a drawing host's
 // capture puts in them.
 
-#include "content/ui/SkinIconStudio.h"
+#include "content/scenes/SkinIconStudio.h"
 
 #include <gtest/gtest.h>
 
