@@ -1,7 +1,7 @@
 #pragma once
 // A RenderDevice without a GPU: it keeps what it is sent (uploads, releases, passes with their
-// meshes and 2D batches) and counts draw calls as the GL renderer does, one per mesh and one per
-// 2D batch.
+// meshes, palette draws and 2D batches) and counts draw calls as the GL renderer does, one per
+// mesh or palette and one per 2D batch.
 
 #include <map>
 #include <set>
@@ -17,9 +17,15 @@ using namespace engine::gl;
 
 class RecordingDevice : public RenderDevice {
 public:
+    struct PaletteDraw {
+        MeshId mesh = 0;
+        std::vector<PaletteSlot> palette;
+        MaterialParams material;
+    };
     struct Pass {
         CameraPass camera;
         std::vector<MeshDraw> meshes;
+        std::vector<PaletteDraw> palettes;
         QuadBatch quads;
     };
     struct TextureRecord {
@@ -69,11 +75,16 @@ public:
 
     // --- The frame ------------------------------------------------------------------------------
     void BeginFrame(engine::Color) override { passes.clear(); }
-    void SetCamera(const CameraPass& pass) override { passes.push_back({pass, {}, {}}); }
+    void SetCamera(const CameraPass& pass) override { passes.push_back({pass, {}, {}, {}}); }
     void SetLight(const LightParams& l) override { light = l; }
     void DrawMesh(MeshId mesh, const engine::Mat4& model, const MaterialParams& material,
                   int subMesh) override {
         if (!passes.empty()) passes.back().meshes.push_back({mesh, model, material, subMesh});
+    }
+    void DrawPalette(MeshId mesh, std::span<const PaletteSlot> palette,
+                     const MaterialParams& material) override {
+        if (!passes.empty())
+            passes.back().palettes.push_back({mesh, {palette.begin(), palette.end()}, material});
     }
     void DrawQuads(std::span<const Quad> quads, const QuadStyle& style) override {
         if (!passes.empty()) passes.back().quads.Add(quads, style);
@@ -87,6 +98,14 @@ public:
         for (const Pass& p : passes) {
             ++last.passes;
             for (const MeshDraw& d : p.meshes) {
+                if (meshes.count(d.mesh) == 0) {
+                    ++last.missingMeshes;
+                    continue;
+                }
+                ++last.meshes;
+                ++last.drawCalls;
+            }
+            for (const PaletteDraw& d : p.palettes) {
                 if (meshes.count(d.mesh) == 0) {
                     ++last.missingMeshes;
                     continue;

@@ -81,7 +81,7 @@ protected:
 
 // A mesh too large to be merged while it is new (see MeshBatcher), so that it is drawn on its own.
 std::shared_ptr<Mesh> Ball() {
-    auto m = MeshBuilder::Sphere(1, 48, 32);
+    auto m = MeshBuilder::Sphere(1, 160, 120);
     EXPECT_GT(m->VertexCount(), MeshBatcher::kDynamicVertexLimit);
     return m;
 }

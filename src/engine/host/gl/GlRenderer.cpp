@@ -34,6 +34,8 @@ void SetMeshAttributes() {
     glVertexAttribPointer(kAttrUv, 2, GL_FLOAT, GL_FALSE, stride, Offset(24));
     glEnableVertexAttribArray(kAttrColor);
     glVertexAttribPointer(kAttrColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, Offset(32));
+    glEnableVertexAttribArray(kAttrSlot);
+    glVertexAttribPointer(kAttrSlot, 1, GL_UNSIGNED_BYTE, GL_FALSE, stride, Offset(36));
 }
 
 // The vertices of one batch start `firstVertex` into the buffer; pointing the attributes there
@@ -113,6 +115,7 @@ bool GlRenderer::BuildProgram(Program& program, const std::string& vs, const std
     glBindAttribLocation(program.id, kAttrUv, "aUv");
     glBindAttribLocation(program.id, kAttrColor, "aColor");
     glBindAttribLocation(program.id, kAttrMode, "aMode");
+    glBindAttribLocation(program.id, kAttrSlot, "aSlot");
     glLinkProgram(program.id);
     glDeleteShader(v);
     glDeleteShader(f);
@@ -217,6 +220,8 @@ void GlRenderer::UploadMesh(MeshId id, const MeshData& data, uint64_t revision) 
     }
     m.revision = revision;
     ++current_.meshUploads;
+    current_.uploadBytes +=
+        data.vertices.size() * sizeof(GpuVertex) + data.indices.size() * sizeof(uint32_t);
 }
 
 void GlRenderer::ReleaseMesh(MeshId id) {
@@ -257,6 +262,7 @@ void GlRenderer::UploadTexture(TextureId id, int width, int height, const uint8_
     t.height = height;
     t.revision = revision;
     ++current_.textureUploads;
+    current_.uploadBytes += static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
 }
 
 GlRenderer::GpuTexture& GlRenderer::PrepareTexture(TextureId id) {
@@ -284,6 +290,7 @@ void GlRenderer::UploadDistanceField(TextureId id, int width, int height, const 
     t.height = height;
     t.revision = revision;
     ++current_.textureUploads;
+    current_.uploadBytes += static_cast<size_t>(width) * static_cast<size_t>(height);
 }
 
 void GlRenderer::DestroyTexture(GpuTexture& t) {
@@ -394,7 +401,12 @@ void GlRenderer::BindTarget(TextureId target) {
 }
 
 void GlRenderer::BeginFrame(Color clearColor) {
-    current_ = FrameStats{};
+    // What was uploaded since the last frame ended belongs to this frame.
+    FrameStats fresh;
+    fresh.meshUploads = current_.meshUploads;
+    fresh.textureUploads = current_.textureUploads;
+    fresh.uploadBytes = current_.uploadBytes;
+    current_ = fresh;
     drawList_.Clear();
     quads_.Clear();
     passOpen_ = false;
@@ -457,6 +469,13 @@ void GlRenderer::DrawMesh(MeshId mesh, const Mat4& model, const MaterialParams& 
     drawList_.Add(mesh, model, material, subMesh);
 }
 
+void GlRenderer::DrawPalette(MeshId mesh, std::span<const PaletteSlot> palette,
+                             const MaterialParams& material) {
+    if (!passOpen_ || palette.empty()) return;
+    drawList_.AddPalette(mesh, palette.first(std::min<size_t>(palette.size(), kPaletteSlots)),
+                         material);
+}
+
 void GlRenderer::DrawQuads(std::span<const Quad> quads, const QuadStyle& style) {
     if (!passOpen_) return;
     quads_.Add(quads, style);
@@ -509,6 +528,8 @@ void GlRenderer::DrawMeshes() {
     bool blending = false;
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+    bool paletted = false;
+    glUniform1f(mesh_.Uniform("uPaletted"), 0.0f);
 
     for (uint32_t index : drawList_.Order(pass_.viewProjection)) {
         const MeshDraw& d = drawList_.At(index);
@@ -548,12 +569,25 @@ void GlRenderer::DrawMeshes() {
                 (d.model.m[0][1] * d.model.m[1][2] - d.model.m[1][1] * d.model.m[0][2]);
         glFrontFace(det3 < 0 ? GL_CW : GL_CCW);
 
-        const Mat4 normal = d.model.Inverse().Transposed();
-        const float n3[9] = {normal.m[0][0], normal.m[0][1], normal.m[0][2],
-                             normal.m[1][0], normal.m[1][1], normal.m[1][2],
-                             normal.m[2][0], normal.m[2][1], normal.m[2][2]};
-        glUniformMatrix4fv(mesh_.Uniform("uModel"), 1, GL_FALSE, d.model.Data());
-        glUniformMatrix3fv(mesh_.Uniform("uNormalMatrix"), 1, GL_FALSE, n3);
+        if (d.paletteCount > 0) {
+            // A palette's buffer holds its parts' faces already wound for the GPU layer.
+            const std::span<const PaletteSlot> palette = drawList_.Palette(d);
+            if (!paletted) glUniform1f(mesh_.Uniform("uPaletted"), 1.0f);
+            paletted = true;
+            glUniform4fv(mesh_.Uniform("uPalette"),
+                         static_cast<GLsizei>(palette.size() * kPaletteVectorsPerSlot),
+                         &palette[0].rows[0].x);
+            current_.uploadBytes += palette.size_bytes();
+        } else {
+            if (paletted) glUniform1f(mesh_.Uniform("uPaletted"), 0.0f);
+            paletted = false;
+            const Mat4 normal = d.model.Inverse().Transposed();
+            const float n3[9] = {normal.m[0][0], normal.m[0][1], normal.m[0][2],
+                                 normal.m[1][0], normal.m[1][1], normal.m[1][2],
+                                 normal.m[2][0], normal.m[2][1], normal.m[2][2]};
+            glUniformMatrix4fv(mesh_.Uniform("uModel"), 1, GL_FALSE, d.model.Data());
+            glUniformMatrix3fv(mesh_.Uniform("uNormalMatrix"), 1, GL_FALSE, n3);
+        }
         Uniform(mesh_.Uniform("uColor"), m.color);
         glUniform1f(mesh_.Uniform("uLit"), m.lit ? 1.0f : 0.0f);
         Uniform3(mesh_.Uniform("uEmission"), m.emission ? m.emissionColor : Color::Black());
@@ -601,6 +635,7 @@ void GlRenderer::DrawQuadBatches() {
                  GL_STREAM_DRAW);
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes),
                     indices.data());
+    current_.uploadBytes += vertexBytes + indexBytes;
     bool scissor = false;
     for (const QuadBatch::Batch& b : quads_.Batches()) {
         if (b.indexCount == 0) continue;

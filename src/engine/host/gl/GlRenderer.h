@@ -74,6 +74,8 @@ public:
     const LightParams& Light() const { return light_; }
     void DrawMesh(MeshId mesh, const Mat4& model, const MaterialParams& material,
                   int subMesh = 0) override;
+    void DrawPalette(MeshId mesh, std::span<const PaletteSlot> palette,
+                     const MaterialParams& material) override;
     void DrawQuads(std::span<const Quad> quads, const QuadStyle& style) override;
     void DrawTriangles(std::span<const QuadVertex> vertices, std::span<const uint32_t> indices,
                        const QuadStyle& style) override;

@@ -37,6 +37,21 @@ void AddFace(MeshData& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 normal, Color col
 
 }  // namespace
 
+PaletteSlot PaletteSlot::Of(const Mat4& model, Color tint, Color emission, bool lit) {
+    PaletteSlot s;
+    for (int r = 0; r < 3; ++r)
+        s.rows[r] = {model.m[0][r], model.m[1][r], model.m[2][r], model.m[3][r]};
+    s.tint = tint;
+    s.emission = {emission.r, emission.g, emission.b};
+    s.lit = lit ? 1.0f : 0.0f;
+    return s;
+}
+
+Vec3 PaletteSlot::Apply(Vec3 p) const {
+    auto row = [p](const Vec4& r) { return r.x * p.x + r.y * p.y + r.z * p.z + r.w; };
+    return {row(rows[0]), row(rows[1]), row(rows[2])};
+}
+
 Bounds MeshData::ComputeBounds() const {
     if (vertices.empty()) return {};
     Vec3 lo = vertices[0].position, hi = lo;

@@ -48,6 +48,11 @@ public:
     // Draws one sub-mesh (a range of MeshData::subMeshes) with the material.
     virtual void DrawMesh(MeshId mesh, const Mat4& model, const MaterialParams& material,
                           int subMesh = 0) = 0;
+    // Draws a mesh whose vertices each name a slot of `palette` (GpuVertex::slot): every vertex
+    // is placed and tinted by its slot, so parts that move keep one buffer on the GPU and only
+    // the palette is sent each frame. At most kPaletteSlots slots.
+    virtual void DrawPalette(MeshId mesh, std::span<const PaletteSlot> palette,
+                             const MaterialParams& material) = 0;
     virtual void DrawQuads(std::span<const Quad> quads, const QuadStyle& style) = 0;
     virtual void DrawTriangles(std::span<const QuadVertex> vertices,
                                std::span<const uint32_t> indices, const QuadStyle& style) = 0;

@@ -276,27 +276,42 @@ void SceneRenderer::DrawView(RenderScene& scene, const RenderScene::CameraView& 
     device.SetCamera(pass);
 
     batcher_.BeginPass(camera.InstanceId());
-    auto partOf = [](const Renderer& r, const Mesh& mesh, int subMesh, const Settling& s,
-                     const MaterialParams& params) {
+    auto partOf = [](const Renderer& r, const std::shared_ptr<const Mesh>& mesh, int subMesh,
+                     const Settling& s, const MaterialParams& params) {
         MeshBatcher::Part part;
         part.key = (r.InstanceId() << 10) | static_cast<uint64_t>(subMesh);
         part.signature = s.signature;
-        part.mesh = &mesh;
+        part.mesh = mesh.get();
+        part.owner = &mesh;
         part.subMesh = subMesh;
         part.model = r.GetNode().LocalToWorld();
         part.material = params;
         return part;
     };
-    // Settled parts the camera's layers show, in view or not.
+    // Opaque parts of renderers seen this frame go through the batcher: the settled into their
+    // chunks, the moving into their palette groups, in view or not (so that chunks and groups
+    // stay the same while the camera or the parts move about). The rest is drawn one by one.
+    auto batched = [this](const Renderer& r, const Mesh& mesh) -> const Settling* {
+        auto it = settling_.find(r.InstanceId());
+        if (it == settling_.end() || it->second.seen != frames_) return nullptr;
+        if (!it->second.Settled() && mesh.VertexCount() > MeshBatcher::kDynamicVertexLimit)
+            return nullptr;
+        return &it->second;
+    };
     for (Renderer* r : scene.Renderers()) {
         if (r->GetKind() != Renderer::Kind::Mesh || !camera.IsLayerVisible(r->Owner().Layer()))
             continue;
-        auto it = settling_.find(r->InstanceId());
-        if (it == settling_.end() || !it->second.Settled()) continue;
-        const Mesh& mesh = *static_cast<const MeshRenderer*>(r)->SharedMesh();
-        for (const auto& [subMesh, params] : it->second.slots)
-            if (!params.transparent && subMesh < kMaxBatchedSubMeshes)
-                batcher_.AddSettled(partOf(*r, mesh, subMesh, it->second, params));
+        const auto& mesh = static_cast<const MeshRenderer*>(r)->SharedMesh();
+        if (!mesh) continue;
+        const Settling* s = batched(*r, *mesh);
+        if (s == nullptr) continue;
+        for (const auto& [subMesh, params] : s->slots) {
+            if (params.transparent || subMesh >= kMaxBatchedSubMeshes) continue;
+            if (s->Settled())
+                batcher_.AddSettled(partOf(*r, mesh, subMesh, *s, params));
+            else
+                batcher_.AddMoving(partOf(*r, mesh, subMesh, *s, params));
+        }
     }
     for (const RenderScene::DrawItem& item : view.items) {
         if (item.renderer == nullptr) continue;
@@ -307,14 +322,9 @@ void SceneRenderer::DrawView(RenderScene& scene, const RenderScene::CameraView& 
         const auto& mesh = static_cast<const MeshRenderer&>(*item.renderer).SharedMesh();
         if (!mesh) continue;
         const MaterialParams params = ToParams(item.material, device);
-        auto it = settling_.find(item.renderer->InstanceId());
-        if (!params.transparent && it != settling_.end() && item.subMesh < kMaxBatchedSubMeshes) {
-            if (it->second.Settled()) continue;  // drawn with its chunk
-            if (mesh->VertexCount() <= MeshBatcher::kDynamicVertexLimit) {
-                batcher_.AddMoving(partOf(*item.renderer, *mesh, item.subMesh, it->second, params));
-                continue;
-            }
-        }
+        if (!params.transparent && item.subMesh < kMaxBatchedSubMeshes &&
+            batched(*item.renderer, *mesh) != nullptr)
+            continue;  // drawn with its chunk or group
         device.DrawMesh(EnsureMesh(mesh, device), item.renderer->GetNode().LocalToWorld(), params,
                         item.subMesh);
     }
@@ -394,6 +404,7 @@ void SceneRenderer::UpdateSettling(RenderScene& scene, RenderDevice& device, boo
         }
         const bool same = h.Value() == s.signature && s.seen == frames_ - 1;
         const bool firstSeen = s.seen < 0;
+        if (!same && !firstSeen) s.moved = true;
         s.stableFrames = same ? s.stableFrames + 1 : firstSeen && sceneLoaded ? kSettleFrames : 0;
         s.signature = h.Value();
         s.seen = frames_;

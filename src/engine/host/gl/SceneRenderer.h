@@ -14,10 +14,13 @@
 // Opaque meshes go through a MeshBatcher: a part that has kept its placement, mesh and material
 // for kSettleFrames frames, or that is there in the first frame drawn after a scene load (most
 // of a new scene stands still; a part that then moves leaves its chunk), joins its camera's
-// cached chunks (drawn whether or not it is in view,
-// so that the chunks stay the same while the camera moves), small moving parts are merged each
-// frame, and the rest is drawn one by one. Transparent meshes are always drawn one by one, so
-// that the GPU layer can order them.
+// cached chunks; a part that has moved since it was first seen waits kResettleFrames instead,
+// so that a key or a pin that pauses for a moment does not rebuild a chunk twice. Moving parts
+// up to MeshBatcher::kDynamicVertexLimit vertices go into the camera's palette groups, whose
+// buffers stay on the GPU while only their placements are sent; both are drawn whether or not
+// the part is in view, so that they stay the same while the camera and the parts move. The rest
+// is drawn one by one. Transparent meshes are always drawn one by one, so that the GPU layer
+// can order them.
 //
 // GPU objects are cached: a mesh is uploaded once under its id and again only when its revision
 // changes, a texture likewise, a font's glyph atlas when its version changes, and a render
@@ -50,6 +53,7 @@ namespace engine::gl {
 class SceneRenderer {
 public:
     static constexpr int kSettleFrames = 30;
+    static constexpr int kResettleFrames = 300;
 
     SceneRenderer();
     ~SceneRenderer();
@@ -108,8 +112,9 @@ private:
         uint64_t signature = 0;
         int stableFrames = 0;
         int64_t seen = -1;
+        bool moved = false;                                 // changed since it was first seen
         std::vector<std::pair<int, MaterialParams>> slots;  // sub-mesh, material
-        bool Settled() const { return stableFrames >= kSettleFrames; }
+        bool Settled() const { return stableFrames >= (moved ? kResettleFrames : kSettleFrames); }
     };
 
     void ReleaseDead(RenderDevice& device);

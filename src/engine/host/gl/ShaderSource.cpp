@@ -1,6 +1,7 @@
 #include "engine/host/gl/ShaderSource.h"
 
 #include "engine/canvas/Font.h"
+#include "engine/host/gl/GpuTypes.h"
 
 namespace engine::gl {
 namespace {
@@ -10,19 +11,50 @@ in vec3 aPosition;
 in vec3 aNormal;
 in vec2 aUv;
 in vec4 aColor;
+in float aSlot;
 uniform mat4 uViewProjection;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
+uniform float uPaletted;
+uniform vec4 uPalette[kPaletteVectors];
 out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+out vec3 vEmission;
+out float vLit;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world;
+    vec3 normal;
+    vec4 tint = vec4(1.0);
+    vEmission = vec3(0.0);
+    vLit = 1.0;
+    if (uPaletted > 0.5) {
+        // The slot's rows of the model matrix and its tint; the normals go through the
+        // cofactor matrix of the rows' 3x3 part (the inverse transpose times the determinant),
+        // its sign turned back for a mirroring placement.
+        int base = int(aSlot + 0.5) * kPaletteVectorsPerSlot;
+        vec4 r0 = uPalette[base];
+        vec4 r1 = uPalette[base + 1];
+        vec4 r2 = uPalette[base + 2];
+        vec4 p = vec4(aPosition, 1.0);
+        world = vec4(dot(r0, p), dot(r1, p), dot(r2, p), 1.0);
+        vec3 c0 = vec3(r0.x, r1.x, r2.x);
+        vec3 c1 = vec3(r0.y, r1.y, r2.y);
+        vec3 c2 = vec3(r0.z, r1.z, r2.z);
+        mat3 cofactor = mat3(cross(c1, c2), cross(c2, c0), cross(c0, c1));
+        normal = cofactor * aNormal * (dot(c0, cross(c1, c2)) < 0.0 ? -1.0 : 1.0);
+        tint = uPalette[base + 3];
+        vEmission = uPalette[base + 4].rgb;
+        vLit = uPalette[base + 4].a;
+    } else {
+        world = uModel * vec4(aPosition, 1.0);
+        normal = uNormalMatrix * aNormal;
+    }
     vWorldPosition = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = normal;
     vUv = aUv;
-    vColor = aColor;
+    vColor = aColor * tint;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -32,6 +64,8 @@ in vec3 vWorldPosition;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+in vec3 vEmission;
+in float vLit;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
 uniform float uLit;
@@ -55,7 +89,7 @@ void main() {
     vec3 toEye = uOrthographic > 0.5 ? -uCameraForward : normalize(uCameraPosition - vWorldPosition);
     float rim = pow(1.0 - clamp(dot(n, toEye), 0.0, 1.0), uRimPower) * uRim.a;
     vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse) + uRim.rgb * rim * (0.4 + 0.6 * diffuse);
-    fragColor = vec4(mix(base.rgb, lit, uLit) + uEmission, base.a);
+    fragColor = vec4(mix(base.rgb, lit, uLit * vLit) + uEmission + vEmission, base.a);
 }
 )";
 
@@ -112,8 +146,12 @@ std::string DialectHeader(GlDialect dialect, ShaderStage stage) {
 }
 
 std::string MeshShaderSource(GlDialect dialect, ShaderStage stage) {
-    return DialectHeader(dialect, stage) +
-           (stage == ShaderStage::Vertex ? kMeshVertex : kMeshFragment);
+    if (stage == ShaderStage::Fragment) return DialectHeader(dialect, stage) + kMeshFragment;
+    const std::string palette =
+        "const int kPaletteVectorsPerSlot = " + std::to_string(kPaletteVectorsPerSlot) +
+        ";\nconst int kPaletteVectors = " + std::to_string(kPaletteSlots * kPaletteVectorsPerSlot) +
+        ";\n";
+    return DialectHeader(dialect, stage) + palette + kMeshVertex;
 }
 
 std::string QuadShaderSource(GlDialect dialect, ShaderStage stage) {
