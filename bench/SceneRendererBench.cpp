@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -38,12 +39,17 @@ public:
     void UploadMesh(MeshId, const MeshData& d, uint64_t) override {
         uploadBytes += d.vertices.size() * sizeof(GpuVertex) + d.indices.size() * 4;
     }
-    void DrawPalette(MeshId, std::span<const PaletteSlot> palette, const MaterialParams&) override {
-        uploadBytes += palette.size_bytes();
+    // The GL device keeps each palette mesh's palette in a uniform buffer and sends the runs of
+    // slots that changed.
+    void DrawPalette(MeshId id, std::span<const PaletteSlot> palette,
+                     const MaterialParams&) override {
+        std::vector<PaletteSlot>& held = palettes[id];
+        uploadBytes += PaletteChange::Between(held, palette).Bytes();
+        held.assign(palette.begin(), palette.end());
         ++current.meshes;
         ++current.drawCalls;
     }
-    void ReleaseMesh(MeshId) override {}
+    void ReleaseMesh(MeshId id) override { palettes.erase(id); }
     bool HasTexture(TextureId, uint64_t) const override { return true; }
     void UploadTexture(TextureId, int w, int h, const uint8_t*, uint64_t,
                        const TextureOptions&) override {
@@ -89,6 +95,7 @@ private:
         batch.Clear();
     }
     QuadBatch batch;
+    std::map<MeshId, std::vector<PaletteSlot>> palettes;
     FrameStats current, last;
 };
 

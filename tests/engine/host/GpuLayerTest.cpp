@@ -156,6 +156,52 @@ TEST(DrawList, OpaqueInOrderThenTransparentFarthestFirst) {
     EXPECT_EQ(list.Order(ortho), (std::vector<uint32_t>{1, 3, 2, 4, 0}));
 }
 
+TEST(DrawList, PaletteDrawsKeepTheirOwnPalettes) {
+    DrawList list;
+    const PaletteSlot a[] = {PaletteSlot::Of(Mat4::Translate({1, 0, 0}), Color::White())};
+    const PaletteSlot b[] = {PaletteSlot::Of(Mat4::Translate({2, 0, 0}), Color::White()),
+                             PaletteSlot::Hidden()};
+    list.AddPalette(7, a, {});
+    list.Add(8, Mat4::Identity(), {});
+    list.AddPalette(9, b, {});
+    ASSERT_EQ(list.Size(), 3u);
+    EXPECT_EQ(list.Palette(list.At(0)).size(), 1u);
+    EXPECT_EQ(list.Palette(list.At(1)).size(), 0u);
+    ASSERT_EQ(list.Palette(list.At(2)).size(), 2u);
+    EXPECT_EQ(list.Palette(list.At(2))[0].Apply({0, 0, 0}), (Vec3{2, 0, 0}));
+    EXPECT_EQ(list.Palette(list.At(2))[1].Apply({5, 6, 7}), (Vec3{0, 0, 0}));  // draws nothing
+}
+
+TEST(PaletteChange, OnlyTheRunsOfSlotsThatChangedAreSent) {
+    auto at = [](float x, Color tint = Color::White()) {
+        return PaletteSlot::Of(Mat4::Translate({x, 0, 0}), tint);
+    };
+    const std::vector<PaletteSlot> before = {at(0), at(1), at(2), at(3)};
+    struct Case {
+        std::vector<PaletteSlot> after;
+        PaletteChange expected;  // placements first, count, looks first, count
+    };
+    const Case cases[] = {
+        {before, {0, 0, 0, 0}},
+        {{at(0), at(1.5f), at(2), at(3)}, {1, 1, 0, 0}},
+        {{at(0.5f), at(1), at(2), at(3.5f)}, {0, 4, 0, 0}},  // one run from the first to the last
+        {{at(0), at(1), at(2, Color(1, 0, 0)), at(3)}, {0, 0, 2, 1}},
+        {{at(0), at(1), at(2), at(3), at(4)}, {4, 1, 4, 1}},  // a new slot is sent whole
+        {{at(0), at(1)}, {0, 0, 0, 0}},                       // fewer slots: nothing to send
+    };
+    for (const Case& c : cases) {
+        const PaletteChange got = PaletteChange::Between(before, c.after);
+        EXPECT_EQ(got.placementsFirst * 10 + got.placementsCount,
+                  c.expected.placementsFirst * 10 + c.expected.placementsCount);
+        EXPECT_EQ(got.looksFirst * 10 + got.looksCount,
+                  c.expected.looksFirst * 10 + c.expected.looksCount);
+        EXPECT_EQ(got.Bytes(), c.expected.placementsCount * kPalettePlacementBytes +
+                                   c.expected.looksCount * kPaletteLookBytes);
+    }
+    // A mesh's first palette is sent whole.
+    EXPECT_EQ(PaletteChange::Between({}, before).Bytes(), 4 * (48u + 32u));
+}
+
 TEST(ShaderSource, DialectsDifferOnlyInTheirHeader) {
     for (auto stage : {ShaderStage::Vertex, ShaderStage::Fragment}) {
         const std::string desktop = MeshShaderSource(GlDialect::Desktop330, stage);
@@ -170,6 +216,12 @@ TEST(ShaderSource, DialectsDifferOnlyInTheirHeader) {
     const std::string fs = MeshShaderSource(GlDialect::Es300, ShaderStage::Fragment);
     for (const char* u : {"uWrap", "uRim", "uEmission", "uAmbient", "uLightDirection"})
         EXPECT_NE(fs.find(u), std::string::npos) << u;
+    // The palette block as the GL device lays it out: the placements, then the looks.
+    const std::string vs = MeshShaderSource(GlDialect::Es300, ShaderStage::Vertex);
+    EXPECT_NE(vs.find("const int kPaletteSlots = " + std::to_string(kPaletteSlots) + ";"),
+              std::string::npos);
+    EXPECT_LT(vs.find("uPlacements[kPaletteSlots * 3]"), vs.find("uLooks[kPaletteSlots * 2]"));
+    EXPECT_LE(kPaletteSlots * (kPalettePlacementBytes + kPaletteLookBytes), 16384u);
 }
 
 // Each triangle of a closed mesh faces away from its centre: its winding, seen from outside,

@@ -137,6 +137,12 @@ bool GlRenderer::Init(std::string* error) {
     if (!BuildProgram(mesh_, MeshShaderSource(dialect_, ShaderStage::Vertex),
                       MeshShaderSource(dialect_, ShaderStage::Fragment), error))
         return false;
+    const unsigned block = glGetUniformBlockIndex(mesh_.id, "Palette");
+    if (block == GL_INVALID_INDEX) {
+        if (error) *error = "the mesh shader has no palette block";
+        return false;
+    }
+    glUniformBlockBinding(mesh_.id, block, kPaletteBinding);
     if (!BuildProgram(quad_, QuadShaderSource(dialect_, ShaderStage::Vertex),
                       QuadShaderSource(dialect_, ShaderStage::Fragment), error))
         return false;
@@ -167,6 +173,7 @@ GlRenderer::~GlRenderer() {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
+        if (m.palette != 0) glDeleteBuffers(1, &m.palette);
     }
     for (auto& [id, t] : textures_) DestroyTexture(t);
     DestroyTexture(backbuffer_);
@@ -224,12 +231,52 @@ void GlRenderer::UploadMesh(MeshId id, const MeshData& data, uint64_t revision) 
         data.vertices.size() * sizeof(GpuVertex) + data.indices.size() * sizeof(uint32_t);
 }
 
+void GlRenderer::SyncPalette(GpuMesh& mesh, std::span<const PaletteSlot> palette) {
+    constexpr size_t kPlacements = kPaletteSlots * kPalettePlacementBytes;
+    if (mesh.palette == 0) {
+        glGenBuffers(1, &mesh.palette);
+        glBindBuffer(GL_UNIFORM_BUFFER, mesh.palette);
+        glBufferData(GL_UNIFORM_BUFFER,
+                     static_cast<GLsizeiptr>(kPlacements + kPaletteSlots * kPaletteLookBytes),
+                     nullptr, GL_DYNAMIC_DRAW);
+        mesh.sent.clear();
+    }
+    const PaletteChange change = PaletteChange::Between(mesh.sent, palette);
+    if (change.Bytes() == 0) return;
+    glBindBuffer(GL_UNIFORM_BUFFER, mesh.palette);
+    // Only the runs that changed, laid out as the shader's block reads them.
+    paletteScratch_.clear();
+    for (uint32_t i = change.placementsFirst; i < change.placementsFirst + change.placementsCount;
+         ++i)
+        paletteScratch_.insert(paletteScratch_.end(), palette[i].rows, palette[i].rows + 3);
+    if (change.placementsCount > 0)
+        glBufferSubData(GL_UNIFORM_BUFFER,
+                        static_cast<GLintptr>(change.placementsFirst * kPalettePlacementBytes),
+                        static_cast<GLsizeiptr>(change.placementsCount * kPalettePlacementBytes),
+                        paletteScratch_.data());
+    paletteScratch_.clear();
+    for (uint32_t i = change.looksFirst; i < change.looksFirst + change.looksCount; ++i) {
+        const PaletteSlot& s = palette[i];
+        paletteScratch_.push_back({s.tint.r, s.tint.g, s.tint.b, s.tint.a});
+        paletteScratch_.push_back({s.emission, s.lit});
+    }
+    if (change.looksCount > 0)
+        glBufferSubData(GL_UNIFORM_BUFFER,
+                        static_cast<GLintptr>(kPlacements + change.looksFirst * kPaletteLookBytes),
+                        static_cast<GLsizeiptr>(change.looksCount * kPaletteLookBytes),
+                        paletteScratch_.data());
+    glBindBuffer(GL_UNIFORM_BUFFER, 0);
+    mesh.sent.assign(palette.begin(), palette.end());
+    current_.uploadBytes += change.Bytes();
+}
+
 void GlRenderer::ReleaseMesh(MeshId id) {
     auto it = meshes_.find(id);
     if (it == meshes_.end()) return;
     glDeleteVertexArrays(1, &it->second.vao);
     glDeleteBuffers(1, &it->second.vbo);
     glDeleteBuffers(1, &it->second.ibo);
+    if (it->second.palette != 0) glDeleteBuffers(1, &it->second.palette);
     meshes_.erase(it);
 }
 
@@ -534,7 +581,7 @@ void GlRenderer::DrawMeshes() {
     for (uint32_t index : drawList_.Order(pass_.viewProjection)) {
         const MeshDraw& d = drawList_.At(index);
         auto it = meshes_.find(d.mesh);
-        const GpuMesh* gpu = it != meshes_.end() ? &it->second : nullptr;
+        GpuMesh* gpu = it != meshes_.end() ? &it->second : nullptr;
         if (gpu == nullptr || d.subMesh < 0 ||
             static_cast<size_t>(d.subMesh) >= gpu->parts.size()) {
             ++current_.missingMeshes;
@@ -571,13 +618,10 @@ void GlRenderer::DrawMeshes() {
 
         if (d.paletteCount > 0) {
             // A palette's buffer holds its parts' faces already wound for the GPU layer.
-            const std::span<const PaletteSlot> palette = drawList_.Palette(d);
             if (!paletted) glUniform1f(mesh_.Uniform("uPaletted"), 1.0f);
             paletted = true;
-            glUniform4fv(mesh_.Uniform("uPalette"),
-                         static_cast<GLsizei>(palette.size() * kPaletteVectorsPerSlot),
-                         &palette[0].rows[0].x);
-            current_.uploadBytes += palette.size_bytes();
+            SyncPalette(*gpu, drawList_.Palette(d));
+            glBindBufferBase(GL_UNIFORM_BUFFER, kPaletteBinding, gpu->palette);
         } else {
             if (paletted) glUniform1f(mesh_.Uniform("uPaletted"), 0.0f);
             paletted = false;

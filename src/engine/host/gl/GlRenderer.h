@@ -96,7 +96,12 @@ private:
         unsigned vao = 0, vbo = 0, ibo = 0;
         std::vector<IndexRange> parts;
         uint64_t revision = 0;
+        // A palette mesh's uniform buffer and the palette it holds; made at its first palette
+        // draw, and sent only what changed at each later one.
+        unsigned palette = 0;
+        std::vector<PaletteSlot> sent;
     };
+    static constexpr unsigned kPaletteBinding = 0;
     struct GpuTexture {
         unsigned texture = 0;
         int width = 0, height = 0;
@@ -114,6 +119,7 @@ private:
     bool BuildProgram(Program& program, const std::string& vs, const std::string& fs,
                       std::string* error);
     void FlushPass();
+    void SyncPalette(GpuMesh& mesh, std::span<const PaletteSlot> palette);
     void DrawMeshes();
     void DrawQuadBatches();
     void BindTexture(unsigned unit, TextureId id);
@@ -144,6 +150,7 @@ private:
     CameraPass pass_;
     DrawList drawList_;
     QuadBatch quads_;
+    std::vector<Vec4> paletteScratch_;
     FrameStats current_, last_;
 };
 

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/math/Color.h"
@@ -48,10 +49,26 @@ struct PaletteSlot {
     Vec3 Apply(Vec3 position) const;
 };
 static_assert(sizeof(PaletteSlot) == 80);
-// Parts per palette draw: five vectors each fit, with the shader's other uniforms, in the 256
-// vertex uniform vectors every GLES 3 device has.
-constexpr int kPaletteSlots = 40;
-constexpr int kPaletteVectorsPerSlot = 5;
+// Parts per palette draw. A palette lives on the GPU in a uniform buffer of its mesh, the
+// placements (three vectors a slot) first, then the looks (tint, emission and lit: two vectors a
+// slot): 128 slots take 10 KB, within the 16 KB every GLES 3 device gives a uniform block.
+constexpr int kPaletteSlots = 128;
+constexpr size_t kPalettePlacementBytes = 48;
+constexpr size_t kPaletteLookBytes = 32;
+
+// What a palette draw sends of its palette: the placements and the looks that differ from the
+// mesh's last palette, each as one run of slots [first, first + count).
+struct PaletteChange {
+    uint32_t placementsFirst = 0, placementsCount = 0;
+    uint32_t looksFirst = 0, looksCount = 0;
+
+    size_t Bytes() const {
+        return placementsCount * kPalettePlacementBytes + looksCount * kPaletteLookBytes;
+    }
+    // Slots past the end of `before` count as changed.
+    static PaletteChange Between(std::span<const PaletteSlot> before,
+                                 std::span<const PaletteSlot> after);
+};
 
 struct IndexRange {
     uint32_t first = 0;

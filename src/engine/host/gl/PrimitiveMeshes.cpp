@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine::gl {
 namespace {
@@ -50,6 +51,31 @@ PaletteSlot PaletteSlot::Of(const Mat4& model, Color tint, Color emission, bool 
 Vec3 PaletteSlot::Apply(Vec3 p) const {
     auto row = [p](const Vec4& r) { return r.x * p.x + r.y * p.y + r.z * p.z + r.w; };
     return {row(rows[0]), row(rows[1]), row(rows[2])};
+}
+
+PaletteChange PaletteChange::Between(std::span<const PaletteSlot> before,
+                                     std::span<const PaletteSlot> after) {
+    PaletteChange c;
+    uint32_t placementsEnd = 0, lookEnd = 0;
+    bool placements = false, looks = false;
+    for (uint32_t i = 0; i < after.size(); ++i) {
+        const PaletteSlot& a = after[i];
+        const bool fresh = i >= before.size();
+        if (fresh || std::memcmp(a.rows, before[i].rows, sizeof a.rows) != 0) {
+            if (!placements) c.placementsFirst = i;
+            placements = true;
+            placementsEnd = i + 1;
+        }
+        if (fresh || a.tint != before[i].tint || a.emission != before[i].emission ||
+            a.lit != before[i].lit) {
+            if (!looks) c.looksFirst = i;
+            looks = true;
+            lookEnd = i + 1;
+        }
+    }
+    if (placements) c.placementsCount = placementsEnd - c.placementsFirst;
+    if (looks) c.looksCount = lookEnd - c.looksFirst;
+    return c;
 }
 
 Bounds MeshData::ComputeBounds() const {

@@ -49,8 +49,9 @@ public:
     virtual void DrawMesh(MeshId mesh, const Mat4& model, const MaterialParams& material,
                           int subMesh = 0) = 0;
     // Draws a mesh whose vertices each name a slot of `palette` (GpuVertex::slot): every vertex
-    // is placed and tinted by its slot, so parts that move keep one buffer on the GPU and only
-    // the palette is sent each frame. At most kPaletteSlots slots.
+    // is placed and tinted by its slot, so parts that move keep one buffer on the GPU. The GL
+    // device keeps the mesh's palette on the GPU too and sends only the slots that changed since
+    // the mesh's last palette draw (PaletteChange). At most kPaletteSlots slots.
     virtual void DrawPalette(MeshId mesh, std::span<const PaletteSlot> palette,
                              const MaterialParams& material) = 0;
     virtual void DrawQuads(std::span<const Quad> quads, const QuadStyle& style) = 0;

@@ -16,7 +16,10 @@ uniform mat4 uViewProjection;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform float uPaletted;
-uniform vec4 uPalette[kPaletteVectors];
+layout(std140) uniform Palette {
+    vec4 uPlacements[kPaletteSlots * 3];
+    vec4 uLooks[kPaletteSlots * 2];
+};
 out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec2 vUv;
@@ -33,10 +36,10 @@ void main() {
         // The slot's rows of the model matrix and its tint; the normals go through the
         // cofactor matrix of the rows' 3x3 part (the inverse transpose times the determinant),
         // its sign turned back for a mirroring placement.
-        int base = int(aSlot + 0.5) * kPaletteVectorsPerSlot;
-        vec4 r0 = uPalette[base];
-        vec4 r1 = uPalette[base + 1];
-        vec4 r2 = uPalette[base + 2];
+        int slot = int(aSlot + 0.5);
+        vec4 r0 = uPlacements[slot * 3];
+        vec4 r1 = uPlacements[slot * 3 + 1];
+        vec4 r2 = uPlacements[slot * 3 + 2];
         vec4 p = vec4(aPosition, 1.0);
         world = vec4(dot(r0, p), dot(r1, p), dot(r2, p), 1.0);
         vec3 c0 = vec3(r0.x, r1.x, r2.x);
@@ -44,9 +47,9 @@ void main() {
         vec3 c2 = vec3(r0.z, r1.z, r2.z);
         mat3 cofactor = mat3(cross(c1, c2), cross(c2, c0), cross(c0, c1));
         normal = cofactor * aNormal * (dot(c0, cross(c1, c2)) < 0.0 ? -1.0 : 1.0);
-        tint = uPalette[base + 3];
-        vEmission = uPalette[base + 4].rgb;
-        vLit = uPalette[base + 4].a;
+        tint = uLooks[slot * 2];
+        vEmission = uLooks[slot * 2 + 1].rgb;
+        vLit = uLooks[slot * 2 + 1].a;
     } else {
         world = uModel * vec4(aPosition, 1.0);
         normal = uNormalMatrix * aNormal;
@@ -148,9 +151,7 @@ std::string DialectHeader(GlDialect dialect, ShaderStage stage) {
 std::string MeshShaderSource(GlDialect dialect, ShaderStage stage) {
     if (stage == ShaderStage::Fragment) return DialectHeader(dialect, stage) + kMeshFragment;
     const std::string palette =
-        "const int kPaletteVectorsPerSlot = " + std::to_string(kPaletteVectorsPerSlot) +
-        ";\nconst int kPaletteVectors = " + std::to_string(kPaletteSlots * kPaletteVectorsPerSlot) +
-        ";\n";
+        "const int kPaletteSlots = " + std::to_string(kPaletteSlots) + ";\n";
     return DialectHeader(dialect, stage) + palette + kMeshVertex;
 }
 
