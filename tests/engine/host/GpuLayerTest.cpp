@@ -21,41 +21,53 @@ Quad Unit() {
     return Quad::FromRect({0, 0, 1, 1}, Color::White());
 }
 
-TEST(QuadBatch, OneBatchPerRunOfTheSameTexture) {
+TEST(QuadBatch, ABatchTakesTexturesUntilItsSlotsAreFull) {
+    constexpr auto kSlots = static_cast<TextureId>(QuadBatch::kTextureSlots);
     struct Case {
         std::vector<TextureId> textures;  // the texture of each quad, in drawing order
         size_t batches;
     };
+    std::vector<TextureId> full, over, back;
+    for (TextureId t = 1; t <= kSlots; ++t) full.push_back(t);
+    over = full;
+    over.push_back(kSlots + 1);  // one more than a batch holds
+    back = over;
+    back.push_back(1);  // painter's order kept: the first texture again is in the new batch
     const Case cases[] = {
-        {{}, 0},
-        {{0, 0, 0, 0}, 1},
-        {{1, 2, 3}, 3},
-        {{1, 1, 2, 2, 1}, 3},  // painter's order kept: the last quad is its own batch
-        {{5, 0, 5, 0}, 1},     // plain colour samples nothing, so it joins any batch
-        {{0, 5, 0, 6}, 2},
+        {{}, 0},           {{0, 0, 0, 0}, 1}, {{1, 2, 3}, 1}, {{1, 1, 2, 2, 1}, 1},
+        {{5, 0, 5, 0}, 1},  // plain colour samples nothing, so it joins any batch
+        {full, 1},         {over, 2},         {back, 2},
     };
     for (const Case& c : cases) {
         QuadBatch b;
         for (TextureId t : c.textures) b.Add(Unit(), t);
-        EXPECT_EQ(b.Batches().size(), c.batches);
+        ASSERT_EQ(b.Batches().size(), c.batches);
         uint32_t next = 0;
         for (const auto& batch : b.Batches()) {
             EXPECT_EQ(batch.firstVertex, next * 4);
             EXPECT_EQ(batch.firstIndex, next * 6);
+            EXPECT_LE(batch.textureCount, QuadBatch::kTextureSlots);
             for (uint32_t q = next; q < next + batch.vertexCount / 4; ++q) {
+                // Each quad's vertices name the slot that holds its texture.
+                const QuadVertex& v = b.Vertices()[q * 4];
                 if (c.textures[q] != 0) {
-                    EXPECT_EQ(batch.texture, c.textures[q]);
+                    ASSERT_LT(v.slot, batch.textureCount);
+                    EXPECT_EQ(batch.textures[v.slot], c.textures[q]);
                 }
             }
             next += batch.vertexCount / 4;
         }
         EXPECT_EQ(next, c.textures.size());
     }
+    QuadBatch b;
+    for (TextureId t : back) b.Add(Unit(), t);
+    EXPECT_EQ(b.Batches()[1].textureCount, 2);
+    EXPECT_EQ(b.Batches()[1].textures[0], kSlots + 1);
+    EXPECT_EQ(b.Batches()[1].textures[1], 1u);
 }
 
-TEST(QuadBatch, TextSharesABatchWithImagesOfOneTextureUntilAClipChanges) {
-    // A button's panel, its label, the next panel and label: one call. A label of another
-    // font, or a clipped one, starts a new call.
+TEST(QuadBatch, TextSharesABatchWithImagesUntilAClipChanges) {
+    // Panels, labels of two fonts and plain colour: one call. A clipped label starts a new one.
     QuadStyle clipped = QuadStyle::Text(7);
     clipped.clipped = true;
     clipped.clip = {0, 0, 50, 50};
@@ -69,18 +81,22 @@ TEST(QuadBatch, TextSharesABatchWithImagesOfOneTextureUntilAClipChanges) {
                                clipped};
     QuadBatch b;
     for (const QuadStyle& s : steps) b.Add(Unit(), s);
-    ASSERT_EQ(b.Batches().size(), 3u);
-    EXPECT_EQ(b.Batches()[0].texture, 3u);
-    EXPECT_EQ(b.Batches()[0].atlas, 7u);
-    EXPECT_EQ(b.Batches()[0].vertexCount, 5u * 4);
-    EXPECT_EQ(b.Batches()[1].atlas, 8u);
-    EXPECT_TRUE(b.Batches()[2].clipped);
-    EXPECT_EQ(b.Batches()[2].vertexCount, 2u * 4);
-    // Each vertex tells the shader what it is.
+    ASSERT_EQ(b.Batches().size(), 2u);
+    EXPECT_EQ(b.Batches()[0].textureCount, 3);
+    EXPECT_EQ(b.Batches()[0].textures[0], 3u);
+    EXPECT_EQ(b.Batches()[0].textures[1], 7u);
+    EXPECT_EQ(b.Batches()[0].textures[2], 8u);
+    EXPECT_EQ(b.Batches()[0].vertexCount, 6u * 4);
+    EXPECT_TRUE(b.Batches()[1].clipped);
+    EXPECT_EQ(b.Batches()[1].vertexCount, 2u * 4);
+    // Each vertex tells the shader what it is and where its texture is.
     const auto& v = b.Vertices();
     EXPECT_EQ(v[0].mode, static_cast<uint8_t>(QuadMode::Textured));
     EXPECT_EQ(v[4].mode, static_cast<uint8_t>(QuadMode::Text));
+    EXPECT_EQ(v[4].slot, 1);
     EXPECT_EQ(v[16].mode, static_cast<uint8_t>(QuadMode::Solid));
+    EXPECT_EQ(v[20].slot, 2);
+    EXPECT_EQ(v[24].slot, 0);  // the clipped batch's own first slot
 }
 
 TEST(QuadBatch, AFullBatchStartsAnother) {

@@ -276,7 +276,7 @@ TEST_F(SceneRendererTest, SpritesAreQuadsAroundTheirPivotInWorldSpace) {
     Frame();
     const QuadBatch& quads = device.passes.at(0).quads;
     ASSERT_EQ(quads.Batches().size(), 1u);
-    EXPECT_EQ(quads.Batches()[0].texture, texture->key.Id());
+    EXPECT_EQ(quads.Batches()[0].textures[0], texture->key.Id());
     ASSERT_EQ(quads.VertexCount(), 4u);
     const QuadVertex& bl = quads.Vertices()[0];
     const QuadVertex& tr = quads.Vertices()[2];
@@ -370,8 +370,9 @@ TEST_F(SceneRendererTest, ButtonsOfOnePanelAndFontShareOneDrawCall) {
     ASSERT_EQ(device.passes.size(), 1u);
     const QuadBatch& quads = device.passes[0].quads;
     ASSERT_EQ(quads.Batches().size(), 1u);
-    EXPECT_EQ(quads.Batches()[0].texture, panel->texture->key.Id());
-    const TextureId atlas = quads.Batches()[0].atlas;
+    ASSERT_EQ(quads.Batches()[0].textureCount, 2);
+    EXPECT_EQ(quads.Batches()[0].textures[0], panel->texture->key.Id());
+    const TextureId atlas = quads.Batches()[0].textures[1];
     ASSERT_NE(atlas, 0u);
     EXPECT_TRUE(device.textures.at(atlas).distanceField);
     EXPECT_EQ(device.textures.at(atlas).width, Font::kAtlasWidth);
@@ -442,7 +443,7 @@ TEST_F(SceneRendererTest, ARawImageShowsACamerasRenderTexture) {
     Frame();
     ASSERT_EQ(device.passes.size(), 2u);
     EXPECT_EQ(device.passes[0].camera.target, side.targetTexture->key.Id());
-    EXPECT_EQ(device.passes[1].quads.Batches().at(0).texture, side.targetTexture->key.Id());
+    EXPECT_EQ(device.passes[1].quads.Batches().at(0).textures[0], side.targetTexture->key.Id());
     EXPECT_TRUE(device.textureUploads.empty());  // a render target has nothing to upload
 }
 
@@ -476,7 +477,7 @@ TEST_F(SceneRendererTest, GlyphsStayRightWhenALaterLabelGrowsTheAtlas) {
     const QuadVertex& bl = quads.Vertices().at(0);
     EXPECT_NEAR(bl.u, expected.x, 1e-6);
     EXPECT_NEAR(bl.v, expected.y, 1e-6);
-    EXPECT_EQ(device.textures.at(quads.Batches()[0].atlas).height, font->AtlasHeight());
+    EXPECT_EQ(device.textures.at(quads.Batches()[0].textures[bl.slot]).height, font->AtlasHeight());
 }
 
 // --- Capture ------------------------------------------------------------------------------------

@@ -51,6 +51,8 @@ void SetQuadAttributes(size_t firstVertex) {
     glVertexAttribPointer(kAttrColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, Offset(base + 20));
     glEnableVertexAttribArray(kAttrMode);
     glVertexAttribPointer(kAttrMode, 1, GL_UNSIGNED_BYTE, GL_FALSE, stride, Offset(base + 24));
+    glEnableVertexAttribArray(kAttrSlot);
+    glVertexAttribPointer(kAttrSlot, 1, GL_UNSIGNED_BYTE, GL_FALSE, stride, Offset(base + 25));
 }
 
 bool CompileShader(unsigned shader, const std::string& source, std::string* error) {
@@ -129,7 +131,8 @@ bool GlRenderer::BuildProgram(Program& program, const std::string& vs, const std
     }
     glUseProgram(program.id);
     glUniform1i(program.Uniform("uTexture"), 0);
-    glUniform1i(program.Uniform("uAtlas"), 1);
+    for (int slot = 0; slot < QuadBatch::kTextureSlots; ++slot)
+        glUniform1i(program.Uniform(("uTexture" + std::to_string(slot)).c_str()), slot);
     return true;
 }
 
@@ -695,8 +698,8 @@ void GlRenderer::DrawQuadBatches() {
             glDisable(GL_SCISSOR_TEST);
             scissor = false;
         }
-        BindTexture(0, b.texture);
-        BindTexture(1, b.atlas);
+        for (int slot = 0; slot < std::max(1, b.textureCount); ++slot)
+            BindTexture(static_cast<unsigned>(slot), b.textures[slot]);
         SetQuadAttributes(b.firstVertex);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_SHORT,
                        Offset(static_cast<size_t>(b.firstIndex) * sizeof(uint16_t)));

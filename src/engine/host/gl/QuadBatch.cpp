@@ -34,16 +34,14 @@ void QuadBatch::Clear() {
     batches_.clear();
 }
 
-QuadBatch::Batch& QuadBatch::Open(const QuadStyle& style, size_t vertexCount) {
-    const TextureId image = style.text ? 0 : style.texture;
-    const TextureId atlas = style.text ? style.texture : 0;
+QuadBatch::Batch& QuadBatch::Open(const QuadStyle& style, size_t vertexCount, uint8_t& slot) {
+    const TextureId texture = style.texture;
     bool fits = !batches_.empty();
     if (fits) {
         const Batch& b = batches_.back();
         fits = b.vertexCount + vertexCount <= kMaxVerticesPerBatch && b.clipped == style.clipped &&
                (!style.clipped || b.clip == style.clip) &&
-               (image == 0 || b.texture == 0 || b.texture == image) &&
-               (atlas == 0 || b.atlas == 0 || b.atlas == atlas);
+               (texture == 0 || b.textureCount < kTextureSlots || b.Holds(texture));
     }
     if (!fits) {
         Batch b;
@@ -54,13 +52,17 @@ QuadBatch::Batch& QuadBatch::Open(const QuadStyle& style, size_t vertexCount) {
         batches_.push_back(b);
     }
     Batch& b = batches_.back();
-    if (image != 0) b.texture = image;
-    if (atlas != 0) b.atlas = atlas;
+    slot = 0;
+    if (texture != 0) {
+        while (slot < b.textureCount && b.textures[slot] != texture) ++slot;
+        if (slot == b.textureCount) b.textures[b.textureCount++] = texture;
+    }
     return b;
 }
 
 void QuadBatch::Add(const Quad& quad, const QuadStyle& style) {
-    Batch& b = Open(style, 4);
+    uint8_t slot = 0;
+    Batch& b = Open(style, 4, slot);
     const auto base = static_cast<uint16_t>(b.vertexCount);
     const float u[4] = {quad.uv.x, quad.uv.XMax(), quad.uv.XMax(), quad.uv.x};
     const float v[4] = {quad.uv.y, quad.uv.y, quad.uv.YMax(), quad.uv.YMax()};
@@ -69,7 +71,7 @@ void QuadBatch::Add(const Quad& quad, const QuadStyle& style) {
     const auto mode = static_cast<uint8_t>(ModeOf(style));
     for (int i = 0; i < 4; ++i) {
         const Vec3& c = quad.corners[i];
-        vertices_.push_back({c.x, c.y, c.z, u[i], v[i], r, g, bl, a, mode, {}});
+        vertices_.push_back({c.x, c.y, c.z, u[i], v[i], r, g, bl, a, mode, slot, {}});
     }
     for (uint16_t k : {0, 1, 2, 2, 3, 0}) indices_.push_back(static_cast<uint16_t>(base + k));
     b.vertexCount += 4;
@@ -85,11 +87,13 @@ void QuadBatch::AddTriangles(std::span<const QuadVertex> vertices,
     const auto mode = static_cast<uint8_t>(ModeOf(style));
     const size_t n = vertices.size();
     auto valid = [n](const uint32_t* t) { return t[0] < n && t[1] < n && t[2] < n; };
+    uint8_t slot = 0;
     if (n <= kMaxVerticesPerBatch) {
-        Batch& b = Open(style, n);
+        Batch& b = Open(style, n, slot);
         const uint32_t base = b.vertexCount;
         for (QuadVertex v : vertices) {
             v.mode = mode;
+            v.slot = slot;
             vertices_.push_back(v);
         }
         b.vertexCount += static_cast<uint32_t>(n);
@@ -104,10 +108,11 @@ void QuadBatch::AddTriangles(std::span<const QuadVertex> vertices,
     // Too many vertices for 16-bit indices: each triangle gets its own three.
     for (size_t t = 0; t + 2 < indices.size(); t += 3) {
         if (!valid(&indices[t])) continue;
-        Batch& b = Open(style, 3);
+        Batch& b = Open(style, 3, slot);
         for (size_t k = 0; k < 3; ++k) {
             QuadVertex v = vertices[indices[t + k]];
             v.mode = mode;
+            v.slot = slot;
             vertices_.push_back(v);
             indices_.push_back(static_cast<uint16_t>(b.vertexCount + k));
         }

@@ -526,6 +526,7 @@ void SceneRenderer::DrawCanvas(const UiDrawList& list, const CameraPass& pass, b
                                  ToByte(v.color.b),
                                  ToByte(v.color.a),
                                  0,
+                                 0,
                                  {}});
         }
         QuadStyle style;

@@ -101,38 +101,60 @@ in vec3 aPosition;
 in vec2 aUv;
 in vec4 aColor;
 in float aMode;
+in float aSlot;
 uniform mat4 uViewProjection;
 out vec2 vUv;
 out vec4 vColor;
 flat out float vMode;
+flat out float vSlot;
 void main() {
     vUv = aUv;
     vColor = aColor;
     vMode = aMode;
+    vSlot = aSlot;
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
-// Modes: 0 plain colour, 1 image texture, 2 distance-field text. Both samples and the derivative
-// are taken before branching: derivatives inside a branch that neighbouring pixels may skip are
-// undefined. The text edge is antialiased over about one screen pixel, whatever the scale, by
-// measuring how fast the distance changes on screen.
+// Modes: 0 plain colour, 1 image texture, 2 distance-field text, each from the batch's texture
+// slot the vertex names. Samplers in an array can only be indexed by constants, so the slot is
+// picked by a chain of branches, each sampling with explicit gradients (implicit ones inside a
+// branch are undefined); the distance's derivative is taken after the branches have joined. The
+// text edge is antialiased over about one screen pixel, whatever the scale, by measuring how fast
+// the distance changes on screen.
 const char* kQuadFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 flat in float vMode;
-uniform sampler2D uTexture;
-uniform sampler2D uAtlas;
+flat in float vSlot;
+uniform sampler2D uTexture0;
+uniform sampler2D uTexture1;
+uniform sampler2D uTexture2;
+uniform sampler2D uTexture3;
+uniform sampler2D uTexture4;
+uniform sampler2D uTexture5;
+uniform sampler2D uTexture6;
+uniform sampler2D uTexture7;
 out vec4 fragColor;
+vec4 Sample(int slot, vec2 uv, vec2 dx, vec2 dy) {
+    if (slot == 0) return textureGrad(uTexture0, uv, dx, dy);
+    if (slot == 1) return textureGrad(uTexture1, uv, dx, dy);
+    if (slot == 2) return textureGrad(uTexture2, uv, dx, dy);
+    if (slot == 3) return textureGrad(uTexture3, uv, dx, dy);
+    if (slot == 4) return textureGrad(uTexture4, uv, dx, dy);
+    if (slot == 5) return textureGrad(uTexture5, uv, dx, dy);
+    if (slot == 6) return textureGrad(uTexture6, uv, dx, dy);
+    return textureGrad(uTexture7, uv, dx, dy);
+}
 void main() {
-    vec4 image = texture(uTexture, vUv);
-    float d = texture(uAtlas, vUv).r;
+    vec4 sampled = Sample(int(vSlot + 0.5), vUv, dFdx(vUv), dFdy(vUv));
+    float d = sampled.r;
     float w = max(length(vec2(dFdx(d), dFdy(d))), 1e-4) * 0.75;
     float coverage = smoothstep(kSdfEdge - w, kSdfEdge + w, d);
     if (vMode < 0.5) {
         fragColor = vColor;
     } else if (vMode < 1.5) {
-        fragColor = image * vColor;
+        fragColor = sampled * vColor;
     } else {
         fragColor = vec4(vColor.rgb, vColor.a * coverage);
     }
