@@ -49,7 +49,25 @@ public:
         ++current.meshes;
         ++current.drawCalls;
     }
-    void ReleaseMesh(MeshId id) override { palettes.erase(id); }
+    void ReleaseMesh(MeshId id) override {
+        palettes.erase(id);
+        kept.erase(id);
+    }
+    void UploadQuadBatch(MeshId id, const QuadBatch& quads, uint64_t) override {
+        uploadBytes += quads.Vertices().size() * sizeof(QuadVertex) +
+                       quads.Indices().size() * sizeof(uint16_t);
+        kept[id] = static_cast<int>(quads.Batches().size());
+    }
+    void UpdateQuadBatch(MeshId, uint32_t, std::span<const QuadVertex> vertices) override {
+        uploadBytes += vertices.size_bytes();
+    }
+    void DrawQuadBatch(MeshId id) override {
+        auto it = kept.find(id);
+        if (it == kept.end()) return;
+        current.quadBatches += it->second;
+        current.drawCalls += it->second;
+        batch.Break();
+    }
     bool HasTexture(TextureId, uint64_t) const override { return true; }
     void UploadTexture(TextureId, int w, int h, const uint8_t*, uint64_t,
                        const TextureOptions&) override {
@@ -96,6 +114,7 @@ private:
     }
     QuadBatch batch;
     std::map<MeshId, std::vector<PaletteSlot>> palettes;
+    std::map<MeshId, int> kept;  // a kept 2D batch's draw calls
     FrameStats current, last;
 };
 

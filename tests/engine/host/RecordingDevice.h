@@ -27,6 +27,7 @@ public:
         std::vector<MeshDraw> meshes;
         std::vector<PaletteDraw> palettes;
         QuadBatch quads;
+        std::vector<MeshId> keptDraws;
     };
     struct TextureRecord {
         int width = 0, height = 0;
@@ -47,6 +48,8 @@ public:
         meshUploads.push_back(id);
     }
     void ReleaseMesh(MeshId id) override {
+        kept.erase(id);
+        keptRevisions.erase(id);
         meshes.erase(id);
         meshRevisions.erase(id);
         meshReleases.push_back(id);
@@ -69,13 +72,24 @@ public:
         textures.erase(id);
         textureReleases.push_back(id);
     }
+    void UploadQuadBatch(MeshId id, const QuadBatch& quads, uint64_t revision) override {
+        kept[id] = quads;
+        keptRevisions[id] = revision;
+        keptUploads.push_back(id);
+    }
+    void UpdateQuadBatch(MeshId id, uint32_t first, std::span<const QuadVertex> vertices) override {
+        auto it = kept.find(id);
+        if (it == kept.end()) return;
+        it->second.ReplaceVertices(first, vertices);
+        keptUpdates.push_back({id, first, static_cast<uint32_t>(vertices.size())});
+    }
     void CreateRenderTarget(TextureId id, int width, int height) override {
         textures[id] = {width, height, 0, false, true, {}};
     }
 
     // --- The frame ------------------------------------------------------------------------------
     void BeginFrame(engine::Color) override { passes.clear(); }
-    void SetCamera(const CameraPass& pass) override { passes.push_back({pass, {}, {}, {}}); }
+    void SetCamera(const CameraPass& pass) override { passes.push_back({pass, {}, {}, {}, {}}); }
     void SetLight(const LightParams& l) override { light = l; }
     void DrawMesh(MeshId mesh, const engine::Mat4& model, const MaterialParams& material,
                   int subMesh) override {
@@ -92,6 +106,13 @@ public:
     void DrawTriangles(std::span<const QuadVertex> vertices, std::span<const uint32_t> indices,
                        const QuadStyle& style) override {
         if (!passes.empty()) passes.back().quads.AddTriangles(vertices, indices, style);
+    }
+    // A kept batch's geometry joins the pass's 2D geometry as batches of its own, as the GL
+    // device draws it.
+    void DrawQuadBatch(MeshId id) override {
+        if (passes.empty() || kept.count(id) == 0) return;
+        passes.back().quads.Append(kept.at(id));
+        passes.back().keptDraws.push_back(id);
     }
     void EndFrame() override {
         last = {};
@@ -134,6 +155,14 @@ public:
     }
 
     std::map<MeshId, MeshData> meshes;
+    std::map<MeshId, QuadBatch> kept;
+    std::map<MeshId, uint64_t> keptRevisions;
+    std::vector<MeshId> keptUploads;
+    struct KeptUpdate {
+        MeshId id;
+        uint32_t first, count;
+    };
+    std::vector<KeptUpdate> keptUpdates;
     std::map<MeshId, uint64_t> meshRevisions;
     std::vector<MeshId> meshUploads, meshReleases;
     std::map<TextureId, TextureRecord> textures;

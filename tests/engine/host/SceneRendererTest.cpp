@@ -384,6 +384,76 @@ TEST_F(SceneRendererTest, ButtonsOfOnePanelAndFontShareOneDrawCall) {
     EXPECT_EQ(device.textureUploads.size(), uploads);
 }
 
+TEST_F(SceneRendererTest, AnUnchangedCanvasStaysOnTheGpuAndAMovedItemIsSentAlone) {
+    Canvas& canvas = AddCanvas();
+    auto panel = Sprite::FromTexture(Picture(32, 32));
+    std::vector<Image*> images;
+    for (int i = 0; i < 3; ++i) {
+        auto& image =
+            AddRect(canvas.Owner(), "image", {0, i * 120.0f}, {300, 100}).AddComponent<Image>();
+        image.sprite = panel;
+        images.push_back(&image);
+    }
+    Frame();
+    ASSERT_EQ(device.keptUploads.size(), 1u);
+    const MeshId id = device.keptUploads[0];
+    const std::vector<QuadVertex> first = device.passes.at(0).quads.Vertices();
+    ASSERT_EQ(first.size(), 12u);
+
+    // Nothing changed: drawn again from the GPU, nothing sent.
+    Frame();
+    EXPECT_EQ(device.keptUploads.size(), 1u);
+    EXPECT_TRUE(device.keptUpdates.empty());
+    EXPECT_EQ(device.passes.at(0).keptDraws, (std::vector<MeshId>{id}));
+    EXPECT_EQ(device.passes.at(0).quads.Vertices().size(), 12u);
+
+    // One image moves and another changes colour: only their vertices go, each as one run, and
+    // the kept batch draws as a fresh one would.
+    images[1]->GetRectTransform()->SetAnchoredPosition({50, 120});
+    images[2]->color = Color(1, 0, 0);
+    Frame();
+    EXPECT_EQ(device.keptUploads.size(), 1u);
+    ASSERT_EQ(device.keptUpdates.size(), 2u);
+    EXPECT_EQ(device.keptUpdates[0].first, 4u);
+    EXPECT_EQ(device.keptUpdates[0].count, 4u);
+    EXPECT_EQ(device.keptUpdates[1].first, 8u);
+    const std::vector<QuadVertex> kept = device.passes.at(0).quads.Vertices();
+    EXPECT_FLOAT_EQ(kept[4].x, first[4].x + 50);
+    EXPECT_EQ(kept[8].g, 0);
+    EXPECT_EQ(kept[8].mode, first[8].mode);
+    EXPECT_EQ(kept[0].x, first[0].x);
+
+    // A new item changes the batch's shape: it is made again under the same id.
+    AddRect(canvas.Owner(), "more", {0, 400}, {10, 10}).AddComponent<Image>();
+    Frame();
+    ASSERT_EQ(device.keptUploads.size(), 2u);
+    EXPECT_EQ(device.keptUploads[1], id);
+    EXPECT_EQ(device.kept.at(id).VertexCount(), 16u);
+
+    // A canvas that is gone gives its batch back.
+    e.Destroy(canvas.Owner());
+    Frame();
+    EXPECT_EQ(device.kept.count(id), 0u);
+}
+
+TEST_F(SceneRendererTest, KeptCanvasesKeepPaintersOrderWithWhatIsStreamedAroundThem) {
+    Camera& camera = AddCamera("camera", {0, 0, -10});
+    Canvas& canvas = AddCanvas();
+    canvas.renderMode = Canvas::RenderMode::ScreenSpaceCamera;
+    canvas.worldCamera = &camera;
+    AddRect(canvas.Owner(), "image", {0, 0}, {100, 100}).AddComponent<Image>();
+    auto sprite = Sprite::FromTexture(Picture(8, 8), 100);
+    e.CreateObject("sprite").AddComponent<SpriteRenderer>(sprite);
+    Frame();
+    Frame();
+    // The sprite streams before the canvas in the camera's pass: two batches, sprite first.
+    const QuadBatch& quads = device.passes.at(0).quads;
+    ASSERT_EQ(quads.Batches().size(), 2u);
+    EXPECT_EQ(quads.Batches()[0].textures[0], sprite->texture->key.Id());
+    EXPECT_EQ(quads.Batches()[1].textureCount, 0);
+    EXPECT_EQ(device.passes.at(0).keptDraws.size(), 1u);
+}
+
 TEST_F(SceneRendererTest, AMaskClipsInPixelsAndStartsItsOwnBatch) {
     Canvas& canvas = AddCanvas();
     SceneObject& viewport = AddRect(canvas.Owner(), "viewport", {0, 0}, {200, 100});

@@ -178,6 +178,11 @@ GlRenderer::~GlRenderer() {
         glDeleteBuffers(1, &m.ibo);
         if (m.palette != 0) glDeleteBuffers(1, &m.palette);
     }
+    for (auto& [id, k] : keptQuads_) {
+        glDeleteVertexArrays(1, &k.vao);
+        glDeleteBuffers(1, &k.vbo);
+        glDeleteBuffers(1, &k.ibo);
+    }
     for (auto& [id, t] : textures_) DestroyTexture(t);
     DestroyTexture(backbuffer_);
     glDeleteVertexArrays(1, &quadVao_);
@@ -274,6 +279,7 @@ void GlRenderer::SyncPalette(GpuMesh& mesh, std::span<const PaletteSlot> palette
 }
 
 void GlRenderer::ReleaseMesh(MeshId id) {
+    ReleaseKeptQuads(id);
     auto it = meshes_.find(id);
     if (it == meshes_.end()) return;
     glDeleteVertexArrays(1, &it->second.vao);
@@ -281,6 +287,15 @@ void GlRenderer::ReleaseMesh(MeshId id) {
     glDeleteBuffers(1, &it->second.ibo);
     if (it->second.palette != 0) glDeleteBuffers(1, &it->second.palette);
     meshes_.erase(it);
+}
+
+void GlRenderer::ReleaseKeptQuads(MeshId id) {
+    auto it = keptQuads_.find(id);
+    if (it == keptQuads_.end()) return;
+    glDeleteVertexArrays(1, &it->second.vao);
+    glDeleteBuffers(1, &it->second.vbo);
+    glDeleteBuffers(1, &it->second.ibo);
+    keptQuads_.erase(it);
 }
 
 bool GlRenderer::HasTexture(TextureId id, uint64_t revision) const {
@@ -555,6 +570,7 @@ void GlRenderer::FlushPass() {
     DrawQuadBatches();
     drawList_.Clear();
     quads_.Clear();
+    kept_.clear();
     passOpen_ = false;
 }
 
@@ -652,7 +668,7 @@ void GlRenderer::DrawMeshes() {
 }
 
 void GlRenderer::DrawQuadBatches() {
-    if (quads_.Empty()) return;
+    if (quads_.Empty() && kept_.empty()) return;
     glUseProgram(quad_.id);
     glUniformMatrix4fv(quad_.Uniform("uViewProjection"), 1, GL_FALSE, pass_.viewProjection.Data());
     if (pass_.quadsDepthTest) {
@@ -666,26 +682,29 @@ void GlRenderer::DrawQuadBatches() {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
-    glBindVertexArray(quadVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
-    const auto& vertices = quads_.Vertices();
-    const auto& indices = quads_.Indices();
-    const size_t vertexBytes = vertices.size() * sizeof(QuadVertex);
-    const size_t indexBytes = indices.size() * sizeof(uint16_t);
-    // Orphaning the buffers each pass lets the driver keep drawing from the previous contents.
-    quadVboBytes_ = std::max(vertexBytes, quadVboBytes_);
-    quadIboBytes_ = std::max(indexBytes, quadIboBytes_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadVboBytes_), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), vertices.data());
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadIboBytes_), nullptr,
-                 GL_STREAM_DRAW);
-    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes),
-                    indices.data());
-    current_.uploadBytes += vertexBytes + indexBytes;
+    if (!quads_.Empty()) {
+        glBindVertexArray(quadVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
+        const auto& vertices = quads_.Vertices();
+        const auto& indices = quads_.Indices();
+        const size_t vertexBytes = vertices.size() * sizeof(QuadVertex);
+        const size_t indexBytes = indices.size() * sizeof(uint16_t);
+        // Orphaning the buffers each pass lets the driver keep drawing from the previous contents.
+        quadVboBytes_ = std::max(vertexBytes, quadVboBytes_);
+        quadIboBytes_ = std::max(indexBytes, quadIboBytes_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadVboBytes_), nullptr,
+                     GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), vertices.data());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadIboBytes_), nullptr,
+                     GL_STREAM_DRAW);
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes),
+                        indices.data());
+        current_.uploadBytes += vertexBytes + indexBytes;
+    }
     bool scissor = false;
-    for (const QuadBatch::Batch& b : quads_.Batches()) {
-        if (b.indexCount == 0) continue;
+    auto draw = [&](const QuadBatch::Batch& b) {
+        if (b.indexCount == 0) return;
         if (b.clipped) {
             if (!scissor) glEnable(GL_SCISSOR_TEST);
             scissor = true;
@@ -705,13 +724,87 @@ void GlRenderer::DrawQuadBatches() {
                        Offset(static_cast<size_t>(b.firstIndex) * sizeof(uint16_t)));
         ++current_.drawCalls;
         ++current_.quadBatches;
+    };
+    // The streamed batches up to each kept one, the kept one from its own buffers, the rest.
+    const auto& streamed = quads_.Batches();
+    size_t next = 0;
+    auto drawStreamed = [&](size_t end) {
+        if (next >= end) return;
+        glBindVertexArray(quadVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+        for (; next < end; ++next) draw(streamed[next]);
+    };
+    for (const KeptDraw& k : kept_) {
+        drawStreamed(std::min(k.streamedBefore, streamed.size()));
+        auto it = keptQuads_.find(k.id);
+        if (it == keptQuads_.end()) continue;
+        glBindVertexArray(it->second.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, it->second.vbo);
+        for (const QuadBatch::Batch& b : it->second.batches) draw(b);
+        current_.quads += static_cast<int>(it->second.triangles / 2);
     }
+    drawStreamed(streamed.size());
     if (scissor) glDisable(GL_SCISSOR_TEST);
     glActiveTexture(GL_TEXTURE0);
     current_.quads += static_cast<int>(quads_.TriangleCount() / 2);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::UploadQuadBatch(MeshId id, const QuadBatch& quads, uint64_t revision) {
+    KeptQuads& k = keptQuads_[id];
+    if (k.vao == 0) {
+        glGenVertexArrays(1, &k.vao);
+        glGenBuffers(1, &k.vbo);
+        glGenBuffers(1, &k.ibo);
+        glBindVertexArray(k.vao);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, k.ibo);
+        glBindVertexArray(0);
+    }
+    const size_t vertexBytes = quads.Vertices().size() * sizeof(QuadVertex);
+    const size_t indexBytes = quads.Indices().size() * sizeof(uint16_t);
+    glBindVertexArray(k.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, k.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexBytes), quads.Vertices().data(),
+                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexBytes),
+                 quads.Indices().data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    k.batches = quads.Batches();
+    k.modes.resize(quads.Vertices().size() * 2);
+    for (size_t i = 0; i < quads.Vertices().size(); ++i) {
+        k.modes[i * 2] = quads.Vertices()[i].mode;
+        k.modes[i * 2 + 1] = quads.Vertices()[i].slot;
+    }
+    k.triangles = quads.TriangleCount();
+    k.revision = revision;
+    current_.uploadBytes += vertexBytes + indexBytes;
+}
+
+void GlRenderer::UpdateQuadBatch(MeshId id, uint32_t first, std::span<const QuadVertex> vertices) {
+    auto it = keptQuads_.find(id);
+    if (it == keptQuads_.end()) return;
+    KeptQuads& k = it->second;
+    const size_t held = k.modes.size() / 2;
+    if (first >= held) return;
+    const size_t n = std::min(vertices.size(), held - first);
+    updateScratch_.assign(vertices.begin(), vertices.begin() + static_cast<std::ptrdiff_t>(n));
+    for (size_t i = 0; i < n; ++i) {
+        updateScratch_[i].mode = k.modes[(first + i) * 2];
+        updateScratch_[i].slot = k.modes[(first + i) * 2 + 1];
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, k.vbo);
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(QuadVertex)),
+                    static_cast<GLsizeiptr>(n * sizeof(QuadVertex)), updateScratch_.data());
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    current_.uploadBytes += n * sizeof(QuadVertex);
+}
+
+void GlRenderer::DrawQuadBatch(MeshId id) {
+    if (!passOpen_ || keptQuads_.count(id) == 0) return;
+    kept_.push_back({id, quads_.Batches().size()});
+    quads_.Break();
 }
 
 void GlRenderer::EndFrame() {

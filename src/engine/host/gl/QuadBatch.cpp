@@ -32,11 +32,35 @@ void QuadBatch::Clear() {
     vertices_.clear();
     indices_.clear();
     batches_.clear();
+    sealed_ = false;
+}
+
+void QuadBatch::ReplaceVertices(uint32_t first, std::span<const QuadVertex> vertices) {
+    for (size_t i = 0; i < vertices.size() && first + i < vertices_.size(); ++i) {
+        QuadVertex& v = vertices_[first + i];
+        const uint8_t mode = v.mode, slot = v.slot;
+        v = vertices[i];
+        v.mode = mode;
+        v.slot = slot;
+    }
+}
+
+void QuadBatch::Append(const QuadBatch& other) {
+    const auto vertexBase = VertexCount();
+    const auto indexBase = static_cast<uint32_t>(indices_.size());
+    vertices_.insert(vertices_.end(), other.vertices_.begin(), other.vertices_.end());
+    indices_.insert(indices_.end(), other.indices_.begin(), other.indices_.end());
+    for (Batch b : other.batches_) {
+        b.firstVertex += vertexBase;
+        b.firstIndex += indexBase;
+        batches_.push_back(b);
+    }
+    sealed_ = !batches_.empty();
 }
 
 QuadBatch::Batch& QuadBatch::Open(const QuadStyle& style, size_t vertexCount, uint8_t& slot) {
     const TextureId texture = style.texture;
-    bool fits = !batches_.empty();
+    bool fits = !batches_.empty() && !sealed_;
     if (fits) {
         const Batch& b = batches_.back();
         fits = b.vertexCount + vertexCount <= kMaxVerticesPerBatch && b.clipped == style.clipped &&
@@ -50,6 +74,7 @@ QuadBatch::Batch& QuadBatch::Open(const QuadStyle& style, size_t vertexCount, ui
         b.firstVertex = VertexCount();
         b.firstIndex = static_cast<uint32_t>(indices_.size());
         batches_.push_back(b);
+        sealed_ = false;
     }
     Batch& b = batches_.back();
     slot = 0;

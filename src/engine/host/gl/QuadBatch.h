@@ -65,6 +65,14 @@ public:
     void AddTriangles(std::span<const QuadVertex> vertices, std::span<const uint32_t> indices,
                       const QuadStyle& style);
 
+    // Whatever is added next opens a new batch, as after geometry drawn in between.
+    void Break() { sealed_ = !batches_.empty(); }
+    // Appends another batch's geometry as batches of their own (after a Break), in its order.
+    void Append(const QuadBatch& other);
+    // Replaces vertices [first, first + size) in place, keeping their modes and slots; vertices
+    // past the end are left out.
+    void ReplaceVertices(uint32_t first, std::span<const QuadVertex> vertices);
+
     const std::vector<QuadVertex>& Vertices() const { return vertices_; }
     const std::vector<uint16_t>& Indices() const { return indices_; }
     const std::vector<Batch>& Batches() const { return batches_; }
@@ -82,6 +90,7 @@ private:
     std::vector<QuadVertex> vertices_;
     std::vector<uint16_t> indices_;
     std::vector<Batch> batches_;
+    bool sealed_ = false;
 };
 
 }  // namespace engine::gl

@@ -147,6 +147,12 @@ void SceneRenderer::Render(Engine& engine, RenderDevice& device, int width, int 
     }
     batcher_.EndFrame(device);
     device.EndFrame();
+    // A canvas that was not drawn this frame gives its kept batch back.
+    std::erase_if(keptCanvases_, [&](const auto& entry) {
+        if (entry.second.drawn == frames_) return false;
+        if (entry.second.id != 0) device.ReleaseMesh(entry.second.id);
+        return true;
+    });
 
     ++frames_;
     if (statsLogInterval > 0 && frames_ % statsLogInterval == 0 &&
@@ -507,28 +513,40 @@ void SceneRenderer::DrawParticles(const ParticleSystem& system, const CameraPass
 
 // --- Canvases -----------------------------------------------------------------------------------
 
+namespace {
+
+template <class T>
+void AppendBytes(std::vector<uint8_t>& out, const T& value) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&value);
+    out.insert(out.end(), bytes, bytes + sizeof(T));
+}
+template <class T>
+void AppendBytes(std::vector<uint8_t>& out, const std::vector<T>& values) {
+    AppendBytes(out, values.size());
+    const auto* bytes = reinterpret_cast<const uint8_t*>(values.data());
+    out.insert(out.end(), bytes, bytes + values.size() * sizeof(T));
+}
+
+}  // namespace
+
 void SceneRenderer::DrawCanvas(const UiDrawList& list, const CameraPass& pass, bool overlay,
                                RenderDevice& device) {
+    // Everything the canvas's 2D geometry is made from, as bytes: what places every item (the
+    // canvas's and the pass's transforms), then per item what shapes the batches (its style,
+    // vertex count and indices) and what fills its vertices (its placement, its vertices). When
+    // the shapes are as the kept batch was made, only the items whose vertices changed are sent
+    // again; otherwise the batch is made again.
+    std::vector<uint8_t>& snapshot = snapshotScratch_;
+    snapshot.clear();
+    AppendBytes(snapshot, list.canvasToWorld);
+    AppendBytes(snapshot, overlay);
+    AppendBytes(snapshot, pass.viewProjection);
+    AppendBytes(snapshot, pass.viewport);
+    const size_t header = snapshot.size();
+    styles_.clear();
+    itemScratch_.clear();
     for (const UiDrawItem& item : list.items) {
         if (item.indices.empty()) continue;
-        const Mat4 toPass = list.canvasToWorld * item.localToCanvas;
-        vertices_.clear();
-        for (const UiVertex& v : item.vertices) {
-            Vec3 p = toPass.MultiplyPoint3x4(Vec3(v.position, 0));
-            if (overlay) p.z = 0;  // screen pixels; the overlay pass keeps no depth
-            vertices_.push_back({p.x,
-                                 p.y,
-                                 p.z,
-                                 v.uv.x,
-                                 v.uv.y,
-                                 ToByte(v.color.r),
-                                 ToByte(v.color.g),
-                                 ToByte(v.color.b),
-                                 ToByte(v.color.a),
-                                 0,
-                                 0,
-                                 {}});
-        }
         QuadStyle style;
         if (item.font) {
             style = QuadStyle::Text(EnsureAtlas(item.font, device));
@@ -549,8 +567,94 @@ void SceneRenderer::DrawCanvas(const UiDrawList& list, const CameraPass& pass, b
             style.clipped = true;
             style.clip = {lo.x, lo.y, std::max(0.0f, hi.x - lo.x), std::max(0.0f, hi.y - lo.y)};
         }
-        device.DrawTriangles(vertices_, item.indices, style);
+        styles_.push_back(style);
+        KeptItem span;
+        span.shapeFirst = snapshot.size();
+        // Field by field: the style's padding holds no value.
+        AppendBytes(snapshot, style.texture);
+        AppendBytes(snapshot, style.text);
+        AppendBytes(snapshot, style.clipped);
+        AppendBytes(snapshot, style.clip);
+        AppendBytes(snapshot, item.vertices.size());
+        AppendBytes(snapshot, item.indices);
+        span.dataFirst = snapshot.size();
+        AppendBytes(snapshot, item.localToCanvas);
+        AppendBytes(snapshot, item.vertices);
+        span.end = snapshot.size();
+        itemScratch_.push_back(span);
     }
+    const Canvas* canvas = list.canvas.Get();
+    KeptCanvas& kept = keptCanvases_[canvas != nullptr ? canvas->InstanceId() : 0];
+    kept.drawn = frames_;
+
+    auto toVertices = [&](const UiDrawItem& item) {
+        const Mat4 toPass = list.canvasToWorld * item.localToCanvas;
+        vertices_.clear();
+        for (const UiVertex& v : item.vertices) {
+            Vec3 p = toPass.MultiplyPoint3x4(Vec3(v.position, 0));
+            if (overlay) p.z = 0;  // screen pixels; the overlay pass keeps no depth
+            vertices_.push_back({p.x,
+                                 p.y,
+                                 p.z,
+                                 v.uv.x,
+                                 v.uv.y,
+                                 ToByte(v.color.r),
+                                 ToByte(v.color.g),
+                                 ToByte(v.color.b),
+                                 ToByte(v.color.a),
+                                 0,
+                                 0,
+                                 {}});
+        }
+    };
+    // The kept batch still fits when the header and every item's shape are as they were.
+    bool shaped = kept.id != 0 && kept.items.size() == itemScratch_.size() &&
+                  kept.snapshot.size() >= header &&
+                  std::memcmp(kept.snapshot.data(), snapshot.data(), header) == 0;
+    for (size_t i = 0; shaped && i < itemScratch_.size(); ++i) {
+        const KeptItem& now = itemScratch_[i];
+        const KeptItem& was = kept.items[i];
+        shaped = was.updatable &&
+                 now.dataFirst - now.shapeFirst == was.dataFirst - was.shapeFirst &&
+                 now.end - now.dataFirst == was.end - was.dataFirst &&
+                 std::memcmp(&snapshot[now.shapeFirst], &kept.snapshot[was.shapeFirst],
+                             now.dataFirst - now.shapeFirst) == 0;
+    }
+    if (shaped) {
+        size_t item = 0;
+        for (const UiDrawItem& source : list.items) {
+            if (source.indices.empty()) continue;
+            const KeptItem& now = itemScratch_[item];
+            const KeptItem& was = kept.items[item];
+            if (std::memcmp(&snapshot[now.dataFirst], &kept.snapshot[was.dataFirst],
+                            now.end - now.dataFirst) != 0) {
+                toVertices(source);
+                device.UpdateQuadBatch(kept.id, was.firstVertex, vertices_);
+            }
+            itemScratch_[item].firstVertex = was.firstVertex;
+            ++item;
+        }
+    } else {
+        quadScratch_.Clear();
+        size_t item = 0;
+        for (const UiDrawItem& source : list.items) {
+            if (source.indices.empty()) continue;
+            toVertices(source);
+            const uint32_t before = quadScratch_.VertexCount();
+            quadScratch_.AddTriangles(vertices_, source.indices, styles_[item]);
+            KeptItem& span = itemScratch_[item];
+            span.firstVertex = before;
+            // Too many vertices for one batch: its triangles were copied one by one, so its
+            // vertices have no one range to update.
+            span.updatable = quadScratch_.VertexCount() - before == source.vertices.size();
+            ++item;
+        }
+        if (kept.id == 0) kept.id = ResourceKey::NextId();
+        device.UploadQuadBatch(kept.id, quadScratch_, ++kept.revision);
+    }
+    std::swap(kept.snapshot, snapshot);
+    std::swap(kept.items, itemScratch_);
+    device.DrawQuadBatch(kept.id);
 }
 
 // --- GPU cache ----------------------------------------------------------------------------------

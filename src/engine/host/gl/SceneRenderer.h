@@ -24,7 +24,11 @@
 //
 // GPU objects are cached: a mesh is uploaded once under its id and again only when its revision
 // changes, a texture likewise, a font's glyph atlas when its version changes, and a render
-// texture becomes a render target of its size. The cache holds only weak references; whatever
+// texture becomes a render target of its size. A canvas's 2D geometry is kept on the GPU as one
+// batch: an item whose vertices moved or changed colour is sent again on its own; the batch is
+// made again only when the items' number, textures, clips, vertex counts or triangles, or the
+// canvas's or the pass's transforms changed; a canvas that is not drawn in a frame gives it back
+// at the end of that frame. The cache holds only weak references; whatever
 // the CPU side has let go of is released on the GPU at the start of the next frame.
 
 #include <cstddef>
@@ -103,6 +107,21 @@ private:
         uint64_t version = 0;
         bool uploaded = false;
     };
+    // Where one item of a kept canvas lies: its bytes in the snapshot (what shapes its batch,
+    // then what fills its vertices) and its vertices in the kept batch.
+    struct KeptItem {
+        size_t shapeFirst = 0, dataFirst = 0, end = 0;
+        uint32_t firstVertex = 0;
+        bool updatable = true;
+    };
+    // A canvas's 2D geometry as kept on the GPU, and the bytes it was made from.
+    struct KeptCanvas {
+        MeshId id = 0;
+        uint64_t revision = 0;
+        std::vector<uint8_t> snapshot;
+        std::vector<KeptItem> items;
+        int drawn = -1;  // the frame it was last drawn in
+    };
     struct FontHeight {
         std::weak_ptr<const Font> font;
         int height = 0;
@@ -153,6 +172,11 @@ private:
     std::vector<Canvas*> canvasScratch_;
     std::vector<Quad> quads_;
     std::vector<QuadVertex> vertices_;
+    std::unordered_map<uint64_t, KeptCanvas> keptCanvases_;  // by canvas instance id
+    std::vector<uint8_t> snapshotScratch_;
+    std::vector<KeptItem> itemScratch_;
+    std::vector<QuadStyle> styles_;
+    QuadBatch quadScratch_;
     std::vector<std::pair<float, uint32_t>> particleOrder_;
     std::vector<ParticleSystem*> particleSystems_;  // this frame's
     int frames_ = 0;
