@@ -44,6 +44,7 @@ public:
     void DrawPalette(MeshId id, std::span<const PaletteSlot> palette,
                      const MaterialParams&) override {
         std::vector<PaletteSlot>& held = palettes[id];
+        held.reserve(kPaletteSlots);
         uploadBytes += PaletteChange::Between(held, palette).Bytes();
         held.assign(palette.begin(), palette.end());
         ++current.meshes;

@@ -430,10 +430,32 @@ TEST_F(SceneRendererTest, AnUnchangedCanvasStaysOnTheGpuAndAMovedItemIsSentAlone
     EXPECT_EQ(device.keptUploads[1], id);
     EXPECT_EQ(device.kept.at(id).VertexCount(), 16u);
 
-    // A canvas that is gone gives its batch back.
+    // A canvas that is gone gives its batch's geometry back; the next new canvas takes the
+    // batch over, so that canvases coming and going allocate nothing.
     e.Destroy(canvas.Owner());
     Frame();
-    EXPECT_EQ(device.kept.count(id), 0u);
+    ASSERT_EQ(device.kept.count(id), 1u);
+    EXPECT_EQ(device.kept.at(id).VertexCount(), 0u);
+    Canvas& next = AddCanvas();
+    AddRect(next.Owner(), "image", {0, 0}, {10, 10}).AddComponent<Image>();
+    Frame();
+    EXPECT_EQ(device.passes.back().keptDraws, (std::vector<MeshId>{id}));
+    EXPECT_EQ(device.kept.at(id).VertexCount(), 4u);
+}
+
+TEST_F(SceneRendererTest, OnlyAFewGoneCanvasesKeepTheirBatches) {
+    std::vector<SceneObject*> canvases;
+    for (size_t i = 0; i < SceneRenderer::kSpareCanvases + 2; ++i) {
+        Canvas& c = AddCanvas();
+        AddRect(c.Owner(), "image", {0, 0}, {10, 10}).AddComponent<Image>();
+        canvases.push_back(&c.Owner());
+    }
+    Frame();
+    ASSERT_EQ(device.kept.size(), SceneRenderer::kSpareCanvases + 2);
+    for (SceneObject* c : canvases) e.Destroy(*c);
+    Frame();
+    EXPECT_EQ(device.kept.size(), SceneRenderer::kSpareCanvases);
+    for (const auto& [id, batch] : device.kept) EXPECT_TRUE(batch.Empty());
 }
 
 TEST_F(SceneRendererTest, KeptCanvasesKeepPaintersOrderWithWhatIsStreamedAroundThem) {

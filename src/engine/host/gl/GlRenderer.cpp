@@ -248,6 +248,7 @@ void GlRenderer::SyncPalette(GpuMesh& mesh, std::span<const PaletteSlot> palette
                      static_cast<GLsizeiptr>(kPlacements + kPaletteSlots * kPaletteLookBytes),
                      nullptr, GL_DYNAMIC_DRAW);
         mesh.sent.clear();
+        mesh.sent.reserve(kPaletteSlots);
     }
     const PaletteChange change = PaletteChange::Between(mesh.sent, palette);
     if (change.Bytes() == 0) return;

@@ -232,12 +232,9 @@ void MeshBatcher::UpdateGroups(PassState& pass, RenderDevice& device) {
             changed = true;
         }
     }
+    // An empty group stays, drawing nothing, for the next group of any style to take over with
+    // its buffers and id: groups come and go as parts do, and making one anew would allocate.
     auto reindex = [&] {
-        std::erase_if(pass.groups, [&](const Group& g) {
-            if (!g.members.empty()) return false;
-            device.ReleaseMesh(g.id);
-            return true;
-        });
         pass.inGroup.Clear();
         for (size_t i = 0; i < pass.groups.size(); ++i)
             for (size_t slot = 0; slot < pass.groups[i].members.size(); ++slot)
@@ -260,14 +257,20 @@ void MeshBatcher::UpdateGroups(PassState& pass, RenderDevice& device) {
                 index = i;
         }
         if (index == pass.groups.size()) {
-            Group g;
+            index = std::find_if(pass.groups.begin(), pass.groups.end(),
+                                 [](const Group& g) { return g.members.empty(); }) -
+                    pass.groups.begin();
+            if (index == pass.groups.size()) {
+                pass.groups.emplace_back();
+                pass.groups.back().id = ResourceKey::NextId();
+            }
+            Group& g = pass.groups[index];
             g.style = style;
             g.params = ParamsOf(part.material);
             g.params.lit = true;
             g.params.emission = false;
             g.params.emissionColor = Color::Black();
-            g.id = ResourceKey::NextId();
-            pass.groups.push_back(std::move(g));
+            g.vertices = 0;
         }
         Group& g = pass.groups[index];
         pass.inGroup.Set(part.key, index << 8 | g.members.size());
@@ -293,6 +296,7 @@ void MeshBatcher::UpdateGroups(PassState& pass, RenderDevice& device) {
     if (changed) reindex();
 
     for (Group& g : pass.groups) {
+        if (g.members.empty()) continue;
         if (g.dirty) {
             scratch_.vertices.clear();
             scratch_.indices.clear();
@@ -307,7 +311,8 @@ void MeshBatcher::UpdateGroups(PassState& pass, RenderDevice& device) {
             g.dirty = false;
             ++groupsBuiltThisFrame_;
         }
-        // A group whose parts are all away (resting in chunks, hidden) draws nothing.
+        // A group whose parts are all away (resting in chunks, hidden), or that has none, draws
+        // nothing.
         if (std::none_of(g.members.begin(), g.members.end(),
                          [this](const GroupMember& m) { return m.seen == frame_; }))
             continue;

@@ -147,12 +147,24 @@ void SceneRenderer::Render(Engine& engine, RenderDevice& device, int width, int 
     }
     batcher_.EndFrame(device);
     device.EndFrame();
-    // A canvas that was not drawn this frame gives its kept batch back.
-    std::erase_if(keptCanvases_, [&](const auto& entry) {
-        if (entry.second.drawn == frames_) return false;
-        if (entry.second.id != 0) device.ReleaseMesh(entry.second.id);
-        return true;
-    });
+    // A canvas that was not drawn this frame gives its kept batch back; a few entries are kept
+    // for canvases to come, their batches' buffers emptied.
+    for (auto it = keptCanvases_.begin(); it != keptCanvases_.end();) {
+        if (it->second.drawn == frames_) {
+            ++it;
+            continue;
+        }
+        const auto gone = it++;
+        if (keptSpare_.size() < kSpareCanvases) {
+            gone->second.snapshot.clear();
+            gone->second.items.clear();
+            if (gone->second.id != 0) device.UploadQuadBatch(gone->second.id, QuadBatch{}, 0);
+            keptSpare_.push_back(keptCanvases_.extract(gone));
+        } else {
+            if (gone->second.id != 0) device.ReleaseMesh(gone->second.id);
+            keptCanvases_.erase(gone);
+        }
+    }
 
     ++frames_;
     if (statsLogInterval > 0 && frames_ % statsLogInterval == 0 &&
@@ -415,9 +427,12 @@ void SceneRenderer::UpdateSettling(RenderScene& scene, RenderDevice& device, boo
         s.signature = h.Value();
         s.seen = frames_;
     }
-    // A part hidden for a moment keeps its entry (and its buffers); one gone for good is forgotten.
-    std::erase_if(settling_,
-                  [this](const auto& entry) { return frames_ - entry.second.seen > 120; });
+    // A part hidden for a while (a mark that blinks, a panel shown now and then) keeps its entry
+    // and its buffers, so that showing it again allocates nothing; one gone for a minute is
+    // forgotten.
+    std::erase_if(settling_, [this](const auto& entry) {
+        return frames_ - entry.second.seen > kForgetFrames;
+    });
 }
 
 // --- Sprites and particles ----------------------------------------------------------------------
@@ -584,7 +599,22 @@ void SceneRenderer::DrawCanvas(const UiDrawList& list, const CameraPass& pass, b
         itemScratch_.push_back(span);
     }
     const Canvas* canvas = list.canvas.Get();
-    KeptCanvas& kept = keptCanvases_[canvas != nullptr ? canvas->InstanceId() : 0];
+    const uint64_t key = canvas != nullptr ? canvas->InstanceId() : 0;
+    auto found = keptCanvases_.find(key);
+    if (found == keptCanvases_.end()) {
+        // A canvas seen for the first time takes over a given-back entry, its buffers and its
+        // batch's id, if there is one: canvases come and go (bubbles), and a new entry would
+        // allocate.
+        if (!keptSpare_.empty()) {
+            auto node = std::move(keptSpare_.back());
+            keptSpare_.pop_back();
+            node.key() = key;
+            found = keptCanvases_.insert(std::move(node)).position;
+        } else {
+            found = keptCanvases_.try_emplace(key).first;
+        }
+    }
+    KeptCanvas& kept = found->second;
     kept.drawn = frames_;
 
     auto toVertices = [&](const UiDrawItem& item) {
@@ -691,6 +721,15 @@ TextureId SceneRenderer::EnsureTexture(const std::shared_ptr<const Texture>& tex
                                        const TextureOptions& options, RenderDevice& device) {
     if (!texture) return 0;
     const TextureId id = texture->key.Id();
+    // A texture with nothing to show draws as plain white; it takes no entry, so that asking
+    // for it every frame allocates nothing.
+    if (!texture->renderTarget && !texture->IsValid()) {
+        if (auto gone = textures_.find(id); gone != textures_.end()) {
+            device.ReleaseTexture(id);
+            textures_.erase(gone);
+        }
+        return 0;
+    }
     auto [it, fresh] = textures_.try_emplace(id);
     CachedTexture& c = it->second;
     if (texture->renderTarget) {
@@ -700,10 +739,6 @@ TextureId SceneRenderer::EnsureTexture(const std::shared_ptr<const Texture>& tex
             c = {texture, 0, w, h};
         }
         return id;
-    }
-    if (!texture->IsValid()) {
-        textures_.erase(it);
-        return 0;
     }
     if (fresh || c.revision != texture->key.Revision()) {
         device.UploadTexture(id, texture->width, texture->height, texture->rgba.data(),

@@ -28,7 +28,8 @@
 // batch: an item whose vertices moved or changed colour is sent again on its own; the batch is
 // made again only when the items' number, textures, clips, vertex counts or triangles, or the
 // canvas's or the pass's transforms changed; a canvas that is not drawn in a frame gives it back
-// at the end of that frame. The cache holds only weak references; whatever
+// at the end of that frame (up to kSpareCanvases batches stay, emptied, for new canvases to take
+// over). The cache holds only weak references; whatever
 // the CPU side has let go of is released on the GPU at the start of the next frame.
 
 #include <cstddef>
@@ -58,6 +59,10 @@ class SceneRenderer {
 public:
     static constexpr int kSettleFrames = 30;
     static constexpr int kResettleFrames = 300;
+    // Frames a mesh renderer that is no longer seen keeps its state.
+    static constexpr int kForgetFrames = 3600;
+    // Entries (and kept batches) of canvases that are gone, kept for canvases to come.
+    static constexpr size_t kSpareCanvases = 8;
 
     SceneRenderer();
     ~SceneRenderer();
@@ -173,6 +178,7 @@ private:
     std::vector<Quad> quads_;
     std::vector<QuadVertex> vertices_;
     std::unordered_map<uint64_t, KeptCanvas> keptCanvases_;  // by canvas instance id
+    std::vector<std::unordered_map<uint64_t, KeptCanvas>::node_type> keptSpare_;
     std::vector<uint8_t> snapshotScratch_;
     std::vector<KeptItem> itemScratch_;
     std::vector<QuadStyle> styles_;
