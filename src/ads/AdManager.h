@@ -69,7 +69,8 @@ public:
     void HideBanner();
 
     // --- Rectangles -------------------------------------------------------------------------
-    // False on a screen of exactly 640 x 960 pixels (either orientation), where no rectangle
+    // False on a device whose own screen is exactly 640 x 960 pixels (either orientation; not
+    // the lowered drawing size), where no rectangle
     // fits beside the game; every rectangle operation is skipped there.
     static bool NeedRectangle();
     // Prepares the rectangle sources that the status data's weights can pick: the second ad

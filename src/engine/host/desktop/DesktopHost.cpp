@@ -141,7 +141,7 @@ void DesktopHost::UpdateSurface() {
     glfwGetWindowSize(window_, &ww, &wh);
     if (fw <= 0 || fh <= 0) return;  // iconified
     surface_.SetFramebuffer(fw, fh, ww, wh);
-    Screen::SetSize(surface_.Width(), surface_.Height());
+    surface_.PublishToScreen();
     Screen::SetOrientation(fw > fh ? ScreenOrientation::LandscapeLeft
                                    : ScreenOrientation::Portrait);
     Screen::SetSafeArea(

@@ -66,7 +66,7 @@ void UpdateSurface() {
     DrawingSurface& surface = S().surface;
     surface.SetFramebuffer(fbW, fbH, static_cast<int>(std::lround(cssW)),
                            static_cast<int>(std::lround(cssH)));
-    Screen::SetSize(surface.Width(), surface.Height());
+    surface.PublishToScreen();
     Screen::SetOrientation(fbW > fbH ? ScreenOrientation::LandscapeLeft
                                      : ScreenOrientation::Portrait);
     // The page's safe-area insets (a notch, a home indicator), in CSS pixels, as the shell's
