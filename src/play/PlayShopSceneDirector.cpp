@@ -492,6 +492,11 @@ engine::Routine PlayShopSceneDirector::SeeCustomerOut() {
     }
 }
 
+void PlayShopSceneDirector::DidShowTreasure() {
+    if (!_mPlayingData || _mPlayingData->IsClear) return;
+    SetStatus(kPlayStatus::WillClear);
+}
+
 void PlayShopSceneDirector::OnChangeStatusToWillClear() {
     SendPlayEvent(std::string(AnalyticsEventKey::LevelEnd));
     SetStatus(kPlayStatus::Clear);

@@ -131,6 +131,9 @@ public:
     void ShowClearModal();
     void ShowSkinModal(std::function<void()> callback);
     void ShowTrap(int location);
+    // The treasure reveal's did-show handler: the treasure shown clears the stage (WillClear,
+    // then Clear with its store and the clear modal), once.
+    void DidShowTreasure();
 
     // --- The offers after a clear -------------------------------------------------------------
     void ShowPromotionSkinModal();
