@@ -55,8 +55,8 @@ void AdManager::Subscribe(engine::Event<Args...>& event, F handler) {
     unsubscribe_.push_back([sdk = mediation_, &event, id] { event.Remove(id); });
 }
 
-double AdManager::Now() const {
-    return GetEngine().Time().realtimeSinceStartup;
+engine::DateTime AdManager::Now() const {
+    return GetEngine().Now();
 }
 
 std::string AdManager::UnitId(sdk::AdKind kind) const {

@@ -182,6 +182,23 @@ TEST_F(AdManagerTest, AVideoOnScreenAnswersWhenItCloses) {
     EXPECT_EQ(answers, std::vector<bool>{true});
 }
 
+TEST_F(AdManagerTest, InterstitialPacingCountsTheTimeInTheBackground) {
+    Start();
+    Ads().StartInterstitialSecond(60);
+    Ads().IntervalInterstitialSecond(30);
+    host.RunSeconds(10);
+    host.SendToBackground(49);
+    EXPECT_FALSE(Ads().CanShowInterstitial());
+    host.SendToBackground(1);
+    EXPECT_TRUE(Ads().CanShowInterstitial());
+    Ads().ShowInterstitial();  // closed at once
+    host.RunSeconds(1);
+    host.SendToBackground(28);
+    EXPECT_FALSE(Ads().CanShowInterstitial());
+    host.RunSeconds(1);
+    EXPECT_TRUE(Ads().CanShowInterstitial());
+}
+
 TEST_F(AdManagerTest, InterstitialPacingCountsFromStartThenFromTheLaterOfShowAndClose) {
     Start();
     Ads().StartInterstitialSecond(60);

@@ -167,7 +167,10 @@ void DesktopHost::SetPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
     if (paused) pointer_.ReleaseAll();
-    engine_.SetApplicationPaused(paused);
+    const auto now = std::chrono::steady_clock::now();
+    if (paused) pausedAt_ = now;
+    engine_.SetApplicationPaused(
+        paused, paused ? 0.0 : std::chrono::duration<double>(now - pausedAt_).count());
     engine_.GetService<AudioSystem>().SetPaused(paused);
 }
 
