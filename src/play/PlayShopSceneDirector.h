@@ -139,6 +139,8 @@ public:
     void ShowPromotionSkinModal();
     void ShowPresentBoxGaugeModal();
     void ShowPresentBoxModal(std::function<void()> callbackNext);
+    // `resume`: the box recorded in the store, as it was, instead of a new one.
+    void ShowPresentBoxModal(std::function<void()> callbackNext, bool resume);
     // "get_skin" with the skin's type, counts, unlock type and name, counted as stored now.
     void SendUnlockSkinEvent(const SkinData& skinData);
     // "use_skin" with the skin's name.
