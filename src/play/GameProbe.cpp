@@ -8,6 +8,9 @@
 
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/CanvasSystem.h"
+#include "engine/canvas/Font.h"
+#include "engine/canvas/Label.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/device/Screen.h"
 #include "lockkey/KeyController.h"
@@ -38,6 +41,38 @@ nlohmann::json ButtonJson(const engine::Button& button) {
             {"h", round(y1 - y0)}};
 }
 
+// A label's text as the player reads it: the markup's tags and sprites left out.
+std::string ShownText(const engine::Label& label) {
+    std::u32string text;
+    for (const engine::TextRun& run : label.Parsed().runs) {
+        if (run.kind == engine::TextRun::Kind::Text) text += run.text;
+        if (run.kind == engine::TextRun::Kind::LineBreak) text += U'\n';
+    }
+    return engine::EncodeUtf8(text);
+}
+
+// Every label that draws something this frame, bottom first, as the canvases draw them.
+nlohmann::json TextsJson(engine::Engine& engine) {
+    nlohmann::json texts = nlohmann::json::array();
+    auto& canvases = engine.GetService<engine::CanvasSystem>();
+    for (engine::Canvas* canvas : canvases.Canvases()) {
+        const engine::UiDrawList list = canvases.BuildDrawList(*canvas);
+        const engine::Graphic* last = nullptr;
+        for (const engine::UiDrawItem& item : list.items) {
+            const engine::Graphic* g = item.graphic.Get();
+            if (g == nullptr || g == last || item.vertices.empty()) continue;
+            last = g;
+            const auto* label = dynamic_cast<const engine::Label*>(g);
+            if (label == nullptr) continue;
+            bool visible = false;
+            for (const engine::UiVertex& v : item.vertices) visible = visible || v.color.a > 0.01f;
+            if (!visible) continue;
+            if (std::string text = ShownText(*label); !text.empty()) texts.push_back(text);
+        }
+    }
+    return texts;
+}
+
 }  // namespace
 
 std::string GameProbeJson(engine::Engine& engine) {
@@ -51,6 +86,8 @@ std::string GameProbeJson(engine::Engine& engine) {
         if (canvas == nullptr || !canvas->Enabled()) continue;
         if (nlohmann::json r = ButtonJson(*b); !r.is_null()) j["buttons"].push_back(std::move(r));
     }
+    j["texts"] = TextsJson(engine);
+    j["missing_glyphs"] = engine::Font::MissingGlyphCount();
     j["status"] = nullptr;
     j["stage"] = nullptr;
     j["key"] = nullptr;

@@ -1,6 +1,8 @@
 #include "ui/present/PresentBoxModal.h"
 
 #include "ads/AdManager.h"
+
+#include "base/LocalizeManager.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/Engine.h"
 #include "engine/tween/TweenSystem.h"
@@ -154,7 +156,8 @@ void PresentBoxModal::EndOfKeys() {
                 p.y = reward->GetNode().Position().y;
                 close->GetNode().SetPosition(p);
             }
-            if (auto* t = _mBtnNotNowText.Get()) t->SetText("<b>CLOSE</b>");
+            if (auto* t = _mBtnNotNowText.Get())
+                t->SetText("<b>" + PaxLib::Localized("present_close") + "</b>");
             close->Owner().SetActive(true);
         }
         SetRewardAnimation(false);
