@@ -441,7 +441,7 @@ TEST_F(LabelTest, JapaneseBreaksBetweenCharactersButNeverBeforeClosingMarks) {
         {U"あいうえおっき", 4},                               // nor does a small kana
         {U"あいうえおー", 4},                                 // nor the long vowel mark
         {U"あいうえ「おか」", 4},                             // an opening bracket never ends one
-        {U"あい うえおかきく", 7},                            // a space is a break as well
+        {U"あい うえおかきく", 6},                            // a space takes its own width
     };
     for (const Case& c : cases) {
         label->SetText(engine::EncodeUtf8(c.text));
