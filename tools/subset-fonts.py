@@ -1,16 +1,18 @@
 #!/usr/bin/python3
 """Writes the game's fonts into the build's font folder, each cut down to the glyphs its texts use.
 
-The Latin and Cyrillic face (DejaVu Sans, regular and bold) keeps the Latin, Greek and Cyrillic
-blocks, punctuation, arrows and shapes, and every other character of the text files that no CJK
-face takes; with --whole-latin it is copied whole (the desktop, where size does not matter). Each
-CJK language of the text files gets Noto Sans CJK in its own regional forms (Japanese, Korean,
+The Latin and Cyrillic face (DejaVu Sans, regular and bold) keeps the Latin blocks,
+punctuation, arrows and shapes, and every character of the text files of the languages it
+writes (Cyrillic among them); with --whole-latin it is copied whole (the desktop, where size
+does not matter). Each CJK language of the text files gets Noto Sans CJK in its own regional forms (Japanese, Korean,
 simplified and traditional Chinese), regular and bold, cut to the characters of that language's
-text file: "NotoSansCJK-<code>.ttf" and "NotoSansCJK-<code>-Bold.ttf" (turned into TrueType outlines) in --cjk-out/<code>/ (or
-beside the Latin face when --cjk-out is not given). The licences go beside the fonts.
+text file: "NotoSansCJK-<code>.ttf" and "NotoSansCJK-<code>-Bold.ttf" (turned into TrueType
+outlines) in --cjk-out/<code>/ (or beside the Latin face when --cjk-out is not given). The
+licences go beside the fonts, or into --licences (the page serves them beside itself instead of
+downloading them with the fonts).
 
 Usage: subset-fonts.py --texts resources/Text --out build/resources/fonts [--cjk-out DIR]
-                       [--whole-latin]
+                       [--whole-latin] [--licences DIR]
 """
 import argparse
 import os
@@ -30,8 +32,10 @@ LICENCES = {
 }
 # The text file's code and the face's number in Noto's collection.
 CJK_FACES = {"jp": 0, "kr": 1, "zh-cn": 2, "zh-tw": 3}
-LATIN_RANGES = [(0x20, 0x24F), (0x370, 0x3FF), (0x400, 0x52F), (0x2000, 0x206F), (0x20A0, 0x20CF),
-                (0x2100, 0x21FF), (0x25A0, 0x25FF), (0x2600, 0x26FF)]
+# What the game's own strings use beyond the text files: Latin scripts, punctuation, the euro,
+# arrows and shapes.
+LATIN_RANGES = [(0x20, 0x24F), (0x2000, 0x206F), (0x20AC, 0x20AC), (0x2100, 0x21FF),
+                (0x25A0, 0x25FF), (0x2600, 0x26FF)]
 
 
 def text_characters(path):
@@ -108,6 +112,7 @@ def main():
     ap.add_argument("--out", required=True)
     ap.add_argument("--cjk-out")
     ap.add_argument("--whole-latin", action="store_true")
+    ap.add_argument("--licences", help="where the licences go (default: beside the fonts)")
     args = ap.parse_args()
 
     per_language = {}
@@ -140,11 +145,10 @@ def main():
         for weight, suffix in (("Regular", ""), ("Bold", "-Bold")):
             write_subset(os.path.join(NOTO_CJK, f"NotoSansCJK-{weight}.ttc"), number, chars,
                          os.path.join(folder, f"NotoSansCJK-{code}{suffix}.ttf"))
-        if args.cjk_out:
-            shutil.copyfile(LICENCES["LICENSE-NotoSansCJK.txt"],
-                            os.path.join(folder, "LICENSE-NotoSansCJK.txt"))
+    licences = args.licences or args.out
+    os.makedirs(licences, exist_ok=True)
     for name, source in LICENCES.items():
-        shutil.copyfile(source, os.path.join(args.out, name))
+        shutil.copyfile(source, os.path.join(licences, name))
     return 0
 
 
