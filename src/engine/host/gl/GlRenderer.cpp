@@ -146,6 +146,15 @@ bool GlRenderer::Init(std::string* error) {
         return false;
     }
     glUniformBlockBinding(mesh_.id, block, kPaletteBinding);
+    // WebGL refuses any draw whose program's uniform block has no buffer bound, even a plain
+    // draw that never reads it: an empty palette is bound until the first palette draw.
+    glGenBuffers(1, &emptyPalette_);
+    glBindBuffer(GL_UNIFORM_BUFFER, emptyPalette_);
+    const std::vector<uint8_t> zeros(kPaletteSlots * (kPalettePlacementBytes + kPaletteLookBytes));
+    glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(zeros.size()), zeros.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_UNIFORM_BUFFER, 0);
+    glBindBufferBase(GL_UNIFORM_BUFFER, kPaletteBinding, emptyPalette_);
     if (!BuildProgram(quad_, QuadShaderSource(dialect_, ShaderStage::Vertex),
                       QuadShaderSource(dialect_, ShaderStage::Fragment), error))
         return false;
@@ -185,6 +194,7 @@ GlRenderer::~GlRenderer() {
     }
     for (auto& [id, t] : textures_) DestroyTexture(t);
     DestroyTexture(backbuffer_);
+    glDeleteBuffers(1, &emptyPalette_);
     glDeleteVertexArrays(1, &quadVao_);
     glDeleteBuffers(1, &quadVbo_);
     glDeleteBuffers(1, &quadIbo_);
@@ -597,6 +607,8 @@ void GlRenderer::DrawMeshes() {
     glDepthMask(GL_TRUE);
     bool paletted = false;
     glUniform1f(mesh_.Uniform("uPaletted"), 0.0f);
+    // A palette's buffer may have gone since the last pass (deleting it unbinds it).
+    glBindBufferBase(GL_UNIFORM_BUFFER, kPaletteBinding, emptyPalette_);
 
     for (uint32_t index : drawList_.Order(pass_.viewProjection)) {
         const MeshDraw& d = drawList_.At(index);

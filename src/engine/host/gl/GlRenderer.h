@@ -149,6 +149,7 @@ private:
     GlDialect dialect_;
     Program mesh_, quad_;
     unsigned whiteTexture_ = 0;
+    unsigned emptyPalette_ = 0;
     unsigned quadVao_ = 0, quadVbo_ = 0, quadIbo_ = 0;
     size_t quadVboBytes_ = 0, quadIboBytes_ = 0;
     std::map<MeshId, GpuMesh> meshes_;
