@@ -388,7 +388,31 @@ void Prefs::DeleteAll() {
     strings_.clear();
 }
 
+Prefs::~Prefs() {
+    if (savePending_) static_cast<void>(SaveNow());
+}
+
+void Prefs::BeginBatch() {
+    ++batchDepth_;
+}
+
+bool Prefs::EndBatch() {
+    if (batchDepth_ > 0) --batchDepth_;
+    if (batchDepth_ > 0 || !savePending_) return true;
+    return SaveNow();
+}
+
 bool Prefs::Save() {
+    if (file_.empty()) return true;
+    if (batchDepth_ > 0) {
+        savePending_ = true;
+        return true;
+    }
+    return SaveNow();
+}
+
+bool Prefs::SaveNow() {
+    savePending_ = false;
     if (file_.empty()) return true;
     const bool saved = Write();
     if (saved) {
@@ -452,7 +476,9 @@ bool Prefs::Write() {
             return false;
         }
     }
-    return WriteFileAtomically(file_, out, &lastSaveError_);
+    if (!WriteFileAtomically(file_, out, &lastSaveError_)) return false;
+    ++writeCount_;
+    return true;
 }
 
 Prefs& Prefs::Global() {

@@ -7,6 +7,8 @@
 #include <limits>
 #include <regex>
 
+#include "engine/core/Component.h"
+#include "engine/host/headless/HeadlessHost.h"
 #include "engine/storage/StorageTestSupport.h"
 #include "support/TestStartup.h"
 
@@ -588,6 +590,85 @@ TEST(Prefs, AMemoryStoreWritesNothing) {
     EXPECT_TRUE(prefs.FilePath().empty());
     EXPECT_TRUE(prefs.Save());
     EXPECT_EQ(prefs.GetInt("k"), 1);
+}
+
+// Stores fourteen values a frame, each followed by a Save(), as the game's accessors do, and
+// notes what the file held right after.
+class FrameSaver : public engine::Component {
+public:
+    int frame = 0;
+    std::string fileDuringFrame;
+    const std::filesystem::path* file = nullptr;
+
+protected:
+    void OnUpdate() override {
+        ++frame;
+        engine::Prefs& prefs = engine::Prefs::Global();
+        for (const char* key : {"k0", "k1", "k2", "k3", "k4", "k5", "k6", "k7", "k8", "k9", "k10",
+                                "k11", "k12", "k13"}) {
+            prefs.SetInt(key, frame);
+            prefs.Save();
+        }
+        fileDuringFrame = ReadFile(*file).value_or("");
+    }
+};
+
+TEST(Prefs, TheSavesOfOneFrameAreOneWriteAtItsEnd) {
+    TempDir dir;
+    const std::filesystem::path file = dir / "prefs.json";
+    {
+        engine::Prefs prefs(dir.path());
+        ChangeStartup([&](sdk::StartupDesc& d) { d.host.prefs = &prefs; });
+        engine::HeadlessHost host;
+        FrameSaver& saver = host.GetEngine().CreateObject("saver").AddComponent<FrameSaver>();
+        saver.file = &file;
+
+        host.RunFrame();
+        EXPECT_EQ(saver.fileDuringFrame, "");
+        EXPECT_EQ(prefs.WriteCount(), 1u);
+        EXPECT_FALSE(prefs.SavePending());
+        // On disk, whole, once the frame has ended.
+        EXPECT_EQ(engine::Prefs(dir.path()).GetInt("k13"), 1);
+        EXPECT_EQ(engine::Prefs(dir.path()).GetInt("k0"), 1);
+
+        host.RunFrame();
+        EXPECT_EQ(engine::Prefs(dir.path()).GetInt("k13"), 2);
+        EXPECT_NE(saver.fileDuringFrame.find("\"k13\": 1"), std::string::npos)
+            << saver.fileDuringFrame;
+        EXPECT_EQ(prefs.WriteCount(), 2u);
+
+        // A frame that stores nothing writes nothing.
+        saver.SetEnabled(false);
+        host.RunFrames(3);
+        EXPECT_EQ(prefs.WriteCount(), 2u);
+
+        // Outside a frame a Save() writes at once; an explicit batch writes at its end.
+        prefs.SetInt("outside", 1);
+        EXPECT_TRUE(prefs.Save());
+        EXPECT_EQ(prefs.WriteCount(), 3u);
+        {
+            const engine::Prefs::Batch outer(prefs);
+            {
+                const engine::Prefs::Batch inner(prefs);
+                prefs.SetInt("batched", 1);
+                EXPECT_TRUE(prefs.Save());
+            }
+            EXPECT_TRUE(prefs.SavePending());
+            EXPECT_EQ(prefs.WriteCount(), 3u);
+        }
+        EXPECT_EQ(prefs.WriteCount(), 4u);
+        EXPECT_EQ(engine::Prefs(dir.path()).GetInt("batched"), 1);
+
+        // A store that goes away inside a batch still writes what was saved.
+        ChangeStartup([&](sdk::StartupDesc& d) { d.host.prefs = nullptr; });
+    }
+    {
+        engine::Prefs prefs(dir.path());
+        prefs.BeginBatch();
+        prefs.SetInt("last", 9);
+        prefs.Save();
+    }
+    EXPECT_EQ(engine::Prefs(dir.path()).GetInt("last"), 9);
 }
 
 TEST(Prefs, GlobalIsTheInstalledStoreOrAMemoryStore) {
