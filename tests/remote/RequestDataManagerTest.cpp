@@ -149,6 +149,10 @@ TEST_P(RequestFailureTest, FailsAndKeepsTheCache) {
     for (const std::string& line : log.Lines())
         logged = logged || line.find(GetParam().logged) != std::string::npos;
     EXPECT_TRUE(logged) << GetParam().logged;
+    // Said on stderr in every build as one line, with the reason and no value of the answer.
+    ASSERT_EQ(log.Warnings().size(), 1u);
+    EXPECT_NE(log.Warnings()[0].find(GetParam().logged), std::string::npos) << log.Warnings()[0];
+    EXPECT_EQ(log.Warnings()[0].find("soon"), std::string::npos) << log.Warnings()[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(
