@@ -194,11 +194,12 @@ int main(int argc, char** argv) {
     std::string error;
     const auto cl = CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!cl) {
-        std::fprintf(stderr, "tumblerden: %s\n%s\n", error.c_str(), CommandLine::Usage());
+        std::fprintf(stderr, "tumblerden: %s\n%s\n(tumblerden --help lists every option)\n",
+                     error.c_str(), CommandLine::Usage());
         return 2;
     }
     if (cl->help) {
-        std::printf("%s\n", CommandLine::Usage());
+        std::printf("%s\n", CommandLine::Help());
         return 0;
     }
     if (cl->seed) engine::Random::InitState(*cl->seed);

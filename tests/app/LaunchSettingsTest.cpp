@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -69,11 +70,24 @@ TEST(LaunchSettingsTest, TheSettingsFileComesFromTheOptionThenTheEnvironment) {
 TEST(LaunchSettingsTest, TheProgramExitsWithTwoOnABadCommandLine) {
     const char* dir = std::getenv("TD_TEST_BINARY_DIR");
     if (dir == nullptr) GTEST_SKIP() << "run through ctest to find the program";
-    const std::string command =
-        std::string(dir) + "/tumblerden --status-url ftp://nowhere >/dev/null 2>&1";
-    const int status = std::system(command.c_str());
+    for (const char* args : {"--status-url ftp://nowhere", "--status-url http://",
+                             "--seed 1 --seed 2", "--data-dir --no-ads"}) {
+        const std::string command = std::string(dir) + "/tumblerden " + args + " >/dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << args;
+        EXPECT_EQ(WEXITSTATUS(status), 2) << args;
+    }
+    // --help prints the grouped options on stdout and stops.
+    const std::string command = std::string(dir) + "/tumblerden --help";
+    FILE* out = popen(command.c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    std::string text;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, out) != nullptr) text += buffer;
+    const int status = pclose(out);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(text, std::string(CommandLine::Help()) + "\n");
 }
 
 }  // namespace
