@@ -220,6 +220,10 @@ int main(int argc, char** argv) {
         // language from the page's address. A page cannot stop with a usage error: a settings
         // file that cannot be used is said on the console and left out.
         CommandLine launch = cl;
+        // The build option alone decides: ?development is part of the page's address too.
+        for (const std::string& problem : LaunchSettings::KeepPageAddresses(
+                 launch, engine::WebHost::PageOrigin(), TD_DEVELOPMENT_BUILD != 0))
+            std::fprintf(stderr, "tumblerden: %s\n", problem.c_str());
         if (const auto problem = LaunchSettings::SettingsFileProblem(launch, nullptr)) {
             std::fprintf(stderr, "tumblerden: %s\n", problem->c_str());
             launch.config.clear();
