@@ -277,7 +277,7 @@ HostDesc WebHost::Describe() {
 std::string WebHost::PageOrigin() {
     char origin[512] = {};
     // clang-format off
-    EM_ASM({ stringToUTF8(window.location.origin || '', $0, $1); }, origin, sizeof origin);
+    EM_ASM({ stringToUTF8(String(window.location.origin), $0, $1); }, origin, sizeof origin);
     // clang-format on
     return origin;
 }
