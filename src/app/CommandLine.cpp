@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstddef>
+#include <cstdlib>
 #include <set>
 
 #include "progress/TreasureNames.h"
@@ -43,9 +44,10 @@ bool ParseSeconds(const std::string& text, double& out) {
     if (whole.empty() || fraction.empty() || !std::all_of(whole.begin(), whole.end(), IsDigit) ||
         !std::all_of(fraction.begin(), fraction.end(), IsDigit))
         return false;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out, std::chars_format::fixed);
-    return ec == std::errc() && ptr == end;
+    // The text is plain digits by now, which strtod reads whole in the program's C locale (the
+    // web's C++ library has no floating-point from_chars).
+    out = std::strtod(text.c_str(), nullptr);
+    return true;
 }
 
 bool IsHostChar(char c) {
