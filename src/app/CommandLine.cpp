@@ -112,9 +112,12 @@ const char* CommandLine::Help() {
            "Play:\n"
            "  --window             open a window (default: when there is a display)\n"
            "  --headless           run with no window and draw nothing (default: off)\n"
-           "  --window-size WxH    the window's size in window units (default: 540x960)\n"
+           "  --window-size WxH    window size; headless, screen pixels "
+           "(default: 540x960; headless 1080x1920)\n"
            "  --frames N           stop after N frames (default: never; 60 with --screenshot)\n"
            "  --screenshot FILE    write the last frame as PNG, its buttons to FILE.json "
+           "(default: none)\n"
+           "  --probe-log FILE     append what is on screen to FILE as a JSON line per change "
            "(default: none)\n"
            "  --seed N             seed of the game's random draws (default: one fixed seed)\n"
            "  --language CODE      play in this language, such as ja or zh-TW "
@@ -289,6 +292,12 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             cl.lookSeconds = seconds;
+        } else if (a == "--probe-log") {
+            if (!value(cl.probeLog)) return std::nullopt;
+            if (cl.probeLog.empty()) {
+                error = "--probe-log takes a file name";
+                return std::nullopt;
+            }
         } else if (a == "--config") {
             if (!value(cl.config)) return std::nullopt;
             if (cl.config.empty()) {
@@ -337,10 +346,6 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         return std::nullopt;
     }
     if (cl.autoplay && cl.screenshot.empty()) cl.headless = true;
-    if (cl.windowWidth && cl.headless) {
-        error = "--window-size needs a window, not --headless";
-        return std::nullopt;
-    }
     if (cl.headless && cl.window) {
         error = "--headless and --window exclude each other";
         return std::nullopt;

@@ -66,7 +66,8 @@ TEST(CommandLine, RejectsContradictionsWithAReason) {
         {{"--window-size", "390"}, "such as 390x844"},
         {{"--window-size", "0x844"}, "such as 390x844"},
         {{"--window-size", "390x844x2"}, "such as 390x844"},
-        {{"--headless", "--window-size", "390x844"}, "needs a window"},
+        {{"--probe-log"}, "needs a value"},
+        {{"--probe-log", ""}, "takes a file name"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -182,11 +183,11 @@ TEST(CommandLine, HelpListsEveryOptionInGroupsWithItsDefault) {
         at = found;
     }
     const char* options[] = {
-        "--window",      "--headless",       "--window-size", "--frames",        "--screenshot",
-        "--seed",        "--language",       "--no-ads",      "--development",   "--autoplay",
-        "--break-after", "--watch-rewarded", "--buy-skins",   "--linger",        "--look",
-        "--scene",       "--pins",           "--key-parts",   "--key-chain",     "--treasure",
-        "--data-dir",    "--config",         "--status-url",  "--remote-config",
+        "--window",    "--headless",    "--window-size",    "--frames",     "--screenshot",
+        "--probe-log", "--seed",        "--language",       "--no-ads",     "--development",
+        "--autoplay",  "--break-after", "--watch-rewarded", "--buy-skins",  "--linger",
+        "--look",      "--scene",       "--pins",           "--key-parts",  "--key-chain",
+        "--treasure",  "--data-dir",    "--config",         "--status-url", "--remote-config",
     };
     std::vector<std::string> lines;
     for (std::size_t start = 0; start < help.size();) {
@@ -210,6 +211,18 @@ TEST(CommandLine, HelpListsEveryOptionInGroupsWithItsDefault) {
         EXPECT_EQ(error.find("unknown argument"), std::string::npos) << option << ": " << error;
     }
     EXPECT_NE(help.find("  -h, --help "), std::string::npos);
+}
+
+TEST(CommandLine, TheHeadlessScreenTakesTheWindowSizeAndAnyHostLogsTheProbe) {
+    auto cl = Parse({"--autoplay", "8", "--window-size", "360x640", "--probe-log", "p.jsonl"});
+    ASSERT_TRUE(cl);
+    EXPECT_TRUE(cl->headless);
+    EXPECT_EQ(cl->windowWidth, 360);
+    EXPECT_EQ(cl->windowHeight, 640);
+    EXPECT_EQ(cl->probeLog, "p.jsonl");
+    cl = Parse({"--window", "--probe-log", "w.jsonl"});
+    ASSERT_TRUE(cl);
+    EXPECT_EQ(cl->probeLog, "w.jsonl");
 }
 
 TEST(CommandLine, KeepsTheExistingOptions) {
