@@ -209,11 +209,12 @@ int main(int argc, char** argv) {
     std::string error;
     const auto cl = CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!cl) {
-        std::fprintf(stderr, "tumblerden: %s\n%s\n", error.c_str(), CommandLine::Usage());
+        std::fprintf(stderr, "tumblerden: %s\n%s\n(tumblerden --help lists every option)\n",
+                     error.c_str(), CommandLine::Usage());
         return 2;
     }
     if (cl->help) {
-        std::printf("%s\n", CommandLine::Usage());
+        std::printf("%s\n", CommandLine::Help());
         return 0;
     }
     if (cl->seed) engine::Random::InitState(*cl->seed);
@@ -234,6 +235,10 @@ int main(int argc, char** argv) {
         // language from the page's address. A page cannot stop with a usage error: a settings
         // file that cannot be used is said on the console and left out.
         CommandLine launch = cl;
+        // The build option alone decides: ?development is part of the page's address too.
+        for (const std::string& problem : LaunchSettings::KeepPageAddresses(
+                 launch, engine::WebHost::PageOrigin(), TD_DEVELOPMENT_BUILD != 0))
+            std::fprintf(stderr, "tumblerden: %s\n", problem.c_str());
         if (const auto problem = LaunchSettings::SettingsFileProblem(launch, nullptr)) {
             std::fprintf(stderr, "tumblerden: %s\n", problem->c_str());
             launch.config.clear();

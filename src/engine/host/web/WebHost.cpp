@@ -268,10 +268,21 @@ HostDesc WebHost::Describe() {
     desc.syncFolders = false;
     desc.resources = "/resources";
     desc.http = std::make_shared<FetchHttpTransport>();
+    // A page opens only web addresses: a javascript: or data: address would run in the page's
+    // own origin.
     desc.openUrl = [](const std::string& url) {
+        if (!Application::IsOpenableUrl(url)) return;
         EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());
     };
     return desc;
+}
+
+std::string WebHost::PageOrigin() {
+    char origin[512] = {};
+    // clang-format off
+    EM_ASM({ stringToUTF8(String(window.location.origin), $0, $1); }, origin, sizeof origin);
+    // clang-format on
+    return origin;
 }
 
 int RunWebHost(WebHost::Setup setup) {
