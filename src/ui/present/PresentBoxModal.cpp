@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/AdManager.h"
+
+#include "base/LocalizeManager.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/Engine.h"
 #include "engine/storage/JsonText.h"
@@ -282,7 +284,8 @@ void PresentBoxModal::EndOfKeys() {
                 p.y = reward->GetNode().Position().y;
                 close->GetNode().SetPosition(p);
             }
-            if (auto* t = _mBtnNotNowText.Get()) t->SetText("<b>CLOSE</b>");
+            if (auto* t = _mBtnNotNowText.Get())
+                t->SetText("<b>" + PaxLib::Localized("present_close") + "</b>");
             close->Owner().SetActive(true);
         }
         SetRewardAnimation(false);
