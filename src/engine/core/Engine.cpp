@@ -105,6 +105,8 @@ void Engine::Tick(double realDeltaSeconds) {
         time_.inFixedStep = false;
         time_.deltaTime = frameDelta;
     }
+    time_.fixedStepFraction = static_cast<float>(
+        std::clamp(fixedAccumulator_ / static_cast<double>(time_.fixedDeltaTime), 0.0, 1.0));
 
     {
         const size_t n = components_.size();
