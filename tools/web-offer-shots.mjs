@@ -1,8 +1,10 @@
 // Lets the autoplay bot play the first stages in the machine's Chromium as a phone and takes a
 // screenshot of every offer screen while the bot looks at it (the skin offer, the skin screen,
 // the gauge, the present box). Usage:
-//   node tools/web-offer-shots.mjs <build/web/out> <folder> [width height dpr] [stages]
-// The bot plays the stages with ?buy-skins, so it accepts the skin offer.
+//   node tools/web-offer-shots.mjs <build/web/out> <folder> [width height dpr] [stages] [language]
+// The bot plays the stages with ?buy-skins, so it accepts the skin offer; with a language (a
+// page's ?language=, e.g. ja) the page runs in it, and the pictures of the title and of the first
+// stage's play are taken too.
 import fs from 'node:fs';
 import path from 'node:path';
 
@@ -14,12 +16,13 @@ const width = Number(process.argv[4] || 390);
 const height = Number(process.argv[5] || 844);
 const dpr = Number(process.argv[6] || 3);
 const stages = Number(process.argv[7] || 8);
+const language = process.argv[8] || '';
 // Seconds the bot looks at an offer screen before it taps.
 const look = 4;
 fs.mkdirSync(shots, { recursive: true });
 const server = await serve(root);
 const browser = await launchChromium();
-const tag = `${width}x${height}`;
+const tag = language ? `${width}x${height}-${language}` : `${width}x${height}`;
 const taken = [];
 try {
   const context = await browser.newContext({
@@ -51,8 +54,17 @@ try {
     }
     if (/^(offer|skins|present box|stage) /.test(text)) console.log(text);
   });
-  await page.goto(`${origin(server)}/?autoplay=${stages}&buy-skins&look=${look}`);
+  const lang = language ? `&language=${encodeURIComponent(language)}` : '';
+  await page.goto(`${origin(server)}/?autoplay=${stages}&buy-skins&look=${look}${lang}`);
   await page.waitForSelector('body[data-ready="1"]', { timeout: 60000 });
+  if (language) {
+    for (const [name, delay] of [['title', 700], ['play', 6000]]) {
+      const file = path.join(shots, `web-${name}-${tag}.png`);
+      setTimeout(() => {
+        pending = pending.then(() => page.screenshot({ path: file })).then(() => taken.push(file));
+      }, delay);
+    }
+  }
   const until = Date.now() + 420000;
   while (!done && Date.now() < until) await page.waitForTimeout(500);
   await page.waitForTimeout(1000);
