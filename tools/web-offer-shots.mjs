@@ -4,7 +4,8 @@
 //   node tools/web-offer-shots.mjs <build/web/out> <folder> [width height dpr] [stages] [language]
 // The bot plays the stages with ?buy-skins, so it accepts the skin offer; with a language (a
 // page's ?language=, e.g. ja) the page runs in it, and the pictures of the title and of the first
-// stage's play are taken too.
+// stage's play are taken too, and the bot lingers on each clear screen so that it is pictured
+// before the offer or gauge that follows it.
 import fs from 'node:fs';
 import path from 'node:path';
 
@@ -54,7 +55,8 @@ try {
     }
     if (/^(offer|skins|present box|stage) /.test(text)) console.log(text);
   });
-  const lang = language ? `&language=${encodeURIComponent(language)}` : '';
+  const lang = language ? `&language=${encodeURIComponent(language)}&linger=3` : '';
+  if (language) triggers.push([/^stage (\d+) /, 5500, (m) => `offer-${m[1]}`]);
   await page.goto(`${origin(server)}/?autoplay=${stages}&buy-skins&look=${look}${lang}`);
   await page.waitForSelector('body[data-ready="1"]', { timeout: 60000 });
   if (language) {
