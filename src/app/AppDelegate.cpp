@@ -54,7 +54,7 @@ void AppDelegate::Setup() {
     });
     remote.Setup();
 
-    UserDataHelper::SetIsFirstLaunch(false);
+    _mAlreadyShowPushDialog = UserDataHelper::AlreadyShowPushDialog();
 
     if (LocalizeManager* localize = LocalizeManager::Instance()) {
         localize->Setup(LocalizeManager::GetLaungageCode(false));
