@@ -66,6 +66,25 @@ try {
         pending = pending.then(() => page.screenshot({ path: file })).then(() => taken.push(file));
       }, delay);
     }
+    // Each modal the first time it opens in a stage (the clear screen among them), once its
+    // pop-in is over.
+    const pictured = new Set();
+    const poll = setInterval(async () => {
+      const probe = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._td_game_probe())))
+        .catch(() => null);
+      if (!probe || done) return;
+      for (const modal of probe.modals || []) {
+        const name = `${modal}-${probe.stage}`;
+        if (pictured.has(name)) continue;
+        pictured.add(name);
+        const file = path.join(shots, `web-modal-${name}-${tag}.png`);
+        setTimeout(() => {
+          pending = pending.then(() => page.screenshot({ path: file })).then(() => taken.push(file));
+        }, 900);
+      }
+    }, 200);
+    page.on('close', () => clearInterval(poll));
+    setTimeout(() => clearInterval(poll), 400000);
   }
   const until = Date.now() + 420000;
   while (!done && Date.now() < until) await page.waitForTimeout(500);
