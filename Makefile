@@ -79,7 +79,7 @@ test-reliability: build-release
 bench: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS) --target tumblerden_bench
-	build/release/tumblerden_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true \
+	build/release/tumblerden_bench --benchmark_repetitions=9 --benchmark_display_aggregates_only=true \
 		--benchmark_out=build/release/bench.json --benchmark_out_format=json
 	@tools/bench-table.py build/release/bench.json
 
