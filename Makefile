@@ -74,9 +74,12 @@ test-reliability: build-release
 	@tools/fuzz.sh 5
 	@tools/kill-test/kill-test.py build/release/tumblerden --kills 50
 
-# Medians of five runs of each benchmark, then our physics figures beside Bullet's.
-bench: build-release
-	build/release/tumblerden_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+# Medians of nine runs of each benchmark, then our physics figures beside Bullet's. Only the
+# benchmark program is built, not the game or the tests.
+bench: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target tumblerden_bench
+	build/release/tumblerden_bench --benchmark_repetitions=9 --benchmark_display_aggregates_only=true \
 		--benchmark_out=build/release/bench.json --benchmark_out_format=json
 	@tools/bench-table.py build/release/bench.json
 

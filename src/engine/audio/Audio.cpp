@@ -51,7 +51,7 @@ void AudioSystem::Unregister(AudioSource& source) {
 void AudioSystem::OnFrame() {
     for (AudioSource* s : sources_) s->Sync();
     // Voices that ended (or that no source holds any more) leave the sum.
-    std::erase_if(voices_, [this](const auto& v) { return !backend_->IsPlaying(v.first); });
+    voices_.EraseIf([this](const auto& v) { return !backend_->IsPlaying(v.first); });
     Rebalance();
     backend_->Update(engine_.Time().unscaledDeltaTime);
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/VoiceMap.h"
 #include "engine/core/Engine.h"
 
 namespace engine {
@@ -92,7 +93,7 @@ private:
     ListenerId hook_ = 0;
     bool paused_ = false;
     float volume_ = 1;
-    std::map<VoiceId, Voice> voices_;
+    VoiceMap<Voice> voices_;
     std::vector<RecentStart> recent_;
     std::map<const AudioClip*, PeakEntry> peaks_;
     float mixGain_ = 1;
