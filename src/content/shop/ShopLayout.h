@@ -44,8 +44,9 @@ constexpr float kOwnerYaw = 180;
 // laid out as the lock templates expect (SideView.h).
 constexpr Vec3 kSideViewOrigin{0, -40, 0};
 // The side viewport: a band across the lower part of the portrait screen, with room below it for
-// the break button, so that nothing of the HUD lies on the lock.
-constexpr engine::Rect kSideViewport{0.02f, 0.135f, 0.96f, 0.30f};
+// the break button, so that nothing of the HUD lies on the lock, and room beside it for the
+// frame of the inset.
+constexpr engine::Rect kSideViewport{0.045f, 0.135f, 0.91f, 0.30f};
 // The viewport on a screen of w x h pixels: kSideViewport on a 9:16 screen or a wider stage; on
 // a taller screen the same shape in pixels, so a smaller share of the height.
 constexpr engine::Rect SideViewportFor(int w, int h) {

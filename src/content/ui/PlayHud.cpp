@@ -16,7 +16,10 @@ using engine::Vec2;
 // The side view spans 13.5 % to 43.5 % of the screen's height (ShopLayout.h): the guide sits in
 // its lower part, the break button in the band below it.
 constexpr float kGuideAnchorY = 0.215f;
-constexpr float kGuideOffsetX = -270;
+constexpr float kGuideOffsetX = -300;
+// The guide is drawn at this scale: the lock, centred in the framed view, leaves the key's
+// drawn-back half of it to the guide.
+constexpr float kGuideScale = 0.7f;
 constexpr float kBreakAnchorY = 0.0675f;
 
 // Anchors a rect to the top or bottom edge of the screen.
@@ -62,6 +65,7 @@ GuideController& Guide(engine::SceneObject& parent, const char* name, bool horiz
     // line on the right.
     engine::SceneObject& o =
         AnchorAt(ui::Rect(parent, name, {}, {540, 300}), {0.5f, kGuideAnchorY}, {kGuideOffsetX, 0});
+    o.GetNode().SetLocalScale({kGuideScale, kGuideScale, 1});
     auto& guide = o.AddComponent<GuideController>();
     ui::Icon(o, "Arrow", {0, 60}, {360, 140}, art::IconSprite(art::Icon::ArrowLeftRight),
              pal::Cream);
