@@ -68,7 +68,7 @@ constexpr float kSideViewHalfHeight = 0.8f;
 // part left to the side view. Title: a wider look from the street, down onto the floor, that
 // takes in the sign, the pegboard, both shelves, the owner and the counter.
 constexpr Vec3 kPlayCameraPosition{0.15f, 2.9f, -5.0f};
-constexpr Vec3 kPlayCameraEuler{21, 0, 0};
+constexpr Vec3 kPlayCameraEuler{18.5f, 0, 0};
 constexpr Vec3 kTitleCameraPosition{0.2f, 4.3f, -7.6f};
 constexpr Vec3 kTitleCameraEuler{21, 0, 0};
 constexpr float kMainFieldOfView = 44;
