@@ -491,6 +491,58 @@ std::shared_ptr<const engine::Sprite> RoundedFrame() {
     return sprite;
 }
 
+std::shared_ptr<const engine::Sprite> InsetFrame() {
+    static const std::shared_ptr<const engine::Sprite> sprite = [] {
+        constexpr int kSize = 256;
+        constexpr float kBorder = 104;
+        constexpr float kShadow = 20;  // the shadow's reach beyond the frame
+        constexpr float kFrame = 26;   // the frame's width, out to in
+        constexpr float kOuterRadius = 44;
+        Painter p(kSize, kSize);
+        const float half = kSize / 2.0f;
+        const Vec2 c{half, half};
+        const auto box = [c, half](float inset, float radius) {
+            return [c, inset, radius, half](Vec2 q) {
+                const Vec2 d{std::fabs(q.x - c.x) - (half - inset) + radius,
+                             std::fabs(q.y - c.y) - (half - inset) + radius};
+                const Vec2 outside{std::max(d.x, 0.0f), std::max(d.y, 0.0f)};
+                return outside.Length() + std::min(std::max(d.x, d.y), 0.0f) - radius;
+            };
+        };
+        // The shadow: a soft ramp from the frame's edge outwards, a little lower than the frame.
+        // Never inside the opening, where the picture shows.
+        const auto outer = box(kShadow, kOuterRadius);
+        const float inner = kShadow + kFrame;
+        const auto opening = box(inner, kOuterRadius - kFrame);
+        p.Fill(
+            [outer, opening](Vec2 q) {
+                return std::max(outer(q - Vec2{0, 6}) / kShadow - 0.5f, -opening(q));
+            },
+            Color(0.16f, 0.08f, 0.02f, 0.45f));
+        // The frame: walnut, a lighter band along its top and darker one along its foot for a
+        // bevel, and the brass lip round the opening.
+        p.Fill([outer, opening](Vec2 q) { return std::max(outer(q), -opening(q)); },
+               Color::Rgb8(0x6B, 0x40, 0x22));
+        p.Fill(
+            [outer, opening, half](Vec2 q) {
+                return std::max({outer(q), -outer(q) - 5.0f, -opening(q), q.y - half});
+            },
+            Color::Rgb8(0x9A, 0x64, 0x38));
+        p.Fill(
+            [outer, opening, half](Vec2 q) {
+                return std::max({outer(q), -outer(q) - 5.0f, -opening(q), half - q.y});
+            },
+            Color::Rgb8(0x4A, 0x2A, 0x14));
+        p.Fill([opening](Vec2 q) { return std::fabs(opening(q) - 1.5f) - 2.5f; },
+               Color::Rgb8(0xE8, 0xB0, 0x3A));
+        // Inside, a shade that fades out over the first pixels of the picture.
+        p.Fill([opening](Vec2 q) { return std::max(opening(q), -opening(q) / 22.0f - 0.5f); },
+               Color(0.1f, 0.05f, 0.0f, 0.35f));
+        return MakeSprite(p.ToTexture("InsetFrame"), {kBorder, kBorder, kBorder, kBorder});
+    }();
+    return sprite;
+}
+
 std::shared_ptr<const engine::Sprite> Circle() {
     static const std::shared_ptr<const engine::Sprite> sprite = [] {
         Painter p(128, 128);

@@ -18,6 +18,12 @@ std::shared_ptr<const engine::Sprite> RoundedPanel();
 constexpr float kPanelRadius = 40;
 // The same outline as a ring of kPanelRadius corners, for frames and focus rings.
 std::shared_ptr<const engine::Sprite> RoundedFrame();
+// The frame of the side view's inset, for nine-sliced drawing round a viewport: a soft shadow
+// falling below it, a rounded walnut frame with a lit top edge, a brass lip and, inside, a shade
+// that deepens the picture towards the frame. Its centre is clear. The viewport's edge lies
+// kInsetFrameOutset sprite pixels in from the sprite's edge, under the lip.
+std::shared_ptr<const engine::Sprite> InsetFrame();
+constexpr float kInsetFrameOutset = 46;
 // A white disc.
 std::shared_ptr<const engine::Sprite> Circle();
 // A gold coin with a keyhole stamped in it.
