@@ -21,8 +21,15 @@ build-asan: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS) -- --quiet
 
-# The desktop window; without a display the program says how else to run it. Only the program
-# is built, not the tests or the benchmarks.
+# The desktop window. Only the program is built, not the tests or the benchmarks; with no display
+# to open it on, make says at once how else to play and builds nothing.
+ifneq ($(filter play,$(MAKECMDGOALS)),)
+ifeq ($(DISPLAY)$(WAYLAND_DISPLAY),)
+$(error no display to open a window on. Play in the browser: `make web serve-web`, then open \
+http://127.0.0.1:8080/ - or without a window: `make build-release`, then \
+`build/release/tumblerden --headless --autoplay 5`)
+endif
+endif
 play: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS) --target tumblerden
@@ -36,8 +43,10 @@ web: web-deps
 	@NODE_PATH=$(NODE_MODULES) cmake --build $(WEB_BUILD) -j $(JOBS) -- --quiet
 	@tools/web-sizes.sh $(WEB_BUILD)/out
 
+# The web build at http://127.0.0.1:$(PORT)/, compressed as a real host serves it.
+PORT ?= 8080
 serve-web:
-	@tools/serve-web.py $(WEB_BUILD)/out 8080
+	@tools/serve-web.py $(WEB_BUILD)/out $(PORT)
 
 # Unit tests and the desktop screenshots (under a virtual display) with the sanitizers, then the
 # web page and the game in Chromium. Prints a line per suite and failures in full; everything

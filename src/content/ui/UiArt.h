@@ -65,6 +65,12 @@ std::shared_ptr<const engine::Sprite> GiftBox();
 std::shared_ptr<const engine::Sprite> Sparkle();
 std::shared_ptr<const engine::Sprite> PresentKey(bool available);
 
+// The game's icon for home screens and browser tabs: the shop sign, a dark wooden plaque with
+// the big gold key, `size` pixels square (rows from the top). The plain icon is the plaque with
+// clear corners; the maskable one fills the whole square with wood and keeps the key inside the
+// central circle of 40% of the size in radius, which every launcher's mask shape leaves whole.
+engine::Texture AppIcon(int size, bool maskable);
+
 // The warm palette of the screens.
 namespace palette {
 constexpr engine::Color Cream = engine::Color::Rgb8(0xFF, 0xF4, 0xE0);
