@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -542,22 +543,49 @@ std::shared_ptr<const engine::Sprite> Coin() {
     return sprite;
 }
 
+namespace {
+
+// The emoji sheet as far as it is painted: four rows of faces and a fifth row whose first cell
+// is the coin.
+struct EmojiPainting {
+    std::unique_ptr<Painter> painter;
+    int next = 0;  // the next face to paint; kEmojiCount: the coin and the sheet
+    std::shared_ptr<const engine::SpriteSheet> sheet;
+};
+
+EmojiPainting& Emoji() {
+    static EmojiPainting state;
+    return state;
+}
+
+}  // namespace
+
+bool PaintEmojiSheetStep() {
+    EmojiPainting& e = Emoji();
+    if (e.sheet) return true;
+    if (!e.painter) e.painter = std::make_unique<Painter>(4 * kCell, 5 * kCell);
+    Painter& p = *e.painter;
+    if (e.next < kEmojiCount) {
+        const int i = e.next++;
+        PaintFace(p, {static_cast<float>(i % 4 * kCell), static_cast<float>(i / 4 * kCell)}, i);
+        return false;
+    }
+    PaintCoin(p, {64, 4 * kCell + 60}, 56);
+    std::shared_ptr<engine::SpriteSheet> grid =
+        engine::SpriteSheet::Grid(p.ToTexture("Emoji"), 4, 5, "Emoji");
+    grid->glyphs.resize(kEmojiCount + 1);  // the empty cells of the last row are no glyphs
+    grid->glyphs[kCoinGlyph].name = "coin";
+    grid->scale = 1.15f;
+    grid->baseline = -0.2f;
+    e.sheet = std::move(grid);
+    e.painter.reset();
+    return true;
+}
+
 std::shared_ptr<const engine::SpriteSheet> EmojiSheet() {
-    static const std::shared_ptr<const engine::SpriteSheet> sheet = [] {
-        // Four rows of faces and a fifth row whose first cell is the coin.
-        Painter p(4 * kCell, 5 * kCell);
-        for (int i = 0; i < kEmojiCount; ++i)
-            PaintFace(p, {static_cast<float>(i % 4 * kCell), static_cast<float>(i / 4 * kCell)}, i);
-        PaintCoin(p, {64, 4 * kCell + 60}, 56);
-        std::shared_ptr<engine::SpriteSheet> grid =
-            engine::SpriteSheet::Grid(p.ToTexture("Emoji"), 4, 5, "Emoji");
-        grid->glyphs.resize(kEmojiCount + 1);  // the empty cells of the last row are no glyphs
-        grid->glyphs[kCoinGlyph].name = "coin";
-        grid->scale = 1.15f;
-        grid->baseline = -0.2f;
-        return grid;
-    }();
-    return sheet;
+    while (!PaintEmojiSheetStep()) {
+    }
+    return Emoji().sheet;
 }
 
 std::shared_ptr<const engine::Sprite> IconSprite(Icon icon) {

@@ -33,6 +33,11 @@ std::shared_ptr<const engine::Sprite> Shade();
 //   12 yum         13 sweat smile 14 surprised   15 crying
 std::shared_ptr<const engine::SpriteSheet> EmojiSheet();
 constexpr int kEmojiCount = 16;
+// Paints a little more of the emoji sheet: one face a call, then the coin and the sheet itself;
+// EmojiSheet() paints whatever is left at once. True when nothing is left. The web page calls it
+// once a frame after its first, so that the sheet is ready before a customer first reacts and no
+// frame pays for all of it.
+bool PaintEmojiSheetStep();
 
 // The reaction faces sheet followed by the coin, for labels that mix both ("<sprite index=16>").
 constexpr int kCoinGlyph = 16;

@@ -1,5 +1,7 @@
 #include "engine/audio/Audio.h"
 
+#include <vector>
+
 #include <algorithm>
 
 #include "engine/audio/AudioSource.h"
@@ -19,9 +21,14 @@ AudioSystem::~AudioSystem() {
 
 void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
     if (!backend) return;
-    for (AudioSource* s : sources_) s->StopVoices();
+    std::vector<AudioSource*> looping;
+    for (AudioSource* s : sources_) {
+        if (s->loop && s->main_ != 0 && backend_->IsPlaying(s->main_)) looping.push_back(s);
+        s->StopVoices();
+    }
     backend_ = std::move(backend);
     backend_->SetPaused(paused_);
+    for (AudioSource* s : looping) s->Play();
 }
 
 void AudioSystem::SetPaused(bool paused) {
