@@ -56,6 +56,7 @@ test: build-asan web
 		-- ctest ctest --preset asan -V \
 		-- web-page env NODE_PATH=$(NODE_MODULES) node web/tests/page.test.mjs $(WEB_BUILD)/out build/screenshots \
 		-- web-game env NODE_PATH=$(NODE_MODULES) node web/tests/game.test.mjs $(WEB_BUILD)/out build/screenshots \
+		-- web-offline env NODE_PATH=$(NODE_MODULES) node web/tests/offline.test.mjs $(WEB_BUILD)/out build/screenshots \
 		-- reliability $(MAKE) --no-print-directory test-reliability
 
 test-web: web

@@ -1,5 +1,7 @@
 // The page's side of the web host: the module settings Emscripten's script reads, the loading
-// bar, and the page-level guards that keep a touch game from scrolling, zooming or selecting.
+// bar, the guards that keep the touch game's canvas from scrolling, zooming or selecting, and
+// the service worker that keeps the game for offline play. index.html loads this before the
+// game's script (both deferred, in order).
 'use strict';
 
 (function () {
@@ -41,21 +43,26 @@
     if (query.get('look')) args.push('--look', query.get('look'));
   }
 
-  // The settings file beside the page (settings.json, the SDK keys): the program reads it as
-  // --config. Without one the game runs on its defaults.
-  var settingsText = null;
-  function start() {
-    if (settingsText !== null) args.push('--config', '/settings.json');
-    var script = document.createElement('script');
-    script.src = 'tumblerden.js';
-    document.body.appendChild(script);
-  }
+  // The settings file beside the page (settings.json, the SDK keys; the build writes one with no
+  // keys): the program reads it as --config. It is fetched beside the game's script and wasm,
+  // and the program starts once it is in (or known to be absent: then the game runs on its
+  // defaults).
+  var settings = fetch('settings.json', { cache: 'no-store' })
+    .then(function (r) { return r.ok && r.status !== 204 ? r.text() : null; })
+    .catch(function () { return null; });
 
   window.Module = {
     canvas: canvas,
     arguments: args,
     preRun: [function () {
-      if (settingsText !== null) Module.FS.writeFile('/settings.json', settingsText);
+      Module.addRunDependency('settings');
+      settings.then(function (text) {
+        if (text !== null) {
+          Module.FS.writeFile('/settings.json', text);
+          args.push('--config', '/settings.json');
+        }
+        Module.removeRunDependency('settings');
+      });
     }],
     // Emscripten reports the data download as "Downloading data... (loaded/total)".
     setStatus: function (text) {
@@ -83,20 +90,26 @@
     printErr: function (text) { console.warn(text); },
   };
 
-  fetch('settings.json', { cache: 'no-store' })
-    .then(function (r) { return r.ok ? r.text() : null; })
-    .then(function (text) { settingsText = text; }, function () {})
-    .then(start);
-
   window.addEventListener('error', function (e) {
     show('Cannot start: ' + (e.message || 'script error'));
   });
 
-  // No page scrolling, pinch zoom, double-tap zoom or long-press menu anywhere on the page.
+  // No scrolling, pinch zoom, double-tap zoom or long-press menu on the game's canvas, which
+  // takes every touch itself. The loading screen and its messages may still be zoomed.
   var stop = function (e) { e.preventDefault(); };
   ['touchmove', 'gesturestart', 'gesturechange', 'dblclick', 'contextmenu'].forEach(function (t) {
-    document.addEventListener(t, stop, { passive: false });
+    canvas.addEventListener(t, stop, { passive: false });
   });
-  document.addEventListener('wheel', function (e) { if (e.ctrlKey) e.preventDefault(); },
-                            { passive: false });
+  canvas.addEventListener('wheel', function (e) { if (e.ctrlKey) e.preventDefault(); },
+                          { passive: false });
+
+  // Offline play: the service worker keeps this build's files (sw.js, written by the build).
+  // It is registered once the page has loaded, so that its downloads never delay the start.
+  if ('serviceWorker' in navigator) {
+    window.addEventListener('load', function () {
+      navigator.serviceWorker.register('sw.js').catch(function (e) {
+        console.warn('tumblerden: no offline play (' + e.message + ')');
+      });
+    });
+  }
 })();
