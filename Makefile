@@ -14,12 +14,12 @@ web-deps: deps
 
 build-release: deps
 	@cmake --preset release >/dev/null
-	@cmake --build --preset release -j $(JOBS)
+	@tools/build-progress.py release -- cmake --build --preset release -j $(JOBS)
 
-# The build says nothing but its errors and warnings (no line per step).
+# The builds say nothing but their errors and warnings and, every 20 seconds, how far they are.
 build-asan: deps
 	@cmake --preset asan >/dev/null
-	@cmake --build --preset asan -j $(JOBS) -- --quiet
+	@tools/build-progress.py asan -- cmake --build --preset asan -j $(JOBS)
 
 # The desktop window. Only the program is built, not the tests or the benchmarks; with no display
 # to open it on, make says at once how else to play and builds nothing.
@@ -32,7 +32,7 @@ endif
 endif
 play: deps
 	@cmake --preset release >/dev/null
-	@cmake --build --preset release -j $(JOBS) --target tumblerden
+	@tools/build-progress.py release -- cmake --build --preset release -j $(JOBS) --target tumblerden
 	build/release/tumblerden
 
 # The web build: page, script, wasm and data in build/web/out. Emscripten's JS optimizer finds
@@ -40,7 +40,7 @@ play: deps
 web: web-deps
 	@NODE_PATH=$(NODE_MODULES) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja \
 		-DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
-	@NODE_PATH=$(NODE_MODULES) cmake --build $(WEB_BUILD) -j $(JOBS) -- --quiet
+	@NODE_PATH=$(NODE_MODULES) tools/build-progress.py web -- cmake --build $(WEB_BUILD) -j $(JOBS)
 	@tools/web-sizes.sh $(WEB_BUILD)/out
 
 # The web build at http://127.0.0.1:$(PORT)/, compressed as a real host serves it.
