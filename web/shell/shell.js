@@ -77,6 +77,7 @@
     onEngineReady: function () {
       document.body.classList.add('ready');
       document.body.dataset.ready = '1';
+      setTimeout(function () { document.getElementById('loading').classList.add('gone'); }, 300);
     },
     // Each time the data folder has been written through to the browser's storage.
     onStorageSynced: function () {

@@ -121,7 +121,9 @@ try {
   await page.goto(url);
   await page.waitForSelector('body[data-ready="1"]', { timeout: 60000 });
   check('page loaded and the engine started', true);
-  check('loading bar hidden', !(await page.isVisible('#loading')));
+  // The loading screen fades out over the first frames and then goes.
+  check('loading bar hidden', await page.waitForSelector('#loading', { state: 'hidden', timeout: 2000 })
+    .then(() => true, () => false));
   check('no script errors', errors.length === 0, errors.join('; '));
   check('no console errors on a normal load', consoleErrors.length === 0, consoleErrors.join('; '));
 
