@@ -38,8 +38,8 @@ bool IsLanguageTag(const std::string& text) {
 }  // namespace
 
 const char* CommandLine::Usage() {
-    return "usage: tumblerden [--help] [--headless | --window [--window-size WxH]] [--frames N] "
-           "[--screenshot FILE.png] "
+    return "usage: tumblerden [--help] [--headless | --window] [--window-size WxH] [--frames N] "
+           "[--screenshot FILE.png] [--probe-log FILE] "
            "[--seed N] [--data-dir DIR] [--development] [--scene NAME] [--pins N] [--key-parts M] "
            "[--key-chain TREASURE] [--treasure TREASURE] "
            "[--config FILE] [--status-url BASE] [--remote-config URL] [--language CODE] "
@@ -167,6 +167,12 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             cl.lookSeconds = seconds;
+        } else if (a == "--probe-log") {
+            if (!value(cl.probeLog)) return std::nullopt;
+            if (cl.probeLog.empty()) {
+                error = "--probe-log takes a file name";
+                return std::nullopt;
+            }
         } else if (a == "--config") {
             if (!value(cl.config)) return std::nullopt;
             if (cl.config.empty()) {
@@ -215,10 +221,6 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         return std::nullopt;
     }
     if (cl.autoplay && cl.screenshot.empty()) cl.headless = true;
-    if (cl.windowWidth && cl.headless) {
-        error = "--window-size needs a window, not --headless";
-        return std::nullopt;
-    }
     if (cl.headless && cl.window) {
         error = "--headless and --window exclude each other";
         return std::nullopt;

@@ -17,9 +17,13 @@ struct CommandLine {
     // --screenshot FILE: run --frames N frames in a window (60 when not given) and write the
     // last one to FILE as PNG.
     std::string screenshot;
-    // --window-size WxH: the window's size in window units (540x960 when not given).
+    // --window-size WxH: the window's size in window units (540x960 when not given); headless,
+    // the screen's size in pixels (1080x1920 when not given).
     std::optional<int> windowWidth;
     std::optional<int> windowHeight;
+    // --probe-log FILE: append the game's probe (play/GameProbe.h) to FILE as a JSON line each
+    // time what is on screen changes.
+    std::string probeLog;
     // --help: print the usage and stop.
     bool help = false;
     std::optional<uint64_t> seed;

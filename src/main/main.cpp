@@ -87,6 +87,15 @@ bool StartGame(engine::Engine& e, const CommandLine& cl) {
 }
 
 #if !defined(TD_HOST_WEB)
+// --probe-log: false (with a message) when the file cannot be opened for appending.
+bool OpenProbeLog(engine::Engine& e, const CommandLine& cl, std::unique_ptr<GameProbeLog>& log) {
+    if (cl.probeLog.empty()) return true;
+    log = std::make_unique<GameProbeLog>(e, cl.probeLog);
+    if (log->Ok()) return true;
+    std::fprintf(stderr, "tumblerden: cannot append to the probe log %s\n", cl.probeLog.c_str());
+    return false;
+}
+
 // Where the player's data lives when no --data-dir is given: the XDG data folder.
 std::string DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0')
@@ -101,7 +110,11 @@ int RunHeadless(const CommandLine& cl) {
     // time-outs mean what they say against a real server.
     engine::HeadlessHost::Options hostOptions;
     hostOptions.waitForNetwork = true;
+    if (cl.windowWidth) hostOptions.screenWidth = *cl.windowWidth;
+    if (cl.windowHeight) hostOptions.screenHeight = *cl.windowHeight;
     engine::HeadlessHost host(hostOptions);
+    std::unique_ptr<GameProbeLog> probeLog;
+    if (!OpenProbeLog(host.GetEngine(), cl, probeLog)) return 1;
     if (!StartGame(host.GetEngine(), cl)) return 2;
     if (cl.autoplay) {
         const AutoplayOptions options = BotOptions(cl);
@@ -137,6 +150,8 @@ int RunWindow(const CommandLine& cl) {
         case engine::DesktopHost::OpenResult::Ok:
             break;
     }
+    std::unique_ptr<GameProbeLog> probeLog;
+    if (!OpenProbeLog(host.GetEngine(), cl, probeLog)) return 1;
     if (!StartGame(host.GetEngine(), cl)) return 2;
     std::unique_ptr<AutoplayBot> bot;
     if (cl.autoplay) {

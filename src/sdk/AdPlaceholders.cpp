@@ -10,7 +10,9 @@
 #include "engine/canvas/Label.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/core/Engine.h"
+#include "engine/device/Application.h"
 #include "engine/device/Screen.h"
+#include "sdk/AdView.h"
 #include "sdk/StartupDesc.h"
 
 namespace sdk {
@@ -95,22 +97,28 @@ engine::Label& Caption(engine::SceneObject& parent, const std::string& text, eng
     return label;
 }
 
-// The yellow "AD PLACEHOLDER" tag in a corner of every stand-in.
+// The yellow "AD PLACEHOLDER" tag in a corner of every stand-in, in development builds: a player
+// sees an ad's plain label, a developer also which stand-in drew it.
 void Tag(engine::SceneObject& parent, float scale = 1) {
+    if (!engine::Application::IsDevelopmentBuild()) return;
     engine::SceneObject& tag = Box(parent, "Tag", {0, 1}, {0, 0}, {112 * scale, 16 * scale}, kTag);
     tag.GetComponent<engine::Image>()->raycastTarget = false;
     Caption(tag, "AD PLACEHOLDER", {0, 0}, {110 * scale, 16 * scale}, 11 * scale, kInk);
 }
 
 // The medium rectangle, 300 x 250 points, at the bottom centre or the centre.
+// The medium rectangle, 300 x 250 points, at the bottom centre or the centre. Which SDK and view
+// drew it is said in development builds only.
 engine::SceneObject& MediumRectangle(const char* name, const std::string& source) {
     engine::SceneObject& canvas = OverlayCanvas(name, kRectangleOrder);
     engine::SceneObject& frame = Box(canvas, "Rectangle", {0.5f, 0}, {0, 0}, {300, 250}, kFrame);
+    frame.AddComponent<AdView>().kind = "rectangle";
     engine::SceneObject& inner = Box(frame, "Inner", {0.5f, 0.5f}, {0, 0}, {292, 242}, kCard);
     inner.GetComponent<engine::Image>()->raycastTarget = false;
-    Caption(inner, "Ad placeholder", {0, 40}, {280, 40}, 26, kInk);
-    Caption(inner, "medium rectangle 300 x 250", {0, 0}, {280, 30}, 17, kInk);
-    Caption(inner, source, {0, -36}, {280, 30}, 14, kInk.WithAlpha(0.7f));
+    Caption(inner, "Ad", {0, 30}, {280, 50}, 40, kInk);
+    Caption(inner, "300 x 250", {0, -14}, {280, 30}, 18, kInk.WithAlpha(0.8f));
+    if (engine::Application::IsDevelopmentBuild())
+        Caption(inner, source, {0, -50}, {280, 30}, 14, kInk.WithAlpha(0.7f));
     Tag(inner);
     return canvas;
 }
@@ -183,9 +191,10 @@ void PlaceholderAdMediationSdk::CreateBanner(const std::string&, BannerPosition)
     rt.SetAnchoredPosition({0, 0});
     strip.AddComponent<engine::Image>().color = bannerColor_;
     engine::SceneObject& ad = Box(strip, "Banner", {0.5f, 0}, {0, 0}, {320, 50}, kFrame);
+    ad.AddComponent<AdView>().kind = "banner";
     engine::SceneObject& inner = Box(ad, "Inner", {0.5f, 0.5f}, {0, 0}, {316, 46}, kCard);
     inner.GetComponent<engine::Image>()->raycastTarget = false;
-    Caption(inner, "Ad placeholder: banner 320 x 50", {0, -3}, {300, 30}, 15, kInk);
+    Caption(inner, "Ad  320 x 50", {0, 0}, {300, 30}, 17, kInk);
     Tag(inner, 0.7f);
     canvas.SetActive(false);
     banner_ = &canvas;
@@ -225,10 +234,12 @@ void PlaceholderAdMediationSdk::OpenVideo(bool rewarded, const std::string& unit
     engine::SceneObject& canvas = OverlayCanvas(
         rewarded ? "RewardedPlaceholder" : "InterstitialPlaceholder", kFullScreenOrder);
     engine::SceneObject& screen = FullScreen(canvas, "Screen", kFrame.WithAlpha(0.97f));
+    screen.AddComponent<AdView>().kind = rewarded ? "rewarded" : "interstitial";
     engine::SceneObject& card = Box(screen, "Card", {0.5f, 0.5f}, {0, 30}, {300, 220}, kCard);
     card.GetComponent<engine::Image>()->raycastTarget = false;
-    Caption(card, "Ad placeholder", {0, 62}, {290, 44}, 30, kInk);
-    Caption(card, rewarded ? "rewarded video" : "interstitial", {0, 20}, {290, 34}, 22, kInk);
+    Caption(card, "Ad", {0, 62}, {290, 44}, 34, kInk);
+    Caption(card, rewarded ? "rewarded video, full screen" : "full screen", {0, 20}, {290, 34}, 20,
+            kInk);
     Tag(card);
     auto& countdown = canvas.AddComponent<PlaceholderVideo>();
     countdown.sdk = this;

@@ -1,6 +1,6 @@
 #pragma once
 // Visible stand-ins of the three ad SDKs, for the desktop, web and headless hosts: what a person
-// sees where a real ad would be, each plainly labelled as an ad placeholder.
+// sees where a real ad would be, each plainly labelled as an ad with its size.
 //
 //   banner            a strip along the bottom centre (320 x 50 on a strip of the banner colour)
 //   medium rectangle  300 x 250 at the bottom centre or the centre: one view per place from the

@@ -66,7 +66,8 @@ TEST(CommandLine, RejectsContradictionsWithAReason) {
         {{"--window-size", "390"}, "such as 390x844"},
         {{"--window-size", "0x844"}, "such as 390x844"},
         {{"--window-size", "390x844x2"}, "such as 390x844"},
-        {{"--headless", "--window-size", "390x844"}, "needs a window"},
+        {{"--probe-log"}, "needs a value"},
+        {{"--probe-log", ""}, "takes a file name"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -96,6 +97,18 @@ TEST(CommandLine, WindowSizeAndHelp) {
         ASSERT_TRUE(cl) << help;
         EXPECT_TRUE(cl->help);
     }
+}
+
+TEST(CommandLine, TheHeadlessScreenTakesTheWindowSizeAndAnyHostLogsTheProbe) {
+    auto cl = Parse({"--autoplay", "8", "--window-size", "360x640", "--probe-log", "p.jsonl"});
+    ASSERT_TRUE(cl);
+    EXPECT_TRUE(cl->headless);
+    EXPECT_EQ(cl->windowWidth, 360);
+    EXPECT_EQ(cl->windowHeight, 640);
+    EXPECT_EQ(cl->probeLog, "p.jsonl");
+    cl = Parse({"--window", "--probe-log", "w.jsonl"});
+    ASSERT_TRUE(cl);
+    EXPECT_EQ(cl->probeLog, "w.jsonl");
 }
 
 TEST(CommandLine, KeepsTheExistingOptions) {

@@ -282,6 +282,12 @@ std::optional<UiHit> CanvasSystem::Raycast(Vec2 screen) const {
     return hitScratch_.front();
 }
 
+SceneObject* CanvasSystem::ClickTargetAt(Vec2 screen) const {
+    const std::optional<UiHit> hit = Raycast(screen);
+    if (!hit) return nullptr;
+    return FindHandler(hit->object.Get(), PointerEventType::PointerClick);
+}
+
 bool CanvasSystem::IsPointerOverUi(Vec2 screen) const {
     // The frame's pointer processing has usually hit-tested this very point already.
     const int64_t frame = engine_.Time().frameCount;

@@ -77,6 +77,10 @@ public:
     // the point the pointer processing hit-tested is that hit test's (the UI as the frame's
     // events found it), unless the graphic hit has since gone.
     bool IsPointerOverUi(Vec2 screen) const;
+    // The object a tap at a screen point would click: the nearest object from the topmost hit
+    // upwards that takes clicks, or nullptr (nothing hit, or the graphic hit belongs to nothing
+    // that clicks, as a panel or an ad over a button does).
+    SceneObject* ClickTargetAt(Vec2 screen) const;
 
     // --- Pointer ----------------------------------------------------------------------------
     // How far (screen pixels) a pressed pointer moves before a drag begins.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,31 @@ TEST_F(CanvasSystemTest, EventsBubbleToTheNearestHandlerAndClickNeedsDownAndUpOn
     host.RunFrame();
     EXPECT_EQ(log,
               (std::vector<std::string>{"right.enter", "right.down", "right.up", "right.exit"}));
+}
+
+// The click target of a point is the handler a tap there would click: the nearest clicker above
+// the topmost hit, and nothing where a graphic without one (a panel) lies over a clicker.
+TEST_F(CanvasSystemTest, TheClickTargetOfAPointIsWhatATapThereWouldClick) {
+    std::vector<std::string> log;
+    canvas = &MakeCanvas();
+    engine::SceneObject& button = MakeImage(canvas->Owner(), "button", {0, 0}, {200, 100}).Owner();
+    button.AddComponent<PointerLog>(log);
+    MakeImage(button, "buttonLabel", {-50, 0}, {60, 40});
+    MakeImage(canvas->Owner(), "panel", {80, 0}, {80, 200});  // over the button's right end
+
+    auto target = [&](Vec2 at) {
+        engine::SceneObject* o = System().ClickTargetAt(kCentre + at);
+        return o != nullptr ? o->Name() : std::string();
+    };
+    EXPECT_EQ(target({-50, 0}), "button");  // through its label
+    EXPECT_EQ(target({-90, 40}), "button");
+    EXPECT_EQ(target({90, 0}), "");  // under the panel
+    EXPECT_EQ(target({0, 80}), "");  // off the button
+    // What the target says is what a tap does.
+    Tap(kCentre + Vec2{90, 0});
+    EXPECT_TRUE(std::find(log.begin(), log.end(), "button.click") == log.end());
+    Tap(kCentre + Vec2{-90, 40});
+    EXPECT_TRUE(std::find(log.begin(), log.end(), "button.click") != log.end());
 }
 
 TEST_F(CanvasSystemTest, TheMouseActsAsOnePointerWhenNoFingerIsDown) {
