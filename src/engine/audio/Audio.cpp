@@ -1,10 +1,9 @@
 #include "engine/audio/Audio.h"
 
-#include <vector>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SilentAudioBackend.h"
@@ -23,17 +22,13 @@ AudioSystem::~AudioSystem() {
 
 void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
     if (!backend) return;
-<<<<<<< HEAD
     std::vector<AudioSource*> looping;
     for (AudioSource* s : sources_) {
         if (s->loop && s->main_ != 0 && backend_->IsPlaying(s->main_)) looping.push_back(s);
         s->StopVoices();
     }
-=======
-    for (AudioSource* s : sources_) s->StopVoices();
     voices_.clear();
     mixGain_ = 1;
->>>>>>> main
     backend_ = std::move(backend);
     backend_->SetPaused(paused_);
     for (AudioSource* s : looping) s->Play();
