@@ -1,10 +1,13 @@
-// The page's service worker: offline play. The build writes sw.js as this file after a line
-// that names every file of the build with its SHA-256 (FILES) and the build's version (BUILD,
-// the hash of that list), so every new build is a new service worker.
+// The page's service worker: offline play. The build writes sw.js as this file after lines that
+// name every file of the build with its SHA-256 - FILES, which every page loads, and LATER, the
+// packs only some devices fetch (a CJK font) - and the build's version (BUILD, the hash of both),
+// so every new build is a new service worker.
 //
-// Install: every file is fetched, checked against its hash and kept in this build's own cache;
-// a file that does not match (a server midway through an update) fails the install, which the
-// browser tries again at a later start. A page is served from one build's cache only, never a
+// Install: every file of FILES, and of LATER those a page on this device used before, is
+// fetched, checked against its hash and kept in this build's own cache; a file that does not
+// match (a server midway through an update) fails the install, which the browser tries again at
+// a later start. A pack of LATER is kept when a page first fetches it, or says it used it before
+// the worker was there. A page is served from one build's cache only, never a
 // mix: the new build waits until no page of the old one is open and takes over at the next
 // start (a reload of the last page counts). The settings file is the deployer's, not the
 // build's: it comes from the network when there is one, else its last copy. Nothing else is
@@ -22,17 +25,38 @@ async function sha256(buffer) {
   return Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('');
 }
 
+const has = (list, name) => Object.prototype.hasOwnProperty.call(list, name);
+
+// Fetches `name` of this build into `cache`; throws unless it is the file of this build.
+async function keep(cache, name, hash) {
+  const response = await fetch(urlOf(name), { cache: 'no-cache' });
+  if (!response.ok) throw new Error(`${name}: HTTP ${response.status}`);
+  if (await sha256(await response.clone().arrayBuffer()) !== hash)
+    throw new Error(`${name} is not the file of build ${BUILD}`);
+  await cache.put(urlOf(name), response.clone());
+  return response;
+}
+
+// The packs of LATER that an earlier build's cache holds: this device uses them.
+async function packsUsedBefore() {
+  const used = new Set();
+  for (const name of await caches.keys()) {
+    if (!name.startsWith('tumblerden-') || name === CACHE || name === SETTINGS_CACHE) continue;
+    for (const request of await (await caches.open(name)).keys()) {
+      const file = new URL(request.url).pathname.slice(scope.pathname.length);
+      if (has(LATER, file)) used.add(file);
+    }
+  }
+  return used;
+}
+
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
     await caches.delete(CACHE);  // a half-filled cache of an earlier try
     const cache = await caches.open(CACHE);
-    await Promise.all(Object.entries(FILES).map(async ([name, hash]) => {
-      const response = await fetch(urlOf(name), { cache: 'no-cache' });
-      if (!response.ok) throw new Error(`${name}: HTTP ${response.status}`);
-      if (await sha256(await response.clone().arrayBuffer()) !== hash)
-        throw new Error(`${name} is not the file of build ${BUILD}`);
-      await cache.put(urlOf(name), response);
-    }));
+    const names = Object.keys(FILES).map((name) => [name, FILES[name]]);
+    for (const name of await packsUsedBefore()) names.push([name, LATER[name]]);
+    await Promise.all(names.map(([name, hash]) => keep(cache, name, hash)));
   })());
 });
 
@@ -45,14 +69,38 @@ self.addEventListener('activate', (event) => {
   })());
 });
 
-// Sent by the build before this one when the last page of it reloads.
+// 'take-over': sent by the build before this one when the last page of it reloads.
+// {used: [name, ...]}: a page fetched these packs before this worker was there; they are kept
+// with the files that share their name ("fonts-jp.js" brings "fonts-jp.data").
 self.addEventListener('message', (event) => {
-  if (event.data === 'take-over') self.skipWaiting();
+  if (event.data === 'take-over') {
+    self.skipWaiting();
+  } else if (event.data && Array.isArray(event.data.used)) {
+    const stems = event.data.used.map((name) => String(name).replace(/\.[^.]*$/, '.'));
+    event.waitUntil((async () => {
+      const cache = await caches.open(CACHE);
+      for (const name of Object.keys(LATER))
+        if (stems.some((stem) => name.startsWith(stem)) && !(await cache.match(urlOf(name))))
+          await keep(cache, name, LATER[name]).catch(() => {});
+    })());
+  }
 });
 
 async function fromCache(name, request) {
   const hit = await (await caches.open(CACHE)).match(urlOf(name));
   return hit || fetch(request);
+}
+
+// A pack: from the cache, else from the network, kept when it is this build's.
+async function pack(name, request) {
+  const cache = await caches.open(CACHE);
+  const hit = await cache.match(urlOf(name));
+  if (hit) return hit;
+  try {
+    return await keep(cache, name, LATER[name]);
+  } catch (e) {
+    return fetch(request);  // not this build's (or no network): as without the worker
+  }
 }
 
 async function page(request) {
@@ -101,7 +149,9 @@ self.addEventListener('fetch', (event) => {
     event.respondWith(page(request));
   } else if (name === SETTINGS) {
     event.respondWith(settings(request));
-  } else if (Object.prototype.hasOwnProperty.call(FILES, name)) {
+  } else if (has(FILES, name)) {
     event.respondWith(fromCache(name, request));
+  } else if (has(LATER, name)) {
+    event.respondWith(pack(name, request));
   }
 });

@@ -169,6 +169,12 @@
       navigator.serviceWorker.register('sw.js').catch(function (e) {
         console.warn('tumblerden: no offline play (' + e.message + ')');
       });
+      // The font pack came before the worker did: it keeps it too.
+      if (fontPack) {
+        navigator.serviceWorker.ready.then(function (registration) {
+          if (registration.active) registration.active.postMessage({ used: [fontPack] });
+        });
+      }
     });
   }
 })();

@@ -3,7 +3,9 @@
 // offline and the server stopped), reloads, sees the title and plays stage 1 by touch; then
 // puts a new build on the server (index.html and shell.js changed, sw.js written anew by the
 // build's own tool), comes back online and checks that a reload still shows the old build whole
-// while the new one installs, and that the reload after that shows the new build whole.
+// while the new one installs, and that the reload after that shows the new build whole. Last, a
+// Japanese device: the font pack it fetched before the worker came is kept, and its title starts
+// offline with no glyph missing.
 // Usage: node web/tests/offline.test.mjs <build/web/out> <screenshot folder>
 
 import fs from 'node:fs';
@@ -48,8 +50,10 @@ const cachesOf = (page) => page.evaluate(async () => {
   for (const name of await caches.keys()) out[name] = (await (await caches.open(name)).keys()).length;
   return out;
 });
-const buildFiles = (folder) => fs.readdirSync(folder)
-  .filter((f) => f !== 'sw.js' && f !== 'settings.json').length;
+// The files every page loads: all but the worker, the deployer's settings and the font packs.
+const buildFiles = (folder) => fs.readdirSync(folder, { recursive: true })
+  .filter((f) => fs.statSync(path.join(folder, f)).isFile() &&
+                 !['sw.js', 'settings.json'].includes(f) && !f.startsWith('fonts-')).length;
 
 let server = await serve(work);
 const port = server.address().port;
@@ -127,6 +131,37 @@ try {
   check('only the new build is kept', left.length === 1 && !buildCaches.includes(left[0]),
         JSON.stringify(kept));
   check('no script errors', errors.length === 0, errors.join('; '));
+
+  // A Japanese device: its font pack, fetched before the worker was there, is kept too, and the
+  // game starts offline with it.
+  const ja = await browser.newContext({
+    viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
+    locale: 'ja-JP',
+  });
+  const jaPage = await ja.newPage();
+  jaPage.on('pageerror', (e) => errors.push(String(e)));
+  await jaPage.goto(base);
+  await jaPage.waitForSelector('body[data-ready="1"]', { timeout: 60000 });
+  const packs = await until(jaPage, 'the Japanese font pack to be kept', async () => {
+    const found = [];
+    for (const name of await caches.keys())
+      for (const r of await (await caches.open(name)).keys())
+        if (/fonts-/.test(r.url)) found.push(r.url.split('/').pop());
+    return found.length >= 2 ? found.sort() : null;
+  });
+  check('a font pack used before the worker came is kept',
+        packs.join() === 'fonts-jp.data,fonts-jp.js', packs.join(', '));
+  await ja.setOffline(true);
+  server.closeAllConnections();
+  await new Promise((resolve) => server.close(resolve));
+  await jaPage.reload();
+  await jaPage.waitForSelector('body[data-ready="1"]', { timeout: 60000 });
+  const jaGame = new Game(jaPage, null, true);
+  const jaTitle = await jaGame.until('the Japanese title offline', (p) => p.status === Status.Title, 30);
+  check('offline in Japanese: the title, with no glyph missing',
+        jaTitle.missing_glyphs === 0, `${jaTitle.missing_glyphs} missing`);
+  check('no script errors in Japanese', errors.length === 0, errors.join('; '));
+  await ja.close();
 } catch (e) {
   check('offline test ran to the end', false, String(e && e.stack || e));
   await page.screenshot({ path: path.join(shots, 'offline-failed.png') }).catch(() => {});
