@@ -43,8 +43,16 @@ web: web-deps
 	@NODE_PATH=$(NODE_MODULES) tools/build-progress.py web -- cmake --build $(WEB_BUILD) -j $(JOBS)
 	@tools/web-sizes.sh $(WEB_BUILD)/out
 
-# The web build at http://127.0.0.1:$(PORT)/, compressed as a real host serves it.
+# The web build at http://127.0.0.1:$(PORT)/, compressed as a real host serves it. A port that
+# is taken is said in one line, before anything starts.
 PORT ?= 8080
+ifneq ($(filter serve-web,$(MAKECMDGOALS)),)
+ifneq ($(shell python3 -c "import socket; s = socket.socket(); \
+	s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1); s.bind(('127.0.0.1', int('$(PORT)')))" \
+	2>/dev/null && echo free),free)
+$(error port $(PORT) is taken (or no port): pick another with `make serve-web PORT=8081`, or PORT=0 for a free one)
+endif
+endif
 serve-web:
 	@tools/serve-web.py $(WEB_BUILD)/out $(PORT)
 
