@@ -219,8 +219,9 @@ int main(int argc, char** argv) {
     }
     if (cl->seed) engine::Random::InitState(*cl->seed);
     if (cl->development || engine::Application::IsDevelopmentBuild()) engine::Log::SetEnabled(true);
-    // The reaction faces are what <sprite index=N> shows in any label.
-    engine::SpriteSheet::SetDefault(content::art::EmojiSheet());
+    // The reaction faces are what <sprite index=N> shows in any label, painted when a label
+    // first shows one (the title shows none).
+    engine::SpriteSheet::SetDefaultMaker([] { return content::art::EmojiSheet(); });
 
 #if defined(TD_HOST_WEB)
     return engine::RunWebHost([cl = *cl](engine::Engine& engine, engine::gl::GlRenderer& gpu) {
@@ -257,9 +258,14 @@ int main(int argc, char** argv) {
             const AutoplayOptions options = BotOptions(cl);
             bot = std::make_shared<AutoplayBot>(engine, options, std::cout);
         }
+        // The faces are painted a little after each frame from the first on, so the first frame
+        // waits for none of them and no frame for all of them.
+        auto facesPainted = std::make_shared<bool>(false);
         return engine::WebHost::RenderCallback(
-            [renderer, bot](engine::Engine& e, engine::gl::GlRenderer& r, int w, int h) {
+            [renderer, bot, facesPainted](engine::Engine& e, engine::gl::GlRenderer& r, int w,
+                                          int h) {
                 renderer->Render(e, r, w, h);
+                if (!*facesPainted) *facesPainted = content::art::PaintEmojiSheetStep();
                 if (bot && !bot->Finished()) bot->Decide();
             });
     });
