@@ -121,7 +121,8 @@ void main() {
 // picked by a chain of branches, each sampling with explicit gradients (implicit ones inside a
 // branch are undefined); the distance's derivative is taken after the branches have joined. The
 // text edge is antialiased over about one screen pixel, whatever the scale, by measuring how fast
-// the distance changes on screen.
+// the distance changes on screen, and pushed out a quarter of a pixel so that thin stems of
+// small text survive (Font::Coverage computes the same).
 const char* kQuadFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -149,8 +150,10 @@ vec4 Sample(int slot, vec2 uv, vec2 dx, vec2 dy) {
 void main() {
     vec4 sampled = Sample(int(vSlot + 0.5), vUv, dFdx(vUv), dFdy(vUv));
     float d = sampled.r;
-    float w = max(length(vec2(dFdx(d), dFdy(d))), 1e-4) * 0.75;
-    float coverage = smoothstep(kSdfEdge - w, kSdfEdge + w, d);
+    float g = max(length(vec2(dFdx(d), dFdy(d))), 1e-4);
+    float edge = kSdfEdge - kSdfDarkening * g;
+    float w = g * kSdfSmoothing;
+    float coverage = smoothstep(edge - w, edge + w, d);
     if (vMode < 0.5) {
         fragColor = vColor;
     } else if (vMode < 1.5) {
@@ -181,7 +184,9 @@ std::string QuadShaderSource(GlDialect dialect, ShaderStage stage) {
     if (stage == ShaderStage::Vertex) return DialectHeader(dialect, stage) + kQuadVertex;
     // The atlas stores the outline at Font::kSdfOnEdge of 255.
     const std::string edge =
-        "const float kSdfEdge = " + std::to_string(Font::kSdfOnEdge) + ".0 / 255.0;\n";
+        "const float kSdfEdge = " + std::to_string(Font::kSdfOnEdge) + ".0 / 255.0;\n" +
+        "const float kSdfSmoothing = " + std::to_string(Font::kSdfSmoothing) + ";\n" +
+        "const float kSdfDarkening = " + std::to_string(Font::kSdfDarkening) + ";\n";
     return DialectHeader(dialect, stage) + edge + kQuadFragment;
 }
 
