@@ -68,7 +68,8 @@ public:
     // Counts, over all nodes, the times a clean node was marked dirty: while it stands still no
     // node has moved since.
     static uint64_t DirtyMarks() { return dirtyMarks_; }
-    Mat4 WorldToLocal() const { return LocalToWorld().Inverse(); }
+    // The inverse of LocalToWorld, computed once per placement and kept until the node moves.
+    const Mat4& WorldToLocal() const;
     Vec3 TransformPoint(Vec3 p) const { return LocalToWorld().MultiplyPoint3x4(p); }
     Vec3 InverseTransformPoint(Vec3 p) const { return WorldToLocal().MultiplyPoint3x4(p); }
     Vec3 TransformDirection(Vec3 d) const { return Rotation() * d; }
@@ -94,6 +95,12 @@ private:
     Quat localRotation_;
     Vec3 localScale_ = Vec3::One();
     mutable Mat4 localToWorld_;
+    // The world rotation and the inverse placement, derived from the placement on demand: each
+    // is current while its flag is set, and both flags fall when LocalToWorld is recomputed.
+    mutable Mat4 worldToLocal_;
+    mutable Quat worldRotation_;
+    mutable bool inverseCurrent_ = false;
+    mutable bool rotationCurrent_ = false;
     mutable bool dirty_ = true;
     mutable uint32_t worldVersion_ = 0;
     static inline uint64_t dirtyMarks_ = 0;

@@ -300,6 +300,45 @@ protected:
     std::shared_ptr<engine::Texture> sheetTexture;
 };
 
+// The default sheet may be made at its first use: only a text that shows a sprite asks for
+// it, once, whichever of layout, preferred size or mesh asks first.
+TEST_F(LabelTest, ADefaultSheetMakerRunsOnceWhenATextFirstShowsASprite) {
+    int made = 0;
+    const auto sheet = engine::SpriteSheet::Grid(sheetTexture, 2, 2);
+    engine::SpriteSheet::SetDefaultMaker([&] {
+        ++made;
+        return sheet;
+    });
+    struct Restore {
+        ~Restore() { engine::SpriteSheet::SetDefault(nullptr); }
+    } restore;
+    label->spriteSheet = nullptr;
+    label->SetText("No sprite here");
+    label->Layout();
+    Mesh();
+    EXPECT_GT(label->PreferredWidth(), 0);
+    EXPECT_EQ(made, 0);
+
+    // A new label whose first question is its preferred width.
+    EXPECT_GT(Width("<sprite index=1>"), 30);
+    EXPECT_EQ(made, 1);
+    label->SetText("Thanks <sprite index=1>");
+    ASSERT_EQ(label->CharacterCount(), 8);
+    EXPECT_TRUE(label->Layout().characters[7].visible);
+    EXPECT_EQ(Mesh().Batches().back().texture, sheetTexture);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(engine::SpriteSheet::Default(), sheet);
+
+    // Installing a sheet drops a maker that has not run.
+    engine::SpriteSheet::SetDefaultMaker([&] {
+        ++made;
+        return sheet;
+    });
+    engine::SpriteSheet::SetDefault(nullptr);
+    EXPECT_EQ(engine::SpriteSheet::Default(), nullptr);
+    EXPECT_EQ(made, 1);
+}
+
 TEST_F(LabelTest, SpriteTagsBecomeCharactersDrawnFromTheSheet) {
     label->SetText("Price <sprite index=3> 120");
     const auto& chars = label->Layout().characters;
