@@ -30,7 +30,10 @@ public:
     ~AudioSystem() override;
 
     AudioBackend& Backend() { return *backend_; }
-    // Installed by a host at start-up, before any source plays; voices of the old backend end.
+    // Installed by a host, at start-up or later (the web page opens its sound device at the
+    // first touch). Voices of the old backend end; a source that was looping its main clip starts
+    // it again from the beginning on the new one, so the music goes on. One-shots and clips
+    // that play once are not carried over: heard late, they would be out of place.
     void SetBackend(std::unique_ptr<AudioBackend> backend);
 
     // The host reports the application going to or returning from the background.

@@ -17,6 +17,7 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/storage/Prefs.h"
 
 namespace engine {
 namespace {
@@ -66,6 +67,8 @@ inline bool Engine::Runs(const Component& c) {
 }
 
 void Engine::Tick(double realDeltaSeconds) {
+    // Whatever the frame stores is written once, at its end.
+    const Prefs::Batch storeWrites(Prefs::Global());
     input_.BeginFrame();
 
     // Clocks accumulate in double precision so that 60 frames of 1/60 s make exactly 1 s.
@@ -102,6 +105,8 @@ void Engine::Tick(double realDeltaSeconds) {
         time_.inFixedStep = false;
         time_.deltaTime = frameDelta;
     }
+    time_.fixedStepFraction = static_cast<float>(
+        std::clamp(fixedAccumulator_ / static_cast<double>(time_.fixedDeltaTime), 0.0, 1.0));
 
     {
         const size_t n = components_.size();

@@ -272,10 +272,22 @@ struct PhysicsWorld::Data {
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), data_(std::make_unique<Data>()) {
     hook_ = engine_.AddPhaseHook(FramePhase::FixedStep, [this](float dt) { Step(dt); });
+    restoreHook_ = engine_.AddPhaseHook(FramePhase::BeginFrame, [this](float) {
+        for (auto& h : data_->bodies)
+            if (Rigidbody* b = h.Get()) b->RestoreAfterDrawing();
+    });
+    drawHook_ = engine_.AddPhaseHook(FramePhase::LateUpdate, [this](float) {
+        const FrameTime& time = engine_.Time();
+        for (auto& h : data_->bodies)
+            if (Rigidbody* b = h.Get(); b != nullptr && b->IsActiveAndEnabled())
+                b->DrawBetweenSteps(time.fixedStepFraction, time.fixedDeltaTime);
+    });
 }
 
 PhysicsWorld::~PhysicsWorld() {
     engine_.RemovePhaseHook(FramePhase::FixedStep, hook_);
+    engine_.RemovePhaseHook(FramePhase::BeginFrame, restoreHook_);
+    engine_.RemovePhaseHook(FramePhase::LateUpdate, drawHook_);
     // Normally every member has left already (objects go before services); make sure none
     // keeps a pointer to this world.
     for (auto& h : data_->colliders)
@@ -417,7 +429,10 @@ void PhysicsWorld::Step(float dt) {
     d.Compact();
 
     for (auto& h : d.bodies)
-        if (Rigidbody* b = h.Get(); b != nullptr && b->IsActiveAndEnabled()) b->Sync();
+        if (Rigidbody* b = h.Get(); b != nullptr && b->IsActiveAndEnabled()) {
+            b->Sync();
+            b->RememberPlacementBeforeStep();
+        }
     WakeJointedBodies();
 
     for (auto& h : d.bodies) {

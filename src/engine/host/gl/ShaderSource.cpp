@@ -79,7 +79,8 @@ void main() {
 // Modes: 0 plain colour, 1 image texture, 2 distance-field text. Both samples and the derivative
 // are taken before branching: derivatives inside a branch that neighbouring pixels may skip are
 // undefined. The text edge is antialiased over about one screen pixel, whatever the scale, by
-// measuring how fast the distance changes on screen.
+// measuring how fast the distance changes on screen, and pushed out a quarter of a pixel so that
+// thin stems of small text survive (Font::Coverage computes the same).
 const char* kQuadFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -90,8 +91,10 @@ out vec4 fragColor;
 void main() {
     vec4 image = texture(uTexture, vUv);
     float d = texture(uAtlas, vUv).r;
-    float w = max(length(vec2(dFdx(d), dFdy(d))), 1e-4) * 0.75;
-    float coverage = smoothstep(kSdfEdge - w, kSdfEdge + w, d);
+    float g = max(length(vec2(dFdx(d), dFdy(d))), 1e-4);
+    float edge = kSdfEdge - kSdfDarkening * g;
+    float w = g * kSdfSmoothing;
+    float coverage = smoothstep(edge - w, edge + w, d);
     if (vMode < 0.5) {
         fragColor = vColor;
     } else if (vMode < 1.5) {
@@ -120,7 +123,9 @@ std::string QuadShaderSource(GlDialect dialect, ShaderStage stage) {
     if (stage == ShaderStage::Vertex) return DialectHeader(dialect, stage) + kQuadVertex;
     // The atlas stores the outline at Font::kSdfOnEdge of 255.
     const std::string edge =
-        "const float kSdfEdge = " + std::to_string(Font::kSdfOnEdge) + ".0 / 255.0;\n";
+        "const float kSdfEdge = " + std::to_string(Font::kSdfOnEdge) + ".0 / 255.0;\n" +
+        "const float kSdfSmoothing = " + std::to_string(Font::kSdfSmoothing) + ";\n" +
+        "const float kSdfDarkening = " + std::to_string(Font::kSdfDarkening) + ";\n";
     return DialectHeader(dialect, stage) + edge + kQuadFragment;
 }
 
