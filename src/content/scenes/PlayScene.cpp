@@ -78,8 +78,6 @@ void RegisterPlayScene(engine::Engine& e) {
         FillKeyCreator(creators.AddComponent<KeyCreator>());
         FillLockCreator(creators.AddComponent<LockCreator>());
         AddModalTemplateManager(engine, &creators);
-        // The skin pictures are photographed once, at the first stage's first frame.
-        creators.AddComponent<SkinIconStudioRunner>();
 
         // The HUD and the modals lie in the screen's safe area, clear of a notch or a home
         // indicator; the 3D view behind them fills the whole screen.
