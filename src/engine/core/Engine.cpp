@@ -206,8 +206,7 @@ SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
     ref.isTemplate_ = asTemplate;
     (asTemplate ? templates_ : objects_).push_back(std::move(object));
     if (parent != nullptr) {
-        ref.node_.parent_ = &parent->node_;
-        parent->node_.children_.push_back(&ref.node_);
+        parent->node_.AddChild(ref.node_);
     }
     ref.RefreshActivation();
     return ref;
@@ -330,8 +329,7 @@ SceneObject& Engine::CloneTree(const SceneObject& source, SceneObject* parent,
     copy.node_.localRotation_ = source.node_.localRotation_;
     copy.node_.localScale_ = source.node_.localScale_;
     if (parent != nullptr) {
-        copy.node_.parent_ = &parent->node_;
-        parent->node_.children_.push_back(&copy.node_);
+        parent->node_.AddChild(copy.node_);
     }
     remap.emplace_back(&source, &copy);
     pairs.emplace_back(&source, &copy);
@@ -378,8 +376,7 @@ SceneObject& Engine::Instantiate(const SceneObject& source, const InstantiateOpt
     for (Component* c : copies) c->VisitHandles(remapper);
 
     if (options.parent != nullptr) {
-        root.node_.parent_ = &options.parent->node_;
-        options.parent->node_.children_.push_back(&root.node_);
+        options.parent->node_.AddChild(root.node_);
     }
     root.node_.MarkDirty();
     for (auto& [src, dst] : pairs) dst->lifecycleSuspended_ = false;

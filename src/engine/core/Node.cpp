@@ -39,6 +39,7 @@ const Mat4& Node::WorldToLocal() const {
 void Node::SetLocalPosition(Vec3 p) {
     localPosition_ = p;
     MarkDirty();
+    Tell(Change::Moved);
 }
 void Node::SetLocalRotation(Quat q) {
     localRotation_ = q.Normalized();
@@ -107,7 +108,10 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     owner_->BeforeReparent();
     DetachFromParent();
     parent_ = parent;
-    if (parent_ != nullptr) parent_->children_.push_back(this);
+    if (parent_ != nullptr) {
+        parent_->children_.push_back(this);
+        parent_->Tell(Change::ChildAdded);
+    }
 
     if (worldPositionStays) {
         const Vec3 parentScale = parent_ != nullptr ? parent_->LossyScale() : Vec3::One();
@@ -119,6 +123,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
                        parentScale.z != 0 ? worldScale.z / parentScale.z : 0};
     }
     MarkDirty();
+    Tell(Change::Reparented);
     owner_->AfterReparent();
 }
 
