@@ -18,9 +18,6 @@
 namespace sdk {
 namespace {
 
-// The phone screen the sizes are written for, in points.
-constexpr float kPointsWide = 360;
-constexpr float kPointsHigh = 640;
 // Above the game's canvases: banners, then rectangles, then full-screen ads.
 constexpr int kBannerOrder = 30000;
 constexpr int kRectangleOrder = 30001;
@@ -34,11 +31,7 @@ const engine::Color kTag{1.0f, 0.78f, 0.18f, 1};
 // Keeps a placeholder canvas at one unit per point of the screen as it is now.
 class PointScale : public engine::Component {
 public:
-    static float PixelsPerPoint() {
-        const float w = static_cast<float>(std::max(1, engine::Screen::Width()));
-        const float h = static_cast<float>(std::max(1, engine::Screen::Height()));
-        return std::min(w / kPointsWide, h / kPointsHigh);
-    }
+    static float PixelsPerPoint() { return PhonePointPixels(); }
 
 protected:
     void OnCreate() override { Apply(); }
@@ -187,10 +180,10 @@ void PlaceholderAdMediationSdk::CreateBanner(const std::string&, BannerPosition)
     auto& rt = strip.AddComponent<engine::RectTransform>();
     rt.SetAnchors({0, 0}, {1, 0});
     rt.SetPivot({0.5f, 0});
-    rt.SetSizeDelta({0, 50});
+    rt.SetSizeDelta({0, kBannerPoints});
     rt.SetAnchoredPosition({0, 0});
     strip.AddComponent<engine::Image>().color = bannerColor_;
-    engine::SceneObject& ad = Box(strip, "Banner", {0.5f, 0}, {0, 0}, {320, 50}, kFrame);
+    engine::SceneObject& ad = Box(strip, "Banner", {0.5f, 0}, {0, 0}, {320, kBannerPoints}, kFrame);
     ad.AddComponent<AdView>().kind = "banner";
     engine::SceneObject& inner = Box(ad, "Inner", {0.5f, 0.5f}, {0, 0}, {316, 46}, kCard);
     inner.GetComponent<engine::Image>()->raycastTarget = false;
