@@ -63,6 +63,13 @@ bool TapReaches(const engine::CanvasSystem& ui, const engine::Button& button, co
     return false;
 }
 
+// Whether the modal a button belongs to (if any) acts on its taps: not before it shows, not while
+// it goes.
+bool ModalTakesTaps(engine::Button& button) {
+    const auto* modal = button.Owner().GetComponentInParent<PaxLib::AbstractModalController>();
+    return modal == nullptr || modal->UserInteractionEnabled();
+}
+
 // --- The fields, one function each -------------------------------------------------------------
 
 void ScreenField(engine::Engine&, nlohmann::json& j) {
@@ -99,7 +106,7 @@ void ButtonsField(engine::Engine& engine, nlohmann::json& j) {
         const engine::Canvas* canvas = b->Owner().GetComponentInParent<engine::Canvas>();
         if (canvas == nullptr || !canvas->Enabled()) continue;
         const std::optional<ScreenBox> box = ScreenBoxOf(b->Owner());
-        if (!box || !TapReaches(ui, *b, *box)) continue;
+        if (!box || !TapReaches(ui, *b, *box) || !ModalTakesTaps(*b)) continue;
         nlohmann::json r = RectJson(*box);
         r["name"] = b->Owner().Name();
         out.push_back(std::move(r));

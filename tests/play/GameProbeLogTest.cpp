@@ -18,6 +18,7 @@
 #include "engine/host/headless/HeadlessHost.h"
 #include "play/GameProbe.h"
 #include "sdk/AdView.h"
+#include "ui/AbstractModalController.h"
 
 namespace {
 
@@ -107,6 +108,22 @@ TEST_F(GameProbeLogTest, ALineEachTimeAButtonOrAnAdAppearsGoesOrComesToRest) {
     const std::vector<nlohmann::json> lines = Lines();
     ASSERT_EQ(lines.size(), before + 1);
     EXPECT_EQ(lines.back()["buttons"][0]["y"], 260);
+}
+
+// A modal's buttons are listed only while it acts on taps, and the modal by its object's name.
+TEST_F(GameProbeLogTest, AModalsButtonsAreListedWhileItTakesTaps) {
+    engine::SceneObject& canvas = e.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    engine::SceneObject& root = Rect(canvas, "Offer", {0, 0}, {400, 800});
+    auto& modal = root.AddComponent<PaxLib::AbstractModalController>();
+    Rect(root, "BtnTake", {0, 0}, {200, 80}).AddComponent<engine::Button>();
+    host.RunFrame();
+    nlohmann::json probe = GameProbe(e);
+    EXPECT_EQ(probe["modals"], nlohmann::json::array({"Offer"}));
+    EXPECT_TRUE(probe["buttons"].empty()) << probe.dump();
+    modal.CanUserInteractionEnabled();
+    probe = GameProbe(e);
+    EXPECT_EQ(Names(probe), std::vector<std::string>{"BtnTake"});
 }
 
 }  // namespace
