@@ -78,6 +78,7 @@ void ScreenField(engine::Engine&, nlohmann::json& j) {
 
 void SceneField(engine::Engine& engine, nlohmann::json& j) {
     j["scene"] = engine.CurrentSceneName();
+    j["frame"] = engine.Time().frameCount;
 }
 
 void PlayField(engine::Engine& engine, nlohmann::json& j) {
