@@ -2,6 +2,8 @@
 
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "content/ui/UiAnimations.h"
 #include "content/ui/UiArt.h"
@@ -85,17 +87,41 @@ void BuildGauge(engine::SceneObject& root) {
     Dim(root);
     engine::SceneObject& panel = Card(root, {0, 60}, {920, 1240});
 
+    // The title's letters pop in one by one, each its own label, set side by side by the font's
+    // advances as the whole word would be.
     const std::string title = "PRESENT BOX";
     engine::SceneObject& letters = ui::Rect(panel, "Title", {0, 500}, {880, 140});
-    float x = -static_cast<float>(title.size() - 1) * 34;
     float delay = kModalShowSeconds;
+    std::vector<std::pair<engine::Label*, float>> placed;  // each letter and its advance
+    float width = 0;
     for (char c : title) {
-        if (c != ' ') {
-            engine::Label& l = Letter(letters, std::string(1, c), {x, 0}, delay);
-            modal._mBoundAnimationObjects.emplace_back(&l.Owner());
-            delay += PresentBoxGaugeModal::kLetterDelay;
+        if (c == ' ') {
+            placed.emplace_back(nullptr, 0);
+            continue;
         }
-        x += 68;
+        engine::Label& l = Letter(letters, std::string(1, c), {0, 0}, delay);
+        modal._mBoundAnimationObjects.emplace_back(&l.Owner());
+        delay += PresentBoxGaugeModal::kLetterDelay;
+        const auto& laid = l.Layout().characters;
+        const float advance = laid.empty() ? 0 : laid.front().advance;
+        placed.emplace_back(&l, advance);
+        width += advance;
+    }
+    // A space is as wide as the font sets it between the letters.
+    if (engine::Label* first = placed.empty() ? nullptr : placed.front().first) {
+        const std::string text = first->Text();
+        first->SetText("<b> </b>");
+        const auto& laid = first->Layout().characters;
+        const float space = laid.empty() ? 0 : laid.front().advance;
+        first->SetText(text);
+        for (auto& [label, advance] : placed)
+            if (label == nullptr) advance = space, width += space;
+    }
+    float x = -width / 2;
+    for (const auto& [label, advance] : placed) {
+        if (label != nullptr)
+            label->GetComponent<engine::RectTransform>()->SetAnchoredPosition({x + advance / 2, 0});
+        x += advance;
     }
     modal._mTextTitle = letters.GetComponentInChildren<engine::Label>();
 

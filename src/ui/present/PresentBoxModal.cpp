@@ -56,7 +56,7 @@ void PresentBoxModal::PreparePresents() {
             };
             tweens.NewSequence()
                 .AppendInterval(kBlinkWait)
-                .Append(fade(0))
+                .Append(fade(start.a * kBlinkLow))
                 .Append(fade(start.a))
                 .SetLoops(-1);
         }
