@@ -16,7 +16,7 @@ packages=(
   libglfw3-dev libgl-dev libgles-dev libegl-dev libopenal-dev
   xvfb xauth
   emscripten python3-fonttools
-  chromium fonts-dejavu-core
+  chromium fonts-dejavu-core fonts-noto-cjk
 )
 
 missing=()

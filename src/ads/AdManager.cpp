@@ -55,8 +55,8 @@ void AdManager::Subscribe(engine::Event<Args...>& event, F handler) {
     unsubscribe_.push_back([sdk = mediation_, &event, id] { event.Remove(id); });
 }
 
-double AdManager::Now() const {
-    return GetEngine().Time().realtimeSinceStartup;
+engine::DateTime AdManager::Now() const {
+    return GetEngine().Now();
 }
 
 std::string AdManager::UnitId(sdk::AdKind kind) const {
@@ -64,7 +64,13 @@ std::string AdManager::UnitId(sdk::AdKind kind) const {
     std::string id = kind == sdk::AdKind::Banner         ? config.MediationBannerAdUnitId()
                      : kind == sdk::AdKind::Interstitial ? config.MediationInterstitialAdUnitId()
                                                          : config.MediationRewardedAdUnitId();
-    if (id.empty() && mediation_) id = mediation_->FallbackUnitId(kind);
+    // A unit id the settings file gives empty switches its kind off; only one it leaves out
+    // takes the SDK's own id.
+    const char* field = kind == sdk::AdKind::Banner         ? "MediationBannerAdUnitId"
+                        : kind == sdk::AdKind::Interstitial ? "MediationInterstitialAdUnitId"
+                                                            : "MediationRewardedAdUnitId";
+    if (id.empty() && mediation_ && !config.GivesSecret(AppConfigReader::PlatformField(field)))
+        id = mediation_->FallbackUnitId(kind);
     return id;
 }
 std::string AdManager::BannerUnitId() const {
@@ -193,8 +199,10 @@ void AdManager::HideBanner() {
 // --- Rectangle set-up ---------------------------------------------------------------------------
 
 bool AdManager::NeedRectangle() {
-    const int w = engine::Screen::Width();
-    const int h = engine::Screen::Height();
+    // The device's own screen: the drawing size is lowered at start-up and fitted to a portrait
+    // stage, so a 640 x 960 device draws at 432 x 768.
+    const int w = engine::Screen::DeviceWidth();
+    const int h = engine::Screen::DeviceHeight();
     return !((w == 640 && h == 960) || (w == 960 && h == 640));
 }
 
@@ -210,8 +218,10 @@ void AdManager::SetupAdNetworkRectangle() {
     if (RookOptOut::NeedOptOut()) return;
     // Views are made once per process; a second call would only leak the first set.
     if (!_mAdNetworkRectangleViews.empty()) return;
-    std::string unitId = AppConfigReader::Instance().Config().AdNetworkRectangleUnitId_Android;
-    if (unitId.empty()) unitId = adNetwork_->FallbackUnitId();
+    AppConfigReader& config = AppConfigReader::Instance();
+    std::string unitId = config.Config().AdNetworkRectangleUnitId_Android;
+    if (unitId.empty() && !config.GivesSecret("AdNetworkRectangleUnitId_Android"))
+        unitId = adNetwork_->FallbackUnitId();
     if (unitId.empty()) return;
     for (int32_t location = 0; location < static_cast<int32_t>(kRectangleLocation::END);
          ++location) {

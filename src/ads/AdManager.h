@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/DateTime.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "sdk/AdMediationSdk.h"
@@ -73,7 +74,8 @@ public:
     static float BannerBandPixels();
 
     // --- Rectangles -------------------------------------------------------------------------
-    // False on a screen of exactly 640 x 960 pixels (either orientation), where no rectangle
+    // False on a device whose own screen is exactly 640 x 960 pixels (either orientation; not
+    // the lowered drawing size), where no rectangle
     // fits beside the game; every rectangle operation is skipped there.
     static bool NeedRectangle();
     // Prepares the rectangle sources that the status data's weights can pick: the second ad
@@ -133,7 +135,7 @@ private:
     // Calls the handlers of a one-shot field, then empties it (handlers added during the call
     // go with it), so that no handler can hear a second answer.
     static void Answer(DelegateWithVoid& field, bool flag);
-    double Now() const;
+    engine::DateTime Now() const;
     // 2 to the power of `attempt` seconds, capped where a float stops counting.
     static float RetryDelay(int32_t attempt);
     // The configured unit id of a kind, else the SDK's fallback; empty switches the kind off.
@@ -157,7 +159,9 @@ private:
     int32_t _mRetryRewardedAttempt = 0;
     std::vector<std::shared_ptr<sdk::RectangleAdView>> _mAdNetworkRectangleViews;
     bool _mIsEvenOnceShowInterstitial = false;
-    double _mLastShowInterstitialDateTime = 0;  // seconds of real time since start-up
+    // The date and time of the manager's start or of the last interstitial shown or closed: the
+    // pacing runs on the clock, so time with the application in the background counts.
+    engine::DateTime _mLastShowInterstitialDateTime;
     int32_t _mStartInterstitialSecond = 0;
     int32_t _mIntervalInterstitialSecond = 0;
     int32_t _mCurrentRectangleLocation = 0;

@@ -63,7 +63,8 @@ void AdManager::HideRectangle() {
 // --- Interstitial -------------------------------------------------------------------------------
 
 bool AdManager::CanShowInterstitial() {
-    const double since = Now() - _mLastShowInterstitialDateTime;
+    const double since =
+        std::chrono::duration<double>(Now() - _mLastShowInterstitialDateTime).count();
     const int32_t wait =
         _mIsEvenOnceShowInterstitial ? _mIntervalInterstitialSecond : _mStartInterstitialSecond;
     if (since + 1e-6 < wait) return false;

@@ -7,6 +7,7 @@
 
 #include "analytics/AnalyticsManager.h"
 #include "base/AppConfigReader.h"
+#include "base/LanguageFonts.h"
 #include "base/LocalizeManager.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
@@ -53,10 +54,12 @@ void AppDelegate::Setup() {
     });
     remote.Setup();
 
-    UserDataHelper::SetIsFirstLaunch(false);
+    _mAlreadyShowPushDialog = UserDataHelper::AlreadyShowPushDialog();
 
-    if (LocalizeManager* localize = LocalizeManager::Instance())
+    if (LocalizeManager* localize = LocalizeManager::Instance()) {
         localize->Setup(LocalizeManager::GetLaungageCode(false));
+        InstallLanguageFonts(localize->Lang());
+    }
 
     // The last-launch date is kept for a date-change check that nothing acts on yet; the stored
     // value is then reset to the zero date.

@@ -4,8 +4,11 @@
 //   log on in development builds only; 60 frames per second; the drawing resolution at 0.8 of
 //   the screen (a render scale where the host has a window); analytics; the first-launch flag
 //   handed to the playing data; the remote settings fetched, with a handler that labels the
-//   player's A/B test in analytics; the first-launch flag stored as false; the language code;
-//   the last-launch date read and reset; the share images copied into the data folder.
+//   player's A/B test in analytics; the push-dialog flag read; the language code; the
+//   last-launch date read and reset; the share images copied into the data folder.
+//
+// The stored first-launch flag stays set here: the splash clears it once it has sent the
+// first launch's "dl_version" event, so a start cut short before that reports it next time.
 //
 // Once per engine run (which is once per process in the game); later calls do nothing.
 
@@ -25,6 +28,8 @@ public:
 
     void Setup();
     bool AlreadySetup() const { return _mAlreadySetup; }
+    // The stored push-dialog flag as read at the set-up.
+    bool AlreadyShowPushDialog() const { return _mAlreadyShowPushDialog; }
 
     // Copies one share image: the resource at `sharePath` without its extension, encoded as PNG
     // for .png, JPEG for .jpg and .jpeg, EXR for anything else, written (atomically) to
@@ -37,6 +42,7 @@ private:
 
     std::string _mCurrentSceneName;
     bool _mAlreadySetup = false;
+    bool _mAlreadyShowPushDialog = false;
 };
 
 }  // namespace PaxLib

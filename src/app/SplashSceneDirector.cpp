@@ -12,6 +12,7 @@
 #include "progress/SkinData.h"
 #include "progress/SkinDataReader.h"
 #include "progress/UserDataHelper.h"
+#include "progress/paxlib/UserDataHelper.h"
 #include "remote/RemoteSettingsManager.h"
 #include "remote/RequestDataManager.h"
 #include "remote/StatusDataReader.h"
@@ -24,6 +25,9 @@ void SplashSceneDirector::OnStart() {
         PaxLib::AnalyticsManager::Instance().SendEvent(
             std::string(AnalyticsEventKey::DlVersion), std::string(AnalyticsParamKey::DlVersion),
             AnalyticsValue(engine::Application::Version()));
+        // Only now is the first launch over: a start that ends before this line reports it
+        // again at the next start.
+        PaxLib::UserDataHelper::SetIsFirstLaunch(false);
     }
 
     int stage = 1;

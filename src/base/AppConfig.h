@@ -5,9 +5,11 @@
 // The values come from two places. The resource "AppConfig" (resources/AppConfig.json) holds
 // what may be published: scene names, share paths, the banner colour, placement names. The SDK
 // keys and unit ids are secrets of their accounts and never live in the repository: they come
-// from a settings file outside it (AppConfigReader), and are empty when there is none, which
-// switches the ad kinds they belong to off. They are never written to the log.
+// from a settings file outside it (AppConfigReader). An empty unit id switches its ad kind
+// off; a unit id the settings file leaves out is the ad SDK's own (none for a real binding). They
+// are never written to the log.
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,10 @@ struct AppConfig {
     std::vector<std::string> SharePaths;
     // Not read by the game.
     std::vector<std::string> ScenePaths;
+    // The secret fields the settings file gives a usable value to, an empty text included: an
+    // ad kind whose unit id is given empty is switched off, while one the file leaves out takes
+    // the SDK's own id (none for a real binding, a stand-in's name for the placeholders).
+    std::set<std::string, std::less<>> GivenSecrets;
 };
 
 // Fixed share images by index; this build has none, so every index gives the empty text.

@@ -139,6 +139,7 @@ void ReadSecrets(const json& root, AppConfig& config) {
             continue;
         }
         config.*(FindSecret(name)->member) = value.get<std::string>();
+        config.GivenSecrets.insert(name);
     }
 }
 
@@ -219,6 +220,14 @@ const AppConfig& AppConfigReader::Config() {
         _mConfig = Parse(resource.value_or("{}"), secrets);
     }
     return *_mConfig;
+}
+
+std::string AppConfigReader::PlatformField(std::string_view field) {
+    return std::string(field) + (IsIos() ? "_iOS" : "_Android");
+}
+
+bool AppConfigReader::GivesSecret(std::string_view field) {
+    return Config().GivenSecrets.contains(field);
 }
 
 std::string AppConfigReader::MediationSdkKey() {

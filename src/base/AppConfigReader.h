@@ -36,6 +36,12 @@ public:
     std::string MediationRewardedAdUnitId();
     std::string AdNetworkAppId();
 
+    // `field` + "_iOS" on iOS, + "_Android" elsewhere: the name of the platform's own field.
+    static std::string PlatformField(std::string_view field);
+    // Whether the settings file gives the secret field `field` (its full name) a value, even an
+    // empty one.
+    bool GivesSecret(std::string_view field);
+
     // The data folder, "/", and the last path element of `sharePath` (extension included).
     static std::string GetShareImagePath(std::string_view sharePath);
 

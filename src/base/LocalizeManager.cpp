@@ -194,4 +194,41 @@ std::string LocalizeManager::FindText(std::string_view resource, std::string_vie
     return std::string(key);
 }
 
+std::string Localized(std::string_view key) {
+    LocalizeManager* live = InstanceSlot().Get();
+    if (live == nullptr)
+        if (engine::Engine* e = engine::Engine::CurrentOrNull())
+            live = e->FindObjectOfType<LocalizeManager>();
+    if (live != nullptr) return live->Text(key);
+    const std::optional<std::string> us = engine::Resources::LoadText("Text/us");
+    return us ? LocalizeManager::FindText(*us, key) : std::string(key);
+}
+
+std::string FormatText(std::string_view text, std::initializer_list<std::string_view> args) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '{') {
+            const size_t close = text.find('}', i + 1);
+            if (close != std::string_view::npos && close > i + 1 && close - i <= 3) {
+                size_t n = 0;
+                bool digits = true;
+                for (size_t k = i + 1; k < close; ++k) {
+                    if (text[k] < '0' || text[k] > '9')
+                        digits = false;
+                    else
+                        n = n * 10 + static_cast<size_t>(text[k] - '0');
+                }
+                if (digits && n < args.size()) {
+                    out += *(args.begin() + n);
+                    i = close;
+                    continue;
+                }
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
 }  // namespace PaxLib

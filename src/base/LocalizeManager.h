@@ -7,6 +7,7 @@
 // key, the second the text, in which the two characters backslash and n stand for a line break.
 // The resource is read again at every lookup; nothing is cached.
 
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -98,5 +99,14 @@ protected:
 private:
     std::string _mLang = "us";
 };
+
+// The text of `key` in the live instance's language, or in "Text/us" when there is no live
+// instance (a template built outside the game). Unlike Instance(), it creates no instance.
+std::string Localized(std::string_view key);
+
+// `text` with every "{0}", "{1}", ... replaced by the argument at that position; a placeholder
+// without an argument stays as it is. Texts carry counts and prices this way, so that each
+// language places them where its grammar wants them.
+std::string FormatText(std::string_view text, std::initializer_list<std::string_view> args);
 
 }  // namespace PaxLib

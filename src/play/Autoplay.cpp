@@ -435,6 +435,14 @@ bool AutoplayBot::DrivePresentBox(PlayShopSceneDirector& director) {
         presentOpened_.clear();
         presentKeys_ = 0;
         presentVideos_ = 0;
+        if (box->Resumed()) {
+            size_t open = 0;
+            for (const UIPresentBoxIcon* b :
+                 box->Owner().GetComponentsInChildren<UIPresentBoxIcon>(true))
+                open += b->IsOpened() ? 1 : 0;
+            out_ << "present box stage=" << director.Data()->StageNo
+                 << " shown again: opened=" << open << " keys_used=" << box->UseKeyCount() << "\n";
+        }
     }
     const double now = engine_.Time().time;
     if (!box->UserInteractionEnabled() || now - offerTappedAt_ < options_.lookSeconds) return true;

@@ -1,6 +1,8 @@
 #include "play/ClearModal.h"
 
 #include "ads/AdManager.h"
+
+#include "base/LocalizeManager.h"
 #include "engine/tween/TweenSystem.h"
 #include "progress/UserDataHelper.h"
 #include "ui/SoundManager.h"
@@ -56,7 +58,8 @@ void ClearModal::DidReward() {
         p.y = _mBtnReward->GetNode().Position().y;
         next->GetNode().SetPosition(p);
     }
-    if (auto* label = next->GetComponentInChildren<engine::Label>(true)) label->SetText("NEXT");
+    if (auto* label = next->GetComponentInChildren<engine::Label>(true))
+        label->SetText(PaxLib::Localized("clear_next"));
     next->SetActive(true);
 }
 

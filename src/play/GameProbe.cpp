@@ -10,6 +10,8 @@
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasSystem.h"
+#include "engine/canvas/Font.h"
+#include "engine/canvas/Label.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/device/Screen.h"
 #include "lockkey/KeyController.h"
@@ -142,9 +144,47 @@ void KeyField(engine::Engine& engine, nlohmann::json& j) {
         {"open", lock->IsOpend()}};
 }
 
+// A label's text as the player reads it: the markup's tags and sprites left out.
+std::string ShownText(const engine::Label& label) {
+    std::u32string text;
+    for (const engine::TextRun& run : label.Parsed().runs) {
+        if (run.kind == engine::TextRun::Kind::Text) text += run.text;
+        if (run.kind == engine::TextRun::Kind::LineBreak) text += U'\n';
+    }
+    return engine::EncodeUtf8(text);
+}
+
+// Every label that draws something visible now, bottom first, as the canvases draw them.
+void TextsField(engine::Engine& engine, nlohmann::json& j) {
+    nlohmann::json texts = nlohmann::json::array();
+    auto& canvases = engine.GetService<engine::CanvasSystem>();
+    engine::UiDrawList list;
+    for (engine::Canvas* canvas : canvases.Canvases()) {
+        canvases.BuildDrawList(*canvas, list);
+        const engine::Graphic* last = nullptr;
+        for (const engine::UiDrawItem& item : list.items) {
+            const engine::Graphic* g = item.graphic.Get();
+            if (g == nullptr || g == last || item.vertices.empty()) continue;
+            last = g;
+            const auto* label = dynamic_cast<const engine::Label*>(g);
+            if (label == nullptr) continue;
+            const bool visible =
+                std::any_of(item.vertices.begin(), item.vertices.end(),
+                            [](const engine::UiVertex& v) { return v.color.a > 0.01f; });
+            if (!visible) continue;
+            if (std::string text = ShownText(*label); !text.empty()) texts.push_back(text);
+        }
+    }
+    j["texts"] = std::move(texts);
+}
+
+void MissingGlyphsField(engine::Engine&, nlohmann::json& j) {
+    j["missing_glyphs"] = engine::Font::MissingGlyphCount();
+}
+
 using Field = void (*)(engine::Engine&, nlohmann::json&);
-constexpr Field kFields[] = {ScreenField,  SceneField, PlayField, ModalsField,
-                             ButtonsField, AdsField,   KeyField};
+constexpr Field kFields[] = {ScreenField, SceneField, PlayField,  ModalsField,       ButtonsField,
+                             AdsField,    KeyField,   TextsField, MissingGlyphsField};
 
 // A rectangle in whole pixels, to compare.
 nlohmann::json Whole(const nlohmann::json& r) {

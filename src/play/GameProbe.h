@@ -8,7 +8,8 @@
 //   {"screen":[w,h],"scene":"PlayShopScene","frame":840,"status":4,"stage":1,"modals":["Clear"],
 //    "buttons":[{"name":"BtnBreak","x":..,"y":..,"w":..,"h":..}],
 //    "ads":[{"kind":"banner","x":..,"y":..,"w":..,"h":..}],
-//    "key":{"pins":3,"pinsCorrect":1,"x":-1.2,"toCorrectPixels":-42.5,"open":false}}
+//    "key":{"pins":3,"pinsCorrect":1,"x":-1.2,"toCorrectPixels":-42.5,"open":false},
+//    "texts":["LEVEL 1","Can you open it?"],"missing_glyphs":0}
 //
 // "frame" counts the engine's frames (a window's screenshot run with the same seed and bot reaches
 // the same screen at the same frame). Rectangles are in screen pixels with the origin at the
@@ -17,7 +18,9 @@
 // takes no taps (one going away). "kind" of an ad is "banner", "rectangle", "interstitial" or
 // "rewarded". "key" is null when no key is in play; its "x" is the key's local x (world units) and
 // "toCorrectPixels" the finger's way to the opening position in screen pixels; "status" and "stage"
-// are null outside the play scene.
+// are null outside the play scene. "texts" are the labels drawn now, bottom first as the canvases
+// draw them, each as the player reads it (markup and inline sprites left out); "missing_glyphs"
+// counts the characters drawn since start with the missing-glyph box (no font has them).
 //
 // Each field is written by one function of the table in GameProbe.cpp: a new field is one more
 // entry there.

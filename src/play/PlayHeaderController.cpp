@@ -1,9 +1,12 @@
 #include "play/PlayHeaderController.h"
 
+#include "base/LocalizeManager.h"
 #include "ui/TextExtentions.h"
 
 void PlayHeaderController::SetStageNo(int stageNo) {
-    if (_mTextStageNo) _mTextStageNo->SetText("LEVEL " + std::to_string(stageNo));
+    if (_mTextStageNo)
+        _mTextStageNo->SetText(
+            PaxLib::FormatText(PaxLib::Localized("hud_level"), {std::to_string(stageNo)}));
 }
 
 void PlayHeaderController::SetHasCoin(int coin, bool withAnimation) {
@@ -15,5 +18,5 @@ void PlayHeaderController::SetHasCoin(int coin, bool withAnimation) {
 }
 
 void PlayHeaderController::SetTreasureStageText() {
-    if (_mTextStageNo) _mTextStageNo->SetText("TREASURE\nBOX");
+    if (_mTextStageNo) _mTextStageNo->SetText(PaxLib::Localized("hud_treasure_box"));
 }

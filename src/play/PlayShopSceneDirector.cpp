@@ -8,6 +8,7 @@
 #include "analytics/AnalyticsManager.h"
 #include "analytics/AttributionManager.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
 #include "engine/device/Application.h"
@@ -258,6 +259,16 @@ void PlayShopSceneDirector::OnChangeStatusToTitle() {
     title->OnStart += [this] { OnTitleStart(); };
     title->OnSkin += [this] { ShowSkinModal([this] { ReenableTitle(); }); };
     title->Show();
+    // A present box left open by a kill or a quit comes back over the title as it was.
+    if (!UserDataHelper::GetOpenPresentBox().empty()) {
+        ShowPresentBoxModal(
+            [this] {
+                if (auto* m = _mPresentBoxModal.Get()) GetEngine().Destroy(m->Owner());
+                _mPresentBoxModal.Reset();
+                ReenableTitle();
+            },
+            true);
+    }
     PlayingDataManager& pdm = PlayingDataManager::Instance();
     if (pdm.NeedShowSkinModal) {
         pdm.NeedShowSkinModal = false;
@@ -492,6 +503,11 @@ engine::Routine PlayShopSceneDirector::SeeCustomerOut() {
     }
 }
 
+void PlayShopSceneDirector::DidShowTreasure() {
+    if (!_mPlayingData || _mPlayingData->IsClear) return;
+    SetStatus(kPlayStatus::WillClear);
+}
+
 void PlayShopSceneDirector::OnChangeStatusToWillClear() {
     SendPlayEvent(std::string(AnalyticsEventKey::LevelEnd));
     SetStatus(kPlayStatus::Clear);
@@ -686,8 +702,9 @@ void PlayShopSceneDirector::ShowPresentBoxGaugeModal() {
     _mPresentBoxGaugeModal = modal;
     modal->OnNext += next;
     modal->OnOpen += [this, next] {
-        UserDataHelper::SetPresentBoxPercentage(0);
+        // The box is recorded first; the gauge reset saves the two together.
         ShowPresentBoxModal(next);
+        UserDataHelper::SetPresentBoxPercentage(0);
         if (auto* m = _mPresentBoxGaugeModal.Get()) GetEngine().Destroy(m->Owner());
         _mPresentBoxGaugeModal.Reset();
     };
@@ -697,11 +714,28 @@ void PlayShopSceneDirector::ShowPresentBoxGaugeModal() {
 }
 
 void PlayShopSceneDirector::ShowPresentBoxModal(std::function<void()> callbackNext) {
+    ShowPresentBoxModal(std::move(callbackNext), false);
+}
+
+void PlayShopSceneDirector::ShowPresentBoxModal(std::function<void()> callbackNext, bool resume) {
     auto* modal = _mModalTemplateManager->CreateModal<PresentBoxModal>(
         AppData::kModalType::PresentBox, _mContainerModalFieldObj.Get());
     if (modal == nullptr) {
         if (callbackNext) callbackNext();
         return;
+    }
+    if (resume) {
+        if (!modal->Resume()) {
+            // A record that is no box of this screen cannot be shown; it is dropped, never
+            // replaced by a fresh box.
+            engine::Log::Warn("present box: the stored open box cannot be read; it is dropped");
+            UserDataHelper::ClearOpenPresentBox();
+            GetEngine().Destroy(modal->Owner());
+            if (callbackNext) callbackNext();
+            return;
+        }
+    } else {
+        modal->Prepare();
     }
     _mPresentBoxModal = modal;
     modal->OnClose += [callbackNext] {

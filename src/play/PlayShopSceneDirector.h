@@ -135,11 +135,16 @@ public:
     void ShowSkinModal(std::function<void()> callback,
                        std::optional<std::pair<kSkinType, int32_t>> focus = std::nullopt);
     void ShowTrap(int location);
+    // The treasure reveal's did-show handler: the treasure shown clears the stage (WillClear,
+    // then Clear with its store and the clear modal), once.
+    void DidShowTreasure();
 
     // --- The offers after a clear -------------------------------------------------------------
     void ShowPromotionSkinModal();
     void ShowPresentBoxGaugeModal();
     void ShowPresentBoxModal(std::function<void()> callbackNext);
+    // `resume`: the box recorded in the store, as it was, instead of a new one.
+    void ShowPresentBoxModal(std::function<void()> callbackNext, bool resume);
     // "get_skin" with the skin's type, counts, unlock type and name, counted as stored now.
     void SendUnlockSkinEvent(const SkinData& skinData);
     // "use_skin" with the skin's name.

@@ -17,6 +17,9 @@ public:
     static constexpr std::string_view HasCoin = "has_coin";
     static constexpr std::string_view AlreadyShowPromotionSkinModal =
         "already_show_promotion_skin_modal";
+    // The present box on the screen, from its opening to its close (a string, see
+    // UserDataHelper::GetOpenPresentBox).
+    static constexpr std::string_view OpenPresentBox = "open_present_box";
 
     // "is_clear_12": stage 12 has been cleared at least once.
     static std::string IsClear(int stageNo);

@@ -110,3 +110,20 @@ AppData::kTreasure UserDataHelper::GetSelectedKeyChainHeadType() {
 void UserDataHelper::SetSelectedKeyChainHeadType(AppData::kTreasure type) {
     WriteInt(GameSaveKeys::SelectedKeyChainHeadType, static_cast<int32_t>(type));
 }
+
+std::string UserDataHelper::GetOpenPresentBox() {
+    return engine::Prefs::Global().GetString(GameSaveKeys::OpenPresentBox);
+}
+
+void UserDataHelper::SetOpenPresentBox(std::string_view text, bool flush) {
+    engine::Prefs& prefs = engine::Prefs::Global();
+    prefs.SetString(GameSaveKeys::OpenPresentBox, text);
+    if (flush) prefs.Save();
+}
+
+void UserDataHelper::ClearOpenPresentBox() {
+    engine::Prefs& prefs = engine::Prefs::Global();
+    if (!prefs.HasKey(GameSaveKeys::OpenPresentBox)) return;
+    prefs.DeleteKey(GameSaveKeys::OpenPresentBox);
+    prefs.Save();
+}

@@ -9,6 +9,8 @@
 // so that nothing built on it can overflow.
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "progress/AppData.h"
 #include "progress/SkinTypes.h"
@@ -57,6 +59,17 @@ public:
     static bool AlreadyShowPromotionSkinModal();
     static void SetAlreadyShowPromotionSkinModal();
     // Absent reads as None.
+    // The present box that is open, as the box's own text (what its boxes hold and which are
+    // open, PresentBoxModal), empty when none is. It is kept from the box's opening until the
+    // player closes it, so a box cut short by a kill or a quit comes back at the next start.
+    static std::string GetOpenPresentBox();
+    // Sets the text without a flush of its own when `flush` is false: the caller's next write
+    // (the gauge reset at the opening, the grant of the present a box held) then takes it to
+    // disk in the same atomic save, so the record and the grant never part.
+    static void SetOpenPresentBox(std::string_view text, bool flush);
+    // Forgets the open box (the player closed it) and flushes.
+    static void ClearOpenPresentBox();
+
     static AppData::kTreasure GetSelectedKeyChainHeadType();
     static void SetSelectedKeyChainHeadType(AppData::kTreasure type);
 };

@@ -10,6 +10,8 @@
 
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/RectTransform.h"
+#include "engine/device/Screen.h"
+#include "engine/host/common/DrawingSurface.h"
 #include "engine/host/headless/HeadlessHost.h"
 #include "remote/RequestDataManager.h"
 #include "sdk/AdPlaceholders.h"
@@ -103,6 +105,39 @@ TEST_F(AdManagerTest, AnEmptyUnitIdSwitchesEveryKindOff) {
     EXPECT_EQ(Count("ShowBanner"), 0);
 }
 
+TEST_F(AdManagerTest, AUnitIdGivenEmptySwitchesItsKindOffEvenWithAStandIn) {
+    // The stand-in names its own ids for the kinds the settings file leaves out; a kind the
+    // file gives an empty id stays off.
+    struct Case {
+        const char* field;
+        bool banner, interstitial, rewarded;
+    };
+    for (const Case& c : {Case{"MediationBannerAdUnitId_Android", false, true, true},
+                          Case{"MediationInterstitialAdUnitId_Android", true, false, true},
+                          Case{"MediationRewardedAdUnitId_Android", true, true, false}}) {
+        SCOPED_TRACE(c.field);
+        const std::filesystem::path file = env.DataDir() / "settings.json";
+        std::ofstream(file) << "{\"" << c.field << "\": \"\"}";
+        PaxLib::AppConfigReader::SetSecretsFile(file);
+        PaxLib::AppConfigReader::Reset();
+        Sdk().calls.clear();
+        if (PaxLib::AdManager* old = PaxLib::AdManager::Instance())
+            host.GetEngine().Destroy(old->Owner());
+        host.RunFrame();
+        Start();
+        Sdk().SetReady(Kind::Rewarded, true);
+        Sdk().SetReady(Kind::Interstitial, true);
+        EXPECT_EQ(Count("CreateBanner(BottomCenter)"), c.banner ? 1 : 0);
+        EXPECT_EQ(Count("LoadInterstitial"), c.interstitial ? 1 : 0);
+        EXPECT_EQ(Count("LoadRewarded"), c.rewarded ? 1 : 0);
+        EXPECT_EQ(Ads().CanShowInterstitial(), c.interstitial);
+        EXPECT_EQ(Ads().CanShowRewarded(), c.rewarded);
+        answers.clear();
+        Watch();
+        EXPECT_EQ(answers, std::vector<bool>{c.rewarded});
+    }
+}
+
 TEST_F(AdManagerTest, TheRewardHandlerHearsOnceWithTheOutcome) {
     Start();
     struct Case {
@@ -145,6 +180,23 @@ TEST_F(AdManagerTest, AVideoOnScreenAnswersWhenItCloses) {
     EXPECT_TRUE(answers.empty());
     Sdk().FinishShowing();
     EXPECT_EQ(answers, std::vector<bool>{true});
+}
+
+TEST_F(AdManagerTest, InterstitialPacingCountsTheTimeInTheBackground) {
+    Start();
+    Ads().StartInterstitialSecond(60);
+    Ads().IntervalInterstitialSecond(30);
+    host.RunSeconds(10);
+    host.SendToBackground(49);
+    EXPECT_FALSE(Ads().CanShowInterstitial());
+    host.SendToBackground(1);
+    EXPECT_TRUE(Ads().CanShowInterstitial());
+    Ads().ShowInterstitial();  // closed at once
+    host.RunSeconds(1);
+    host.SendToBackground(28);
+    EXPECT_FALSE(Ads().CanShowInterstitial());
+    host.RunSeconds(1);
+    EXPECT_TRUE(Ads().CanShowInterstitial());
 }
 
 TEST_F(AdManagerTest, InterstitialPacingCountsFromStartThenFromTheLaterOfShowAndClose) {
@@ -298,6 +350,44 @@ TEST_F(AdManagerTest, OnA640By960ScreenNoRectangleIsEverMadeOrShown) {
     EXPECT_TRUE(env.adNetwork->Calls().empty());
     EXPECT_TRUE(env.rectangleAds->calls.empty());
     EXPECT_EQ(Count("HideBanner"), bannerHides);
+}
+
+TEST_F(AdManagerTest, ADeviceOf640By960GetsNoRectangleWhateverItDrawsAt) {
+    // The window is the device's screen; the start-up lowers the drawing resolution to 0.8 and a
+    // window wider than a phone draws a portrait stage, as the desktop and web hosts do.
+    struct Case {
+        int w, h;
+        bool need;
+    };
+    for (const Case c : {Case{640, 960, false}, Case{960, 640, false}, Case{1280, 1920, true},
+                         Case{390, 844, true}, Case{800, 1200, true}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        engine::DrawingSurface surface;
+        surface.SetFramebuffer(c.w, c.h, c.w, c.h);
+        surface.PublishToScreen();
+        engine::Screen::SetResolutionHandler([&surface](int w, int h, bool) {
+            surface.RequestResolution(w, h);
+            surface.PublishToScreen();
+        });
+        engine::Screen::SetResolution(static_cast<int>(engine::Screen::Width() * 0.8),
+                                      static_cast<int>(engine::Screen::Height() * 0.8), true);
+        engine::Screen::SetResolutionHandler(nullptr);
+        EXPECT_LT(engine::Screen::Height(), c.h);  // the game draws at less than the device
+        EXPECT_EQ(PaxLib::AdManager::NeedRectangle(), c.need);
+    }
+    // Played through on the 640 x 960 window: no rectangle is made or shown.
+    engine::DrawingSurface surface;
+    surface.SetFramebuffer(640, 960, 640, 960);
+    surface.RequestResolution(432, 768);
+    surface.PublishToScreen();
+    Weights(1, 1, 1, 1);
+    Start();
+    Ads().SetupRectangle();
+    Ads().ShowRectangle(Location::Result);
+    Ads().ShowRectangle(Location::Trap1);
+    EXPECT_TRUE(env.adNetwork->Calls().empty());
+    EXPECT_TRUE(env.rectangleAds->calls.empty());
+    engine::Screen::SetSize(1080, 1920);
 }
 
 // --- The visible placeholders

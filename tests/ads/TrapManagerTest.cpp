@@ -67,6 +67,17 @@ TEST_F(TrapManagerTest, MeasurementsKeepTheLastThreeStays) {
     EXPECT_TRUE(TrapManager::GetMeasurements(TrapManager::Location::Result).empty());
 }
 
+TEST_F(TrapManagerTest, AStayCountsTheTimeInTheBackground) {
+    TrapManager& t = TrapManager::Instance();
+    t.StartMeasurement(TrapManager::Location::Result);
+    host.RunSeconds(1.5);
+    host.SendToBackground(20);  // the player leaves the game on the clear screen
+    host.RunSeconds(0.5);
+    t.StopMeasurement(TrapManager::Location::Result);
+    EXPECT_EQ(TrapManager::GetMeasurements(TrapManager::Location::Result),
+              (std::vector<int64_t>{22000}));
+}
+
 TEST_F(TrapManagerTest, EveryNthClearScreenGetsATrap) {
     WriteStatus(2, R"([{"avarage":1,"appear":1}])");
     TrapManager& t = TrapManager::Instance();

@@ -49,12 +49,20 @@ TEST_F(AppDelegateTest, SetsTheApplicationUpOnce) {
     EXPECT_EQ(engine::Application::TargetFrameRate(), 60);
     EXPECT_EQ(resolutions, (std::vector<std::tuple<int, int, bool>>{{864, 1536, true}}));
     EXPECT_TRUE(PlayingDataManager::Instance().IsFirstLaunch());
-    EXPECT_FALSE(PaxLib::UserDataHelper::IsFirstLaunch());
+    // Still stored as a first launch: the splash clears it once "dl_version" is sent.
+    EXPECT_TRUE(PaxLib::UserDataHelper::IsFirstLaunch());
+    EXPECT_FALSE(AppDelegate::Instance().AlreadyShowPushDialog());
     EXPECT_EQ(PaxLib::UserDataHelper::LastLaunchDateTime(), engine::DateTime());
     ASSERT_NE(PaxLib::LocalizeManager::Instance(), nullptr);
     EXPECT_EQ(PaxLib::LocalizeManager::Instance()->Lang(), "jp");
     EXPECT_EQ(environment.AnalyticsCalls("progression", "Initialize").size(), 1u);
     EXPECT_TRUE(std::filesystem::exists(environment.DataDir() / "share_image.png"));
+}
+
+TEST_F(AppDelegateTest, TheStoredPushDialogFlagIsReadAtTheSetUp) {
+    PaxLib::UserDataHelper::SetAlreadyShowPushDialog(true);
+    AppDelegate::Instance().Setup();
+    EXPECT_TRUE(AppDelegate::Instance().AlreadyShowPushDialog());
 }
 
 TEST_F(AppDelegateTest, ALaterLaunchIsNoFirstLaunch) {

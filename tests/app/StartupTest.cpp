@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ads/AdManager.h"
+#include "app/AppDelegate.h"
 #include "app/SplashSceneDirector.h"
 #include "base/AppConfigReader.h"
 #include "content/scenes/StartupScenes.h"
@@ -107,6 +108,17 @@ TEST_F(StartupTest, OnlyTheFirstLaunchReportsTheDownloadedVersion) {
     EXPECT_EQ(DlVersionEvents(), 1);
     const auto events = environment.AnalyticsCalls("event", "LogEvent");
     EXPECT_EQ(events[0]["params"]["dl_version"], engine::Application::Version());
+}
+
+TEST_F(StartupTest, AStartCutShortBeforeTheSplashReportsTheDownloadNextTime) {
+    // The set-up alone (the process killed before the splash's first frame) keeps the flag.
+    PaxLib::AppDelegate::Instance().Setup();
+    EXPECT_EQ(DlVersionEvents(), 0);
+    EXPECT_TRUE(PaxLib::UserDataHelper::IsFirstLaunch());
+    // The splash sends the event and only then clears the flag.
+    Launch();
+    EXPECT_EQ(DlVersionEvents(), 1);
+    EXPECT_FALSE(PaxLib::UserDataHelper::IsFirstLaunch());
 }
 
 TEST_F(StartupTest, ASecondStartReportsNoDownload) {

@@ -4,7 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/device/Application.h"
 #include "engine/host/common/Locale.h"
@@ -98,15 +101,87 @@ TEST_F(LocalizeTest, TextLooksUpTheLanguageThenFallsBackToUs) {
     EXPECT_EQ(manager->Text("greeting"), "Hello");
 }
 
-TEST_F(LocalizeTest, TheGameHasTextsInEnglishAndJapanese) {
+// The game's text files: one per language of the game, each with exactly the keys of "Text/us",
+// every count or price placeholder of the English text in place, and no text left empty.
+struct TextFile {
+    std::map<std::string, std::string> texts;
+    std::vector<std::string> duplicates;
+};
+
+TextFile ReadTextFile(const std::string& code) {
+    TextFile file;
+    std::ifstream in(std::string(TD_SOURCE_RESOURCES) + "/Text/" + code + ".txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t tab = line.find('\t');
+        if (tab == std::string::npos) continue;
+        const std::string key = line.substr(0, tab);
+        if (!file.texts.emplace(key, line.substr(tab + 1)).second) file.duplicates.push_back(key);
+    }
+    return file;
+}
+
+std::multiset<std::string> Placeholders(const std::string& text) {
+    std::multiset<std::string> out;
+    for (size_t i = text.find('{'); i != std::string::npos; i = text.find('{', i + 1)) {
+        const size_t close = text.find('}', i);
+        if (close != std::string::npos) out.insert(text.substr(i, close - i + 1));
+    }
+    return out;
+}
+
+TEST(GameTexts, EveryLanguageHasEveryKeyOfEnglishAndKeepsItsPlaceholders) {
+    const TextFile us = ReadTextFile("us");
+    ASSERT_GT(us.texts.size(), 40u);
+    EXPECT_TRUE(us.duplicates.empty());
+    for (const char* code : {"jp", "zh-cn", "zh-tw", "kr", "de", "fr", "es", "pt", "ru"}) {
+        SCOPED_TRACE(code);
+        const TextFile file = ReadTextFile(code);
+        EXPECT_TRUE(file.duplicates.empty()) << file.duplicates.front();
+        for (const auto& [key, english] : us.texts) {
+            const auto it = file.texts.find(key);
+            if (it == file.texts.end()) {
+                ADD_FAILURE() << "no " << key;
+                continue;
+            }
+            EXPECT_FALSE(it->second.empty()) << key;
+            EXPECT_NE(it->second, key);
+            EXPECT_EQ(Placeholders(it->second), Placeholders(english)) << key;
+        }
+        for (const auto& entry : file.texts)
+            EXPECT_EQ(us.texts.count(entry.first), 1u) << "not in English: " << entry.first;
+    }
+}
+
+TEST_F(LocalizeTest, TheGameReadsEachLanguagesOwnFile) {
     LocalizeManager* manager = LocalizeManager::Instance();
     ASSERT_NE(manager, nullptr);
-    manager->Setup("jp");
-    const std::string japanese = manager->Text("loading");
     manager->Setup("us");
-    EXPECT_EQ(manager->Text("loading"), "Loading...");
-    EXPECT_NE(japanese, "loading");
-    EXPECT_NE(japanese, "Loading...");
+    EXPECT_EQ(manager->Text("title_tap_to_start"), "TAP TO START");
+    EXPECT_EQ(PaxLib::Localized("title_tap_to_start"), "TAP TO START");
+    manager->Setup("jp");
+    EXPECT_EQ(manager->Text("title_tap_to_start"), "タップしてスタート");
+    EXPECT_EQ(PaxLib::Localized("title_tap_to_start"), "タップしてスタート");
+    manager->Setup("zh-tw");
+    EXPECT_EQ(PaxLib::Localized("hud_treasure_box"), "寶箱");
+    // Czech has no file of its own: English.
+    manager->Setup("hk");
+    EXPECT_EQ(PaxLib::Localized("break"), "BREAK");
+}
+
+TEST(FormatText, PlacesEachArgumentAtItsNumberAndLeavesTheRest) {
+    struct Case {
+        const char* text;
+        std::initializer_list<std::string_view> args;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"LEVEL {0}", {"12"}, "LEVEL 12"},           {"第 {0} 关", {"3"}, "第 3 关"},
+        {"{1} / {0}", {"a", "b"}, "b / a"},          {"+{0} KEYS {0}", {"3"}, "+3 KEYS 3"},
+        {"{1} missing", {"a"}, "{1} missing"},       {"{x} {} {", {"a"}, "{x} {} {"},
+        {"no placeholder", {"a"}, "no placeholder"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PaxLib::FormatText(c.text, c.args), c.expected);
 }
 
 TEST_F(LocalizeTest, OneInstanceThatSurvivesSceneLoadsAndNoneAfterItIsDestroyed) {

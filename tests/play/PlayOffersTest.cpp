@@ -13,6 +13,7 @@
 #include "engine/canvas/RectTransform.h"
 #include "engine/core/Random.h"
 #include "engine/host/headless/HeadlessHost.h"
+#include "engine/storage/Prefs.h"
 #include "play/Autoplay.h"
 #include "play/PlayShopSceneDirector.h"
 #include "play/PlayingDataManager.h"
@@ -105,6 +106,124 @@ TEST_F(PlayOffersTest, AGaugeFilledToOneHundredOffersTheBoxAndOpeningStoresZeroF
     EXPECT_EQ(PlayingDataManager::Instance().StageNo(), 2);
     EXPECT_NE(out.str().find("present box stage=1 keys=3 opened:"), std::string::npos) << out.str();
     EXPECT_EQ(UserDataHelper::GetPresentBoxPercentage(), 0);
+}
+
+// A present box cut short after `opened` keys (0: right after OPEN) comes back at the next start
+// as it was: the same boxes open with the same presents, the same keys spent, the presents
+// still to come in the same order; every grant was on disk together with the box's record.
+class PresentBoxResumeTest : public PlayOffersTest, public ::testing::WithParamInterface<int> {
+protected:
+    // What the store on disk holds now, as a new process would read it.
+    engine::Prefs Disk() { return engine::Prefs(env.DataDir()); }
+    bool RunUntil(const std::function<bool()>& done, double seconds = 10) {
+        const double until = e.Time().time + seconds;
+        while (!done()) {
+            if (e.Time().time > until) return false;
+            host.RunFrame();
+        }
+        return true;
+    }
+    // Each box's shown present ("" while closed), in the box order.
+    static std::vector<std::string> Shown(PresentBoxModal& box) {
+        std::vector<std::string> shown;
+        for (UIPresentBoxIcon* b : box.Owner().GetComponentsInChildren<UIPresentBoxIcon>(true)) {
+            std::string text;
+            if (b->IsOpened())
+                text = b->_mAcquireIconImage && b->_mAcquireIconImage->Owner().ActiveSelf()
+                           ? "skin"
+                           : b->_mCoinText->Text();
+            shown.push_back(text);
+        }
+        return shown;
+    }
+    static std::vector<std::string> ToCome(PresentBoxModal& box) {
+        std::vector<std::string> out;
+        for (const PresentData& p : box.Presents())
+            out.push_back(p.Type == PresentData::kPresentType::Coin
+                              ? std::to_string(p.Coin)
+                              : "key_" + std::to_string(p.SkinData.Id));
+        return out;
+    }
+};
+
+TEST_P(PresentBoxResumeTest, ABoxCutShortComesBackAsItWas) {
+    const int opened = GetParam();
+    UserDataHelper::SetPresentBoxPercentage(90);
+    UserDataHelper::SetAlreadyShowPromotionSkinModal();
+    Start(1);
+    AutoplayBot bot(host, {}, out);
+    ASSERT_TRUE(PlayUntil(bot, [&] {
+        return Director()->CurrentGauge() != nullptr &&
+               Director()->CurrentGauge()->UserInteractionEnabled();
+    }));
+    Tap(*Director()->CurrentGauge()->_mBtnOpenObject);
+    PresentBoxModal* box = Director()->CurrentPresentBox();
+    ASSERT_NE(box, nullptr);
+    // The opening saved the box and the gauge reset in one write.
+    EXPECT_FALSE(Disk().GetString("open_present_box").empty());
+    EXPECT_EQ(Disk().GetInt("present_box_percentage"), 0);
+    ASSERT_TRUE(RunUntil([&] { return box->UserInteractionEnabled(); }));
+    for (int k = 0; k < opened; ++k) {
+        for (UIPresentBoxIcon* b : box->Owner().GetComponentsInChildren<UIPresentBoxIcon>(true))
+            if (!b->IsOpened()) {
+                b->OnClick();
+                break;
+            }
+        // The grant and the record reach the disk together.
+        EXPECT_EQ(Disk().GetInt("has_coin"), UserDataHelper::GetHasCoin());
+        EXPECT_EQ(Disk().GetString("open_present_box"), UserDataHelper::GetOpenPresentBox());
+        host.RunSeconds(0.6);
+    }
+    const std::vector<std::string> shown = Shown(*box);
+    const std::vector<std::string> toCome = ToCome(*box);
+    const int balance = UserDataHelper::GetHasCoin();
+
+    // The next start: the same box over the title.
+    Start(2);
+    host.RunFrames(2);
+    PresentBoxModal* again = Director()->CurrentPresentBox();
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->Resumed());
+    EXPECT_EQ(Director()->Status(), Status::Title);
+    EXPECT_EQ(again->UseKeyCount(), opened);
+    EXPECT_EQ(ToCome(*again), toCome);
+    host.RunSeconds(0.6);  // the open boxes have turned over
+    EXPECT_EQ(Shown(*again), shown);
+    EXPECT_EQ(UserDataHelper::GetHasCoin(), balance);
+    EXPECT_EQ(UserDataHelper::GetPresentBoxPercentage(), 0);
+
+    // The bot spends the keys left and closes it; the box is gone from the store and the
+    // stage starts from its title.
+    ASSERT_TRUE(PlayUntil(bot, [&] { return Director()->Status() == Status::Playing; }));
+    EXPECT_EQ(Director()->CurrentPresentBox(), nullptr);
+    EXPECT_TRUE(Disk().GetString("open_present_box").empty());
+    const std::string log = out.str();
+    EXPECT_NE(log.find("present box stage=2 shown again: opened=" + std::to_string(opened) +
+                       " keys_used=" + std::to_string(opened)),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("present box stage=2 keys=" + std::to_string(3 - opened) + " opened:"),
+              std::string::npos)
+        << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, PresentBoxResumeTest, ::testing::Values(0, 1, 2, 3));
+
+TEST_F(PlayOffersTest, AStoredBoxThatIsNoBoxIsDroppedNotReplaced) {
+    for (
+        const char* record :
+        {"not json", R"({"top":{"coin":500},"presents":[],"boxes":[],"used":0})",
+         R"({"top":{"coin":500},"presents":[{"coin":10}],"boxes":[null,null,null,null,null,null,null,null,null],"used":0})"}) {
+        SCOPED_TRACE(record);
+        UserDataHelper::SetOpenPresentBox(record, true);
+        const int balance = UserDataHelper::GetHasCoin();
+        Start(1);
+        host.RunFrames(2);
+        EXPECT_EQ(Director()->CurrentPresentBox(), nullptr);
+        EXPECT_TRUE(UserDataHelper::GetOpenPresentBox().empty());
+        EXPECT_EQ(UserDataHelper::GetHasCoin(), balance);
+        EXPECT_EQ(Director()->Status(), Status::Title);
+    }
 }
 
 TEST_F(PlayOffersTest, ThePromotionComesAfterTheFirstAffordableClearAndNeverAgain) {

@@ -121,6 +121,23 @@ TEST_F(PlaySceneTest, StageTenBringsThreeCustomersAndThenTheClear) {
     EXPECT_TRUE(UserDataHelper::IsClear(10));
 }
 
+TEST_F(PlaySceneTest, AShownTreasureClearsTheStageOnce) {
+    Start(3);
+    AutoplayBot bot(host, {}, out);
+    ASSERT_TRUE(PlayUntil(bot, [&] { return Director().Status() == Status::Playing; }));
+    ASSERT_FALSE(UserDataHelper::IsClear(3));
+    Director().DidShowTreasure();
+    EXPECT_EQ(Director().Status(), Status::Clear);
+    EXPECT_TRUE(UserDataHelper::IsClear(3));
+    EXPECT_EQ(UserDataHelper::GetPresentBoxPercentage(), 15);
+    ClearModal* clear = Director().CurrentClear();
+    ASSERT_NE(clear, nullptr);
+    Director().DidShowTreasure();  // a second reveal neither clears again nor reopens the modal
+    EXPECT_EQ(Director().CurrentClear(), clear);
+    EXPECT_EQ(UserDataHelper::GetPresentBoxPercentage(), 15);
+    EXPECT_EQ(e.FindObjectsOfType<ClearModal>().size(), 1u);
+}
+
 TEST_F(PlaySceneTest, TheBreakButtonPaysFourCoinsAndSevenGaugePoints) {
     UserDataHelper::SetPresentBoxPercentage(95);
     Start(1);

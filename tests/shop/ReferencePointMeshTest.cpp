@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 #include <vector>
 
@@ -42,20 +43,25 @@ TEST(GenerateReferencePointService, TurnsTurnThirtyDegreesPerPiece) {
     EXPECT_GT(list[10].x, 0);
 }
 
-TEST(InterpolateReferencePointsService, DividesEachSegmentAndEndsOnTheLastPoint) {
+TEST(InterpolateReferencePointsService, DividesEachSegmentAndKeepsEveryPoint) {
     const std::vector<Vec3> points{{0, 0, 0}, {0, 0, 1}, {1, 0, 2}, {1, 0, 3}};
-    const auto nine = InterpolateReferencePointsService::Interpolate(points, 10);
-    ASSERT_EQ(nine.size(), 9u);  // 10 is cut to 9, three per segment
-    ExpectNear(nine[0], points[0]);
-    ExpectNear(nine[3], points[1]);
-    ExpectNear(nine[6], points[2]);
-    EXPECT_EQ(nine.back(), points.back());
-
-    const auto three = InterpolateReferencePointsService::Interpolate(points, 0);
-    ASSERT_EQ(three.size(), 3u);  // one per segment
-    ExpectNear(three[0], points[0]);
-    ExpectNear(three[1], points[1]);
-    EXPECT_EQ(three[2], points[3]);
+    struct Case {
+        int dividedCount;
+        size_t perSegment;
+    };
+    // 10 is cut to 9 (three per segment); 0 and negative counts give one per segment; the last
+    // input point follows the samples.
+    for (const Case c : {Case{10, 3}, Case{9, 3}, Case{3, 1}, Case{0, 1}, Case{-4, 1}}) {
+        SCOPED_TRACE(c.dividedCount);
+        const auto out = InterpolateReferencePointsService::Interpolate(points, c.dividedCount);
+        ASSERT_EQ(out.size(), 3 * c.perSegment + 1);
+        for (size_t i = 0; i < points.size(); ++i) ExpectNear(out[i * c.perSegment], points[i]);
+        EXPECT_EQ(out.back(), points.back());
+    }
+    // The samples inside a segment lie on its curve.
+    const auto nine = InterpolateReferencePointsService::Interpolate(points, 9);
+    ExpectNear(nine[8], InterpolateReferencePointsService::CatmullRomLast(2.0f / 3, points[1],
+                                                                          points[2], points[3]));
 }
 
 TEST(InterpolateReferencePointsService, ShortPathsAreRefused) {
@@ -96,6 +102,43 @@ TEST(GenerateMeshFromReferencePointsService, BoxesPerPairOfPoints) {
     ExpectNear(mesh->Normals()[20], {-1, 0, 0});
     EXPECT_EQ(GenerateMeshFromReferencePointsService::Generate({{0, 0, 0}}, 1, 1)->VertexCount(),
               0u);
+}
+
+// The volume of a closed, outward-wound triangle mesh (divergence theorem).
+float Volume(const engine::Mesh& mesh) {
+    const auto& v = mesh.Vertices();
+    const auto& t = mesh.Triangles();
+    float sum = 0;
+    for (size_t i = 0; i + 2 < t.size(); i += 3)
+        sum += Vec3::Dot(v[t[i]], Vec3::Cross(v[t[i + 1]], v[t[i + 2]]));
+    return sum / 6;
+}
+
+TEST(GenerateMeshFromReferencePointsService, BoxesTurnWithThePath) {
+    struct Case {
+        const char* name;
+        std::vector<Vec3> points;
+        float volume;  // width 2 x height 0.5 x path length
+    };
+    const Case cases[] = {
+        {"along +z", {{0, 0, 0}, {0, 0, 1}, {0, 0, 2}}, 2},
+        {"along +x", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, 2},
+        {"along -x", {{0, 0, 0}, {-1, 0, 0}, {-2, 0, 0}, {-3, 0, 0}}, 3},
+        {"diagonal", {{0, 0, 0}, {1, 0, 1}, {2, 0, 2}}, 2 * std::sqrt(2.0f)},
+        // The cross-section hangs straight down, so a climbing box is a sheared one of the same
+        // volume.
+        {"climbing along x", {{0, 0, 0}, {1, 1, 0}, {2, 2, 0}}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto mesh = GenerateMeshFromReferencePointsService::Generate(c.points, 2, 0.5f);
+        // Outward winding keeps the volume positive; a box laid flat along its path has none.
+        EXPECT_NEAR(Volume(*mesh), c.volume, 2e-3f);
+        // The width stands across the heading: the strip is 2 wide at the first point.
+        EXPECT_NEAR(Vec3::Distance(mesh->Vertices()[0], mesh->Vertices()[1]), 2, 1e-5f);
+        EXPECT_NEAR(Vec3::Dot(mesh->Vertices()[1] - mesh->Vertices()[0], c.points[1] - c.points[0]),
+                    0, 1e-5f);
+    }
 }
 
 TEST(GenerateMeshFromReferencePointsService, ContinuousStripSharesVertices) {

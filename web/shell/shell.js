@@ -7,8 +7,9 @@
   var fill = document.getElementById('fill');
   var canvas = document.getElementById('canvas');
 
+  // A text of null (the language's words have not arrived) leaves the words as they are.
   function show(text, fraction) {
-    status.textContent = text;
+    if (text !== null) status.textContent = text;
     if (fraction !== undefined) fill.style.width = Math.round(fraction * 100) + '%';
   }
 
@@ -33,6 +34,54 @@
     if (query.get(pair[0])) args.push(pair[1], query.get(pair[0]));
   });
 
+  // The game's language, as the program picks it: ?language= or the browser's language, named
+  // as the text files are (the same table as the program's, for the languages with a file).
+  function textCode(tag) {
+    var t = String(tag || '').toLowerCase().replace(/_/g, '-');
+    var parts = t.split('-');
+    if (parts[0] === 'zh') {
+      var rest = parts.slice(1).join('-');
+      return /^(hant|tw|hk|mo)/.test(rest) ? 'zh-tw' : 'zh-cn';
+    }
+    var codes = { en: 'us', ja: 'jp', ko: 'kr', de: 'de', fr: 'fr', es: 'es', ca: 'es',
+                  pt: 'pt', ru: 'ru' };
+    return codes[parts[0]] || 'us';
+  }
+  var language = textCode(query.get('language') || navigator.language);
+  // Japanese, Korean and Chinese draw from a face of their own, a pack apart from the first
+  // download: its script goes in before the game's, so both downloads run side by side and the
+  // game starts once both have arrived (the title is in the language from its first frame).
+  var fontPack = { jp: 1, kr: 1, 'zh-cn': 1, 'zh-tw': 1 }[language] ? 'fonts-' + language + '.js' : null;
+
+  // The loading page's words from the language's text file beside the page ("Text/us" when it
+  // has none, the key itself when the file lacks it), read as the program reads them.
+  var texts = null;
+  function text(key) {
+    if (texts === null) return null;
+    return Object.prototype.hasOwnProperty.call(texts, key) ? texts[key] : key;
+  }
+  function readTexts(body) {
+    var out = {};
+    body.split('\n').forEach(function (line) {
+      var fields = line.replace(/\r$/, '').split('\t');
+      if (fields.length >= 2 && !(fields[0] in out)) out[fields[0]] = fields[1].replace(/\\n/g, '\n');
+    });
+    return out;
+  }
+  function fetchTexts(code) {
+    return fetch('Text/' + code + '.txt').then(function (r) {
+      if (r.ok) return r.text();
+      if (code !== 'us') return fetchTexts('us');
+      return '';
+    });
+  }
+  fetchTexts(language).then(function (body) {
+    texts = readTexts(body);
+    var subtitle = document.querySelector('#sign p');
+    if (subtitle) subtitle.textContent = text('title_subtitle');
+    if (!document.body.classList.contains('ready')) show(text('loading'));
+  }, function () {});
+
   if (query.get('autoplay')) {
     args.push('--autoplay', query.get('autoplay'));
     if (query.has('buy-skins')) args.push('--buy-skins');
@@ -44,11 +93,16 @@
   // The settings file beside the page (settings.json, the SDK keys): the program reads it as
   // --config. Without one the game runs on its defaults.
   var settingsText = null;
+  function addScript(src) {
+    var script = document.createElement('script');
+    script.src = src;
+    script.async = false;  // in the order added: the font pack's before the game's
+    document.body.appendChild(script);
+  }
   function start() {
     if (settingsText !== null) args.push('--config', '/settings.json');
-    var script = document.createElement('script');
-    script.src = 'tumblerden.js';
-    document.body.appendChild(script);
+    if (fontPack) addScript(fontPack);
+    addScript('tumblerden.js');
   }
 
   window.Module = {
@@ -58,14 +112,13 @@
       if (settingsText !== null) Module.FS.writeFile('/settings.json', settingsText);
     }],
     // Emscripten reports the data download as "Downloading data... (loaded/total)".
-    setStatus: function (text) {
-      if (!text) return;
-      var m = text.match(/\(([\d.]+)\/(\d+)\)/);
-      if (m) show('Loading…', Number(m[1]) / Number(m[2]));
-      else show(text.replace(/\.\.\.$/, '…'));
+    setStatus: function (status) {
+      if (!status) return;
+      var m = status.match(/\(([\d.]+)\/(\d+)\)/);
+      if (m) show(text('loading'), Number(m[1]) / Number(m[2]));
     },
     monitorRunDependencies: function (left) {
-      if (left === 0) show('Starting…', 1);
+      if (left === 0) show(text('starting'), 1);
     },
     onEngineReady: function () {
       document.body.classList.add('ready');
@@ -76,7 +129,7 @@
       document.body.dataset.synced = String(Number(document.body.dataset.synced || 0) + 1);
     },
     onEngineFailed: function (why) {
-      show('Cannot start: ' + why);
+      show((text('cannot_start') || 'Cannot start: {0}').replace('{0}', why));
       document.body.dataset.failed = why;
     },
     print: function (text) { console.log(text); },
@@ -89,7 +142,7 @@
     .then(start);
 
   window.addEventListener('error', function (e) {
-    show('Cannot start: ' + (e.message || 'script error'));
+    show((text('cannot_start') || 'Cannot start: {0}').replace('{0}', e.message || 'script error'));
   });
 
   // No page scrolling, pinch zoom, double-tap zoom or long-press menu anywhere on the page.

@@ -4,7 +4,9 @@
 // drags a finger across the 3D view and checks the engine saw the touches and the picture turned,
 // taps the scene's button, and reloads to see that the press stored in prefs.json survived; then
 // opens the game with launch settings (a settings file beside the page, the status server, the
-// remote configuration and the language in the page address) and checks that the game used them.
+// remote configuration and the language in the page address) and checks that the game used them,
+// Japanese among them: the title in Japanese from its first frame, from the font pack of its own
+// that only a Japanese page downloads.
 // Usage: node web/tests/page.test.mjs <build/web/out> <screenshot folder>
 
 import fs from 'node:fs';
@@ -219,6 +221,9 @@ try {
   // status server, remote configuration and language from its address.
   const site = origin(server);
   launch.settings = JSON.stringify({ MediationBannerAdUnitId_Android: 'web-banner' });
+  // A browser in German downloads no CJK face.
+  check('no CJK font pack for a German browser', !requested.some((r) => r.startsWith('/fonts-')),
+        requested.filter((r) => r.startsWith('/fonts-')).join(', '));
   requested.length = 0;
   const game = await context.newPage();
   game.on('pageerror', (e) => errors.push(String(e)));
@@ -227,6 +232,28 @@ try {
   await game.waitForSelector('body[data-ready="1"]', { timeout: 60000 });
   const gameStats = await game.evaluate(() => JSON.parse(Module.UTF8ToString(Module._td_host_stats())));
   check('the language from the page address', gameStats.language === 'ja', gameStats.language);
+  // The title is in Japanese from the first frame the page shows, drawn from the Japanese pack
+  // with no character missing.
+  // Every frame until the title shows, from the first one: none of them in English.
+  const seen = await game.evaluate(() => new Promise((resolve) => {
+    const english = [];
+    const until = performance.now() + 30000;
+    const look = () => {
+      const p = JSON.parse(Module.UTF8ToString(Module._td_game_probe()));
+      english.push(...p.texts.filter((t) => t === 'TAP TO START' || t === 'the cosy locksmith'));
+      if (p.texts.includes('タップしてスタート') || performance.now() > until) resolve({ probe: p, english });
+      else requestAnimationFrame(look);
+    };
+    look();
+  }));
+  const probe = seen.probe;
+  check('the title in Japanese from its first frame', probe.texts.includes('タップしてスタート') &&
+        seen.english.length === 0, probe.texts.join(' | '));
+  check('no glyph drawn missing', probe.missing_glyphs === 0, String(probe.missing_glyphs));
+  check('the Japanese font pack downloaded', requested.includes('/fonts-jp.data'),
+        requested.filter((r) => r.startsWith('/fonts-')).join(', ') || 'no pack');
+  check('the loading page in Japanese',
+        (await game.evaluate(() => document.querySelector('#sign p').textContent)) === '街の小さな鍵屋さん');
   const cached = await game.waitForFunction(() => {
     try { return Module.FS.readFile('/data/Request/data.json', { encoding: 'utf8' }); }
     catch (e) { return null; }

@@ -69,16 +69,16 @@ void BuildTitle(engine::SceneObject& root) {
     ui::Icon(plate.Owner(), "Key", {0, 130}, {120, 120}, art::IconSprite(art::Icon::Key),
              pal::Brass);
     ui::Text(plate.Owner(), "Title", "TUMBLER DEN", {0, 10}, {840, 130}, 96, pal::Cream);
-    ui::Text(plate.Owner(), "Subtitle", "the cosy locksmith", {0, -110}, {820, 70}, 50, pal::Paper,
-             false);
+    ui::Text(plate.Owner(), "Subtitle", ui::Tr("title_subtitle"), {0, -110}, {820, 70}, 50,
+             pal::Paper, false);
 
     // On a dark plate, so that the cream letters keep their contrast over any floor and rug even
     // at the faint end of their blink.
     engine::Image& promptPlate =
         ui::Panel(panel, "TapToStartPlate", {0, -330}, {860, 150}, pal::WoodDark);
     promptPlate.raycastTarget = false;
-    engine::Label& prompt =
-        ui::Text(panel, "TapToStart", "TAP TO START", {0, -330}, {840, 130}, 88, pal::Cream);
+    engine::Label& prompt = ui::Text(panel, "TapToStart", ui::Tr("title_tap_to_start"), {0, -330},
+                                     {840, 130}, 88, pal::Cream);
     prompt.Owner().AddComponent<engine::Animator>(BlinkAnimator());
     modal._mTextTapToStart = &prompt;
 
@@ -89,7 +89,8 @@ void BuildTitle(engine::SceneObject& root) {
     skin.onClick.Bind(modal, &TitleModal::OnClickSkin);
     ui::Icon(ui::FaceOf(skin), "Icon", {0, 14}, {130, 130}, art::IconSprite(art::Icon::Shirt),
              pal::Cream);
-    ui::Text(ui::FaceOf(skin), "Caption", "SKINS", {0, -78}, {220, 50}, 40, pal::WoodDark);
+    ui::Text(ui::FaceOf(skin), "Caption", ui::Tr("title_skins"), {0, -78}, {220, 50}, 40,
+             pal::WoodDark);
     engine::Image& badge =
         ui::Icon(skin.Owner(), "Badge", {96, 100}, {78, 78}, art::Circle(), pal::Tomato);
     ui::Text(badge.Owner(), "Mark", "!", {0, 0}, {78, 78}, 56, engine::Color::White());
@@ -105,8 +106,8 @@ void BuildTitle(engine::SceneObject& root) {
                                       art::Icon::VibeOff);
     for (const char* name : {"BtnSound", "BtnVibe"}) TopAnchored(panel, name);
 
-    engine::Label& privacy =
-        ui::Text(panel, "BtnPrivacy", "Privacy Policy", {0, 70}, {420, 80}, 40, pal::Cream, false);
+    engine::Label& privacy = ui::Text(panel, "BtnPrivacy", ui::Tr("privacy_policy"), {0, 70},
+                                      {420, 80}, 40, pal::Cream, false);
     BottomAnchored(privacy.Owner());
     privacy.raycastTarget = true;
     privacy.Owner().AddComponent<engine::Button>().onClick.Bind(modal, &TitleModal::OnClickPrivacy);
@@ -116,8 +117,8 @@ void BuildTitle(engine::SceneObject& root) {
     ui::Panel(panel, "ConsentPlate", {0, -440}, {920, 54}, pal::WoodDark).raycastTarget = false;
     engine::Label& consent =
         ui::Text(panel, "ConsentText",
-                 std::string("Ads keep this game free. <link=\"") + kAdsConsentUrl +
-                     "\"><color=#F2C14E>How ads use your data</color></link>",
+                 ui::Tr("consent_text") + " <link=\"" + kAdsConsentUrl + "\"><color=#F2C14E>" +
+                     ui::Tr("consent_link") + "</color></link>",
                  {0, -440}, {900, 50}, 30, pal::Cream, false);
     consent.raycastTarget = true;
     consent.Owner().AddComponent<RookConsentLink>();
@@ -150,12 +151,13 @@ void BuildClear(engine::SceneObject& root) {
     ui::Panel(panel, "Shadow", {0, -14}, {920, 1000}, pal::WoodDark).raycastTarget = false;
     ui::Panel(panel, "Card", {0, 0}, {920, 1000}, pal::Cream);
     engine::Image& ribbon = ui::Panel(panel, "Ribbon", {0, 470}, {740, 170}, pal::Brass);
-    ui::Text(ribbon.Owner(), "Title", "STAGE CLEAR!", {0, 4}, {700, 140}, 86, pal::WoodDark);
+    ui::Text(ribbon.Owner(), "Title", ui::Tr("clear_title"), {0, 4}, {700, 140}, 86, pal::WoodDark);
 
     ui::Icon(panel, "Coin", {0, 250}, {190, 190}, art::Coin());
     modal._mEarnCoinText =
         &ui::Text(panel, "EarnCoin", "0", {0, 60}, {800, 170}, 160, pal::BrassDark);
-    ui::Text(panel, "EarnCaption", "coins earned", {0, -40}, {800, 70}, 48, pal::Wood, false);
+    ui::Text(panel, "EarnCaption", ui::Tr("clear_get_coin"), {0, -40}, {800, 70}, 48, pal::Wood,
+             false);
 
     engine::Button& reward =
         ui::ChunkyButton(panel, "BtnReward", {0, -230}, {760, 190}, pal::Leaf, pal::LeafDark);
@@ -174,7 +176,8 @@ void BuildClear(engine::SceneObject& root) {
     engine::Button& noThanks =
         ui::ChunkyButton(panel, "BtnNoThanks", {0, -410}, {560, 140}, pal::Wood, pal::WoodDark);
     noThanks.onClick.Bind(modal, &ClearModal::OnClickNext);
-    ui::Text(ui::FaceOf(noThanks), "Label", "No, thanks", {0, 0}, {520, 110}, 58, pal::Cream);
+    ui::Text(ui::FaceOf(noThanks), "Label", ui::Tr("clear_no_thanks"), {0, 0}, {520, 110}, 58,
+             pal::Cream);
     modal._mBtnNoThanks = &noThanks.Owner();
     // Hidden from the first frame on (not only from the modal's start, a frame later): a button
     // seen for a frame and gone would take no tap.
@@ -183,7 +186,7 @@ void BuildClear(engine::SceneObject& root) {
 }
 
 // A card in the middle of a dimmed screen with a ribbon title, as the clear card.
-engine::SceneObject& Card(engine::SceneObject& root, const char* title, float height) {
+engine::SceneObject& Card(engine::SceneObject& root, const std::string& title, float height) {
     auto& dim = ui::Fill(root, "Dim").AddComponent<engine::Image>();
     dim.color = pal::Dim;
     engine::SceneObject& panel = ui::Rect(root, "Panel", {0, 120}, {860, height});
@@ -197,30 +200,30 @@ engine::SceneObject& Card(engine::SceneObject& root, const char* title, float he
 
 void BuildPause(engine::SceneObject& root) {
     PauseModal& modal = ModalRoot<PauseModal>(root);
-    engine::SceneObject& panel = Card(root, "PAUSED", 640);
-    ui::Text(panel, "Hint", "The lock will wait for you.", {0, 40}, {760, 80}, 50, pal::Wood,
-             false);
+    engine::SceneObject& panel = Card(root, ui::Tr("pause_title"), 640);
+    ui::Text(panel, "Hint", ui::Tr("pause_hint"), {0, 40}, {760, 80}, 50, pal::Wood, false);
     engine::Button& resume =
         ui::ChunkyButton(panel, "BtnClose", {0, -170}, {560, 170}, pal::Leaf, pal::LeafDark);
     resume.onClick.Bind(modal, &PauseModal::OnClickClose);
-    ui::Text(ui::FaceOf(resume), "Label", "RESUME", {0, 0}, {520, 130}, 76, pal::Cream);
+    ui::Text(ui::FaceOf(resume), "Label", ui::Tr("pause_resume"), {0, 0}, {520, 130}, 76,
+             pal::Cream);
 }
 
 void BuildGameOver(engine::SceneObject& root) {
     GameOverModal& modal = ModalRoot<GameOverModal>(root);
-    engine::SceneObject& panel = Card(root, "OUT OF TIME", 820);
-    ui::Text(panel, "Hint", "The customer could not wait.", {0, 150}, {760, 80}, 50, pal::Wood,
-             false);
+    engine::SceneObject& panel = Card(root, ui::Tr("timeout_title"), 820);
+    ui::Text(panel, "Hint", ui::Tr("timeout_hint"), {0, 150}, {760, 80}, 50, pal::Wood, false);
     engine::Button& retry =
         ui::ChunkyButton(panel, "BtnRetry", {0, -10}, {600, 170}, pal::Wood, pal::WoodDark);
     retry.onClick.Bind(modal, &GameOverModal::OnClickRetry);
-    ui::Text(ui::FaceOf(retry), "Label", "RETRY", {0, 0}, {560, 130}, 76, pal::Cream);
+    ui::Text(ui::FaceOf(retry), "Label", ui::Tr("timeout_retry"), {0, 0}, {560, 130}, 76,
+             pal::Cream);
     engine::Button& more =
         ui::ChunkyButton(panel, "BtnContinue", {0, -220}, {600, 170}, pal::Leaf, pal::LeafDark);
     more.onClick.Bind(modal, &GameOverModal::OnClickContinue);
     engine::SceneObject& face = ui::FaceOf(more);
     ui::Icon(face, "Video", {-210, 0}, {110, 110}, art::IconSprite(art::Icon::Video), pal::Cream);
-    ui::Text(face, "Label", "CONTINUE", {50, 0}, {420, 130}, 70, pal::Cream);
+    ui::Text(face, "Label", ui::Tr("timeout_continue"), {50, 0}, {420, 130}, 70, pal::Cream);
 }
 
 void BuildCheckMark(engine::SceneObject& root) {

@@ -1,5 +1,6 @@
 #include "content/ui/PlayHud.h"
 
+#include "base/LocalizeManager.h"
 #include "content/ui/ModalTemplates.h"
 #include "content/ui/UiAnimations.h"
 #include "content/ui/UiKit.h"
@@ -90,7 +91,8 @@ void BuildPlayHud(engine::Engine& e, engine::SceneObject& root, HudParts& out) {
     out.header = &headerBar.AddComponent<PlayHeaderController>();
     engine::Image& plaque = ui::Panel(headerBar, "Level", {0, -10}, {420, 130}, pal::WoodDark);
     out.header->_mTextStageNo =
-        &ui::Text(plaque.Owner(), "Text", "LEVEL 1", {0, 0}, {400, 120}, 70, pal::Cream);
+        &ui::Text(plaque.Owner(), "Text", PaxLib::FormatText(ui::Tr("hud_level"), {"1"}), {0, 0},
+                  {400, 120}, 70, pal::Cream);
     engine::Image& pill = ui::Panel(headerBar, "Coins", {360, -10}, {300, 100}, pal::Cream);
     ui::Icon(pill.Owner(), "Coin", {-110, 0}, {84, 84}, art::Coin());
     out.header->_mHasCoinText = &ui::Text(pill.Owner(), "Text", "0", {40, 0}, {200, 90}, 60,
@@ -126,11 +128,12 @@ void BuildPlayHud(engine::Engine& e, engine::SceneObject& root, HudParts& out) {
     engine::Image& bubble =
         ui::Panel(root, "OrderBubble", {-150, 330}, {620, 200}, engine::Color::White());
     out.orderBubble = &bubble.Owner().AddComponent<PopupTextController>();
-    out.orderBubble->_mText = &ui::Text(bubble.Owner(), "Text", "Can you open it? <sprite index=0>",
-                                        {0, 0}, {590, 180}, 58, pal::Ink);
+    out.orderBubble->_mText =
+        &ui::Text(bubble.Owner(), "Text", ui::Tr("order_bubble") + " <sprite index=0>", {0, 0},
+                  {590, 180}, 58, pal::Ink);
 
-    engine::Label& reaction =
-        ui::Text(root, "ReactionText", "GREAT!", {0, 160}, {800, 180}, 130, pal::Brass);
+    engine::Label& reaction = ui::Text(root, "ReactionText", ui::Tr("reaction_great"), {0, 160},
+                                       {800, 180}, 130, pal::Brass);
     out.reactionText = &reaction.Owner().AddComponent<ReactionTextController>();
 
     out.playUiContainer = &ui::Fill(root, "PlayUi");
@@ -141,7 +144,8 @@ void BuildPlayHud(engine::Engine& e, engine::SceneObject& root, HudParts& out) {
     AnchorAt(breakButton.Owner(), {0.5f, kBreakAnchorY}, {300, 0});
     ui::Icon(ui::FaceOf(breakButton), "Hammer", {-120, 0}, {84, 84},
              art::IconSprite(art::Icon::Hammer), pal::Cream);
-    ui::Text(ui::FaceOf(breakButton), "Label", "BREAK", {40, 0}, {250, 100}, 54, pal::Cream);
+    ui::Text(ui::FaceOf(breakButton), "Label", ui::Tr("break"), {40, 0}, {250, 100}, 54,
+             pal::Cream);
     out.breakButtonObject = &breakButton.Owner();
     out.breakButton = &breakButton;
     out.playUiContainer->SetActive(false);
@@ -155,7 +159,7 @@ void BuildTrapPanel(engine::SceneObject& root, HudParts& out) {
     auto& dim = trap.AddComponent<engine::Image>();
     dim.color = pal::Dim;
     ui::Panel(trap, "Frame", {0, 40}, {980, 1060}, pal::Paper);
-    ui::Text(trap, "Caption", "Sponsored", {-200, 470}, {500, 80}, 48, pal::Wood, false);
+    ui::Text(trap, "Caption", ui::Tr("trap_caption"), {-200, 470}, {500, 80}, 48, pal::Wood, false);
     out.trapModal = &trap.AddComponent<TrapModal>();
     engine::Button& close =
         ui::ChunkyButton(trap, "BtnClose", {300, 470}, {130, 130}, pal::Wood, pal::WoodDark);

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/LocalizeManager.h"
 #include "content/ui/UiAnimations.h"
 #include "content/ui/UiArt.h"
 #include "content/ui/UiKit.h"
@@ -50,7 +51,7 @@ engine::SceneObject& Card(engine::SceneObject& root, Vec2 at, Vec2 size) {
     return panel;
 }
 
-engine::Label& Ribbon(engine::SceneObject& parent, const char* text, Vec2 at, float width) {
+engine::Label& Ribbon(engine::SceneObject& parent, const std::string& text, Vec2 at, float width) {
     engine::Image& ribbon = ui::Panel(parent, "Ribbon", at, {width, 160}, pal::Brass);
     ribbon.raycastTarget = false;
     return ui::Text(ribbon.Owner(), "Title", text, {0, 4}, {width - 40, 130}, 80, pal::WoodDark);
@@ -87,40 +88,30 @@ void BuildGauge(engine::SceneObject& root) {
     Dim(root);
     engine::SceneObject& panel = Card(root, {0, 60}, {920, 1240});
 
-    // The title's letters pop in one by one, each its own label, set side by side by the font's
-    // advances as the whole word would be.
-    const std::string title = "PRESENT BOX";
+    // The title's letters pop in one after another, each set at its glyph's advance and the
+    // whole word scaled down to the title's width when a language's word is longer.
+    const std::u32string title = engine::DecodeUtf8(ui::Tr("gauge_title"));
     engine::SceneObject& letters = ui::Rect(panel, "Title", {0, 500}, {880, 140});
-    float delay = kModalShowSeconds;
-    std::vector<std::pair<engine::Label*, float>> placed;  // each letter and its advance
+    constexpr float kLetterSize = 90, kTitleWidth = 860;
+    const std::shared_ptr<const engine::Font> font = engine::Font::DefaultBold();
+    std::vector<float> advances;
     float width = 0;
-    for (char c : title) {
-        if (c == ' ') {
-            placed.emplace_back(nullptr, 0);
-            continue;
+    for (char32_t c : title) {
+        advances.push_back(font ? font->Advance(c, kLetterSize) : kLetterSize * 0.75f);
+        width += advances.back();
+    }
+    const float scale = width > kTitleWidth ? kTitleWidth / width : 1.0f;
+    float x = -width * scale * 0.5f;
+    float delay = kModalShowSeconds;
+    for (size_t i = 0; i < title.size(); ++i) {
+        const float advance = advances[i] * scale;
+        if (title[i] != U' ') {
+            engine::Label& l = Letter(letters, engine::EncodeUtf8(std::u32string(1, title[i])),
+                                      {x + advance * 0.5f, 0}, delay);
+            l.fontSizeMax = kLetterSize * scale;
+            modal._mBoundAnimationObjects.emplace_back(&l.Owner());
+            delay += PresentBoxGaugeModal::kLetterDelay;
         }
-        engine::Label& l = Letter(letters, std::string(1, c), {0, 0}, delay);
-        modal._mBoundAnimationObjects.emplace_back(&l.Owner());
-        delay += PresentBoxGaugeModal::kLetterDelay;
-        const auto& laid = l.Layout().characters;
-        const float advance = laid.empty() ? 0 : laid.front().advance;
-        placed.emplace_back(&l, advance);
-        width += advance;
-    }
-    // A space is as wide as the font sets it between the letters.
-    if (engine::Label* first = placed.empty() ? nullptr : placed.front().first) {
-        const std::string text = first->Text();
-        first->SetText("<b> </b>");
-        const auto& laid = first->Layout().characters;
-        const float space = laid.empty() ? 0 : laid.front().advance;
-        first->SetText(text);
-        for (auto& [label, advance] : placed)
-            if (label == nullptr) advance = space, width += space;
-    }
-    float x = -width / 2;
-    for (const auto& [label, advance] : placed) {
-        if (label != nullptr)
-            label->GetComponent<engine::RectTransform>()->SetAnchoredPosition({x + advance / 2, 0});
         x += advance;
     }
     modal._mTextTitle = letters.GetComponentInChildren<engine::Label>();
@@ -141,13 +132,15 @@ void BuildGauge(engine::SceneObject& root) {
     engine::Button& next =
         ui::ChunkyButton(panel, "BtnNext", {0, -420}, {600, 180}, pal::Leaf, pal::LeafDark);
     next.onClick.Bind(modal, &PresentBoxGaugeModal::OnClickNext);
-    ui::Text(ui::FaceOf(next), "Label", "NEXT", {0, 0}, {560, 140}, 84, engine::Color::White());
+    ui::Text(ui::FaceOf(next), "Label", ui::Tr("gauge_next"), {0, 0}, {560, 140}, 84,
+             engine::Color::White());
     modal._mBtnNextObject = &next.Owner();
 
     engine::Button& open =
         ui::ChunkyButton(panel, "BtnOpen", {0, -420}, {640, 180}, pal::Tomato, pal::WoodDark);
     open.onClick.Bind(modal, &PresentBoxGaugeModal::OnClickOpen);
-    ui::Text(ui::FaceOf(open), "Label", "OPEN!", {0, 0}, {600, 140}, 90, engine::Color::White());
+    ui::Text(ui::FaceOf(open), "Label", ui::Tr("gauge_open"), {0, 0}, {600, 140}, 90,
+             engine::Color::White());
     auto& pulse = open.Owner().AddComponent<engine::Animation>();
     pulse.AddClip(PulseClip());
     pulse.SetDefaultClip(PulseClip()->Name());
@@ -193,13 +186,14 @@ void BuildPresentBox(engine::SceneObject& root) {
     PresentBoxModal& modal = ModalRoot<PresentBoxModal>(root);
     Dim(root);
     engine::SceneObject& panel = ui::Rect(root, "Panel", {0, 0}, {1080, 1920});
-    Ribbon(panel, "PRESENT BOX", {0, 840}, 760);
+    Ribbon(panel, ui::Tr("present_title"), {0, 840}, 760);
 
     // The top prize plate.
     engine::Image& plate = ui::Panel(panel, "TopPrize", {0, 540}, {900, 200}, pal::Cream);
-    ui::Text(plate.Owner(), "Caption", "TOP PRIZE", {-230, 40}, {400, 80}, 56, pal::Wood);
-    engine::Label& newKey =
-        ui::Text(plate.Owner(), "NewKey", "NEW KEY!", {-230, -44}, {400, 80}, 60, pal::Tomato);
+    ui::Text(plate.Owner(), "Caption", ui::Tr("present_top_prize"), {-230, 40}, {400, 80}, 56,
+             pal::Wood);
+    engine::Label& newKey = ui::Text(plate.Owner(), "NewKey", ui::Tr("present_new_key"),
+                                     {-230, -44}, {400, 80}, 60, pal::Tomato);
     modal._mTextNewKey = &newKey;
     engine::Image& prize = ui::Icon(plate.Owner(), "Icon", {220, 0}, {200, 200}, nullptr);
     modal._mTopPrizeIconImage = &prize;
@@ -220,7 +214,7 @@ void BuildPresentBox(engine::SceneObject& root) {
 
     engine::SceneObject& canOpen = ui::Rect(panel, "CanOpen", {0, -580}, {900, 260});
     modal._mCanOpenContainerObject = &canOpen;
-    ui::Text(canOpen, "Caption", "Pick a box!", {0, 70}, {800, 90}, 64, pal::Cream);
+    ui::Text(canOpen, "Caption", ui::Tr("present_pick"), {0, 70}, {800, 90}, 64, pal::Cream);
     for (int i = 0; i < 3; ++i) {
         engine::Image& slot = ui::Icon(canOpen, "KeySlot" + std::to_string(i + 1),
                                        {static_cast<float>(i - 1) * 190, -60}, {160, 160},
@@ -238,7 +232,8 @@ void BuildPresentBox(engine::SceneObject& root) {
     reward.onClick.Bind(modal, &PresentBoxModal::OnClickReward);
     engine::SceneObject& face = ui::FaceOf(reward);
     ui::Icon(face, "Video", {-280, 0}, {120, 120}, art::IconSprite(art::Icon::Video), pal::Cream);
-    ui::Text(face, "Label", "+3 KEYS", {60, 0}, {500, 140}, 84, Color::White());
+    ui::Text(face, "Label", PaxLib::FormatText(ui::Tr("present_more_keys"), {"3"}), {60, 0},
+             {500, 140}, 84, Color::White());
     auto& wiggle = reward.Owner().AddComponent<engine::Animation>();
     wiggle.AddClip(WiggleClip());
     wiggle.SetDefaultClip(WiggleClip()->Name());
@@ -248,8 +243,8 @@ void BuildPresentBox(engine::SceneObject& root) {
     engine::Button& close =
         ui::ChunkyButton(didOpen, "BtnNotNow", {0, -110}, {520, 150}, pal::Wood, pal::WoodDark);
     close.onClick.Bind(modal, &PresentBoxModal::OnClickClose);
-    modal._mBtnNotNowText =
-        &ui::Text(ui::FaceOf(close), "Label", "No, thanks", {0, 0}, {480, 110}, 60, pal::Cream);
+    modal._mBtnNotNowText = &ui::Text(ui::FaceOf(close), "Label", ui::Tr("present_no_thanks"),
+                                      {0, 0}, {480, 110}, 60, pal::Cream);
     modal._mBtnNotNow = &close;
 }
 
@@ -341,7 +336,7 @@ void BuildSkin(engine::SceneObject& root) {
     engine::SceneObject& header = ui::Rect(panel, "Header", {0, -120}, {1032, 240});
     header.GetComponent<engine::RectTransform>()->SetAnchors({0.5f, 1}, {0.5f, 1});
     ui::Panel(header, "Bar", {0, 0}, {1032, 240}, pal::Wood).raycastTarget = false;
-    ui::Text(header, "Title", "SKINS", {-250, 10}, {400, 150}, 100, pal::Cream);
+    ui::Text(header, "Title", ui::Tr("skin_title"), {-250, 10}, {400, 150}, 100, pal::Cream);
     engine::Image& pill = ui::Panel(header, "Balance", {190, 10}, {340, 110}, pal::WoodDark);
     pill.raycastTarget = false;
     modal._mHasCoinText = &CoinCount(pill.Owner(), "HasCoin", {0, 0}, 80, pal::Cream);
@@ -391,7 +386,7 @@ void BuildPromotion(engine::SceneObject& root) {
     PromotionSkinModal& modal = ModalRoot<PromotionSkinModal>(root);
     Dim(root);
     engine::SceneObject& panel = Card(root, {0, 40}, {920, 1320});
-    engine::Label& ribbon = Ribbon(panel, "NEW LOOK!", {0, 620}, 720);
+    engine::Label& ribbon = Ribbon(panel, ui::Tr("promotion_title"), {0, 620}, 720);
     modal._mBoundAnimationObjects.emplace_back(&ribbon.GetNode().Parent()->Owner());
 
     engine::SceneObject& stage = ui::Rect(panel, "Picture", {0, 250}, {520, 520});
@@ -403,20 +398,22 @@ void BuildPromotion(engine::SceneObject& root) {
     modal._mBoundAnimationObjects.emplace_back(&stage);
 
     engine::SceneObject& words = ui::Rect(panel, "Words", {0, -110}, {840, 200});
-    ui::Text(words, "Line1", "You have enough coins", {0, 44}, {840, 80}, 58, pal::Wood);
-    ui::Text(words, "Line2", "for a new skin!", {0, -40}, {840, 80}, 58, pal::Wood);
+    ui::Text(words, "Line1", ui::Tr("promotion_line1"), {0, 44}, {840, 80}, 58, pal::Wood);
+    ui::Text(words, "Line2", ui::Tr("promotion_line2"), {0, -40}, {840, 80}, 58, pal::Wood);
     modal._mBoundAnimationObjects.emplace_back(&words);
 
     engine::Button& buy =
         ui::ChunkyButton(panel, "BtnBuy", {0, -330}, {700, 190}, pal::Leaf, pal::LeafDark);
     buy.onClick.Bind(modal, &PromotionSkinModal::OnClickBuy);
-    ui::Text(ui::FaceOf(buy), "Label", "GET IT", {0, 0}, {640, 150}, 92, Color::White());
+    ui::Text(ui::FaceOf(buy), "Label", ui::Tr("promotion_get"), {0, 0}, {640, 150}, 92,
+             Color::White());
     modal._mBoundAnimationObjects.emplace_back(&buy.Owner());
 
     engine::Button& notNow =
         ui::ChunkyButton(panel, "BtnNotNow", {0, -530}, {460, 140}, pal::Wood, pal::WoodDark);
     notNow.onClick.Bind(modal, &PromotionSkinModal::OnClickNotNow);
-    ui::Text(ui::FaceOf(notNow), "Label", "Not now", {0, 0}, {420, 110}, 58, pal::Cream);
+    ui::Text(ui::FaceOf(notNow), "Label", ui::Tr("promotion_not_now"), {0, 0}, {420, 110}, 58,
+             pal::Cream);
     modal._mBtnNotNowObject = &notNow.Owner();
 }
 

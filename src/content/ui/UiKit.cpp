@@ -1,5 +1,7 @@
 #include "content/ui/UiKit.h"
 
+#include "base/LocalizeManager.h"
+
 #include "engine/core/Engine.h"
 #include "ui/PaxBtnAnimation.h"
 
@@ -42,12 +44,19 @@ engine::Image& Icon(engine::SceneObject& parent, const std::string& name, engine
     return image;
 }
 
+std::string Tr(std::string_view key) {
+    return PaxLib::Localized(key);
+}
+
 engine::Label& Text(engine::SceneObject& parent, const std::string& name, const std::string& text,
                     engine::Vec2 at, engine::Vec2 size, float fontSize, engine::Color color,
                     bool bold, engine::TextAlignment alignment) {
     auto& label = Rect(parent, name, at, size).AddComponent<engine::Label>();
     label.SetText(bold ? "<b>" + text + "</b>" : text);
     label.fontSize = fontSize;
+    label.autoSize = true;
+    label.fontSizeMax = fontSize;
+    label.fontSizeMin = fontSize * kTextFloor;
     label.color = color;
     label.alignment = alignment;
     label.raycastTarget = false;

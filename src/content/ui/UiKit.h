@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "content/ui/UiArt.h"
 #include "engine/canvas/Button.h"
@@ -25,6 +26,12 @@ engine::Image& Panel(engine::SceneObject& parent, const std::string& name, engin
 engine::Image& Icon(engine::SceneObject& parent, const std::string& name, engine::Vec2 at,
                     engine::Vec2 size, std::shared_ptr<const engine::Sprite> sprite,
                     engine::Color color = engine::Color::White());
+// The player's text of `key` in the game's language (base/LocalizeManager.h).
+std::string Tr(std::string_view key);
+
+// A label; its text shrinks to fit the rect, down to kTextFloor of the font size, so that a
+// longer word of another language stays whole on its line (see engine::Label's auto size).
+inline constexpr float kTextFloor = 0.55f;
 engine::Label& Text(engine::SceneObject& parent, const std::string& name, const std::string& text,
                     engine::Vec2 at, engine::Vec2 size, float fontSize, engine::Color color,
                     bool bold = true,

@@ -37,9 +37,8 @@ VoiceParams AudioSource::OneShotParams(float scale) const {
 
 void AudioSource::Play() {
     if (system_ == nullptr || !clip) return;
-    AudioBackend& backend = system_->Backend();
-    if (main_ != 0) backend.Stop(main_);
-    main_ = backend.Play(clip, MainParams());
+    if (main_ != 0) system_->StopVoice(main_);
+    main_ = system_->StartVoice(clip, MainParams());
 }
 
 void AudioSource::Stop() {
@@ -48,16 +47,15 @@ void AudioSource::Stop() {
 
 void AudioSource::StopVoices() {
     if (system_ == nullptr) return;
-    AudioBackend& backend = system_->Backend();
-    if (main_ != 0) backend.Stop(main_);
+    if (main_ != 0) system_->StopVoice(main_);
     main_ = 0;
-    for (const OneShot& s : oneShots_) backend.Stop(s.voice);
+    for (const OneShot& s : oneShots_) system_->StopVoice(s.voice);
     oneShots_.clear();
 }
 
 void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> oneShot, float volumeScale) {
     if (system_ == nullptr || !oneShot) return;
-    const VoiceId v = system_->Backend().Play(oneShot, OneShotParams(volumeScale));
+    const VoiceId v = system_->StartVoice(oneShot, OneShotParams(volumeScale));
     if (v != 0) oneShots_.push_back({v, volumeScale});
 }
 
@@ -81,12 +79,12 @@ void AudioSource::Sync() {
     AudioBackend& backend = system_->Backend();
     if (main_ != 0) {
         if (backend.IsPlaying(main_))
-            backend.SetParams(main_, MainParams());
+            system_->SetVoiceParams(main_, MainParams());
         else
             main_ = 0;
     }
     std::erase_if(oneShots_, [&](const OneShot& s) { return !backend.IsPlaying(s.voice); });
-    for (const OneShot& s : oneShots_) backend.SetParams(s.voice, OneShotParams(s.scale));
+    for (const OneShot& s : oneShots_) system_->SetVoiceParams(s.voice, OneShotParams(s.scale));
 }
 
 void AudioSource::OnEnable() {

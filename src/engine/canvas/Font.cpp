@@ -1,6 +1,7 @@
 #include "engine/canvas/Font.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <fstream>
 
@@ -124,24 +125,75 @@ std::string Font::DefaultFontDirectory() {
 
 // --- Metrics ------------------------------------------------------------------------------------
 
+namespace {
+std::atomic<uint64_t> missingGlyphs{0};
+}  // namespace
+
+uint64_t Font::MissingGlyphCount() {
+    return missingGlyphs.load(std::memory_order_relaxed);
+}
+
+void Font::CountMissingGlyph() {
+    missingGlyphs.fetch_add(1, std::memory_order_relaxed);
+}
+
+void Font::ResetMissingGlyphCount() {
+    missingGlyphs.store(0, std::memory_order_relaxed);
+}
+
+void Font::AddFallback(std::shared_ptr<const Font> fallback) const {
+    if (!fallback || fallback.get() == this) return;
+    fallbacks_.push_back(std::move(fallback));
+    // Characters found missing before may be in the new face. Their atlas entries (the missing
+    // box) stay where they are in the atlas; only the lookup forgets them.
+    for (auto it = glyphs_.begin(); it != glyphs_.end();) {
+        if (it->second.index == 0 && it->second.face == this) {
+            atlasGlyphs_.erase(it->first);
+            it = glyphs_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 const Font::GlyphInfo& Font::Lookup(char32_t codepoint) const {
     auto it = glyphs_.find(codepoint);
     if (it != glyphs_.end()) return it->second;
     GlyphInfo g;
-    // A missing character falls back to the font's "missing" glyph (index 0), as text engines do.
+    g.face = this;
     g.index = stbtt_FindGlyphIndex(&info_->font, static_cast<int>(codepoint));
+    if (g.index == 0) {
+        for (const std::shared_ptr<const Font>& fallback : fallbacks_) {
+            const int index =
+                stbtt_FindGlyphIndex(&fallback->info_->font, static_cast<int>(codepoint));
+            if (index != 0) {
+                g.face = fallback.get();
+                g.index = index;
+                break;
+            }
+        }
+    }
+    // A character no face has falls back to this face's "missing" glyph (index 0), as text
+    // engines do.
+    const stbtt_fontinfo& info = g.face->info_->font;
+    const float emScale = g.face->emScale_;
     int advance = 0, bearing = 0;
-    stbtt_GetGlyphHMetrics(&info_->font, g.index, &advance, &bearing);
-    g.advance = static_cast<float>(advance) * emScale_;
+    stbtt_GetGlyphHMetrics(&info, g.index, &advance, &bearing);
+    g.advance = static_cast<float>(advance) * emScale;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    if (stbtt_GetGlyphBox(&info_->font, g.index, &x0, &y0, &x1, &y1) != 0 &&
-        stbtt_IsGlyphEmpty(&info_->font, g.index) == 0)
-        g.box = {static_cast<float>(x0) * emScale_, static_cast<float>(y0) * emScale_,
-                 static_cast<float>(x1 - x0) * emScale_, static_cast<float>(y1 - y0) * emScale_};
+    if (stbtt_GetGlyphBox(&info, g.index, &x0, &y0, &x1, &y1) != 0 &&
+        stbtt_IsGlyphEmpty(&info, g.index) == 0)
+        g.box = {static_cast<float>(x0) * emScale, static_cast<float>(y0) * emScale,
+                 static_cast<float>(x1 - x0) * emScale, static_cast<float>(y1 - y0) * emScale};
     return glyphs_.emplace(codepoint, g).first->second;
 }
 
 bool Font::HasGlyph(char32_t codepoint) const {
+    const GlyphInfo& g = Lookup(codepoint);
+    return g.index != 0 && g.face == this;
+}
+
+bool Font::HasGlyphInChain(char32_t codepoint) const {
     return Lookup(codepoint).index != 0;
 }
 
@@ -150,8 +202,11 @@ float Font::Advance(char32_t codepoint, float size) const {
 }
 
 float Font::Kerning(char32_t left, char32_t right, float size) const {
-    const int a = Lookup(left).index, b = Lookup(right).index;
-    return static_cast<float>(stbtt_GetGlyphKernAdvance(&info_->font, a, b)) * emScale_ * size;
+    const GlyphInfo& a = Lookup(left);
+    const GlyphInfo& b = Lookup(right);
+    if (a.face != b.face) return 0;
+    return static_cast<float>(stbtt_GetGlyphKernAdvance(&a.face->info_->font, a.index, b.index)) *
+           a.face->emScale_ * size;
 }
 
 Rect Font::GlyphBox(char32_t codepoint, float size) const {
@@ -188,11 +243,11 @@ const Font::AtlasGlyph& Font::Glyph(char32_t codepoint) const {
     AtlasGlyph out;
     const GlyphInfo& info = Lookup(codepoint);
     if (info.box.width > 0 && info.box.height > 0) {
-        const float scale = stbtt_ScaleForMappingEmToPixels(&info_->font, kAtlasEmPixels);
+        const stbtt_fontinfo& face = info.face->info_->font;
+        const float scale = stbtt_ScaleForMappingEmToPixels(&face, kAtlasEmPixels);
         int w = 0, h = 0, xoff = 0, yoff = 0;
-        unsigned char* sdf =
-            stbtt_GetGlyphSDF(&info_->font, scale, info.index, kSdfPadding, kSdfOnEdge,
-                              kSdfPixelDistScale, &w, &h, &xoff, &yoff);
+        unsigned char* sdf = stbtt_GetGlyphSDF(&face, scale, info.index, kSdfPadding, kSdfOnEdge,
+                                               kSdfPixelDistScale, &w, &h, &xoff, &yoff);
         int x = 0, y = 0;
         if (sdf != nullptr && w > 0 && h > 0 && Place(w, h, x, y)) {
             for (int row = 0; row < h; ++row)

@@ -52,6 +52,22 @@ public:
     static void SetDefaults(std::shared_ptr<const Font> regular, std::shared_ptr<const Font> bold);
     static std::string DefaultFontDirectory();
 
+    // --- Fallback faces -----------------------------------------------------------------------
+    // A character this face lacks is taken from the first fallback that has it, in the order
+    // they were added: its metrics scaled to the same em, its outline rasterized into this
+    // face's atlas, so a label still draws from one atlas. Kerning applies only between two
+    // characters of the same face. Adding a fallback forgets the characters looked up as
+    // missing before, so they are looked up again; a layout made before keeps its boxes.
+    void AddFallback(std::shared_ptr<const Font> fallback) const;
+    const std::vector<std::shared_ptr<const Font>>& Fallbacks() const { return fallbacks_; }
+
+    // --- Missing glyphs -----------------------------------------------------------------------
+    // Labels count every character they draw with the missing-glyph box (no face of the chain
+    // has it): the total since start, or since ResetMissingGlyphCount().
+    static uint64_t MissingGlyphCount();
+    static void CountMissingGlyph();
+    static void ResetMissingGlyphCount();
+
     const std::string& Name() const { return name_; }
 
     // --- Metrics at an em size --------------------------------------------------------------
@@ -61,6 +77,8 @@ public:
     float LineHeight(float size) const { return (ascent_ - descent_ + lineGap_) * size; }
     bool HasGlyph(char32_t codepoint) const;
     float Advance(char32_t codepoint, float size) const;
+    // Whether this face or one of its fallbacks has the character.
+    bool HasGlyphInChain(char32_t codepoint) const;
     // The adjustment of the advance between two neighbouring characters (negative: closer).
     float Kerning(char32_t left, char32_t right, float size) const;
     // The outline's bounding box relative to the pen on the baseline, y up; empty for spaces.
@@ -80,9 +98,10 @@ public:
 private:
     struct Info;
     struct GlyphInfo {
-        int index = 0;
-        float advance = 0;  // ems
-        Rect box;           // ems, y up
+        const Font* face = nullptr;  // the face whose outline this is (this one or a fallback)
+        int index = 0;               // the glyph's index in `face`
+        float advance = 0;           // ems
+        Rect box;                    // ems, y up
     };
     Font() = default;
     const GlyphInfo& Lookup(char32_t codepoint) const;
@@ -93,6 +112,7 @@ private:
     std::unique_ptr<Info> info_;
     float emScale_ = 0;  // font units to ems
     float ascent_ = 0, descent_ = 0, lineGap_ = 0;
+    mutable std::vector<std::shared_ptr<const Font>> fallbacks_;
     mutable std::unordered_map<char32_t, GlyphInfo> glyphs_;
     mutable std::unordered_map<char32_t, AtlasGlyph> atlasGlyphs_;
     mutable std::vector<uint8_t> atlas_;

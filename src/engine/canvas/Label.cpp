@@ -168,6 +168,7 @@ void Label::OnPopulateMesh(UiMesh& mesh) {
             uv = {g->rect.x / w, g->rect.y / h, g->rect.width / w, g->rect.height / h};
         } else {
             const std::shared_ptr<const Font>& f = faceOf(ch);
+            if (!f->HasGlyphInChain(ch.codepoint)) Font::CountMissingGlyph();
             const Font::AtlasGlyph& g = f->Glyph(ch.codepoint);
             if (!g.present) continue;
             mesh.UseFontAtlas(f);

@@ -1,6 +1,7 @@
 #include "engine/canvas/TextLayout.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "engine/canvas/Font.h"
 #include "engine/canvas/SpriteSheet.h"
@@ -20,6 +21,38 @@ struct Item {
 
 bool IsSpace(char32_t c) {
     return c == U' ' || c == U'\t' || c == 0x3000 || c == 0x00A0;
+}
+
+// Japanese and Chinese are written without spaces: a line may break between any two of their
+// characters (ideographs, kana, full-width forms and CJK punctuation).
+bool BreaksBetweenCharacters(char32_t c) {
+    return (c >= 0x2E80 && c <= 0x2FDF) ||  // radicals
+           (c >= 0x3000 && c <= 0x30FF) ||  // CJK punctuation, hiragana, katakana
+           (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+           (c >= 0xF900 && c <= 0xFAFF) ||  // compatibility ideographs
+           (c >= 0xFF00 && c <= 0xFF60) ||  // full-width forms
+           (c >= 0x31F0 && c <= 0x31FF);    // small katakana
+}
+
+// Characters that never begin a line: closing brackets and punctuation, small kana, the
+// prolonged sound mark and iteration marks (the line-start rule of Japanese and Chinese).
+bool NeverStartsLine(char32_t c) {
+    static constexpr std::u32string_view kClosing =
+        U"、。，．・：；？！ー〜～…‥）」』】〕〉》〙〗］｝｠〟’”々ゝゞヽヾ,.!?:;)]}"
+        U"ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶ";
+    return kClosing.find(c) != std::u32string_view::npos || (c >= 0x31F0 && c <= 0x31FF);
+}
+
+// Characters that never end a line: opening brackets.
+bool NeverEndsLine(char32_t c) {
+    static constexpr std::u32string_view kOpening = U"（「『【〔〈《〘〖［｛｟〝‘“([{";
+    return kOpening.find(c) != std::u32string_view::npos;
+}
+
+// Whether a line may break between two neighbouring characters that are not spaces.
+bool MayBreakBetween(char32_t before, char32_t after) {
+    if (!BreaksBetweenCharacters(before) && !BreaksBetweenCharacters(after)) return false;
+    return !NeverStartsLine(after) && !NeverEndsLine(before);
 }
 
 std::vector<Item> BuildItems(const RichTextParse& text, const TextLayoutSettings& s, float size) {
@@ -108,9 +141,15 @@ TextLayout LayOutAt(const RichTextParse& text, const TextLayoutSettings& s, cons
     std::vector<std::pair<size_t, size_t>> ranges;
     size_t start = 0;
     float x = 0;
-    long lastBreak = -1;  // the last space of the current line
+    long lastBreak = -1;  // the last item of the current line after which it may break
     for (size_t i = 0; i < items.size(); ++i) {
         const Item& it = items[i];
+        if (i > start && !it.space && !it.lineBreak && !it.ch.isSprite) {
+            const Item& prev = items[i - 1];
+            if (!prev.space && !prev.lineBreak && !prev.ch.isSprite &&
+                MayBreakBetween(prev.ch.codepoint, it.ch.codepoint))
+                lastBreak = static_cast<long>(i) - 1;
+        }
         if (it.lineBreak) {
             ranges.emplace_back(start, i + 1);
             start = i + 1;
@@ -127,9 +166,11 @@ TextLayout LayOutAt(const RichTextParse& text, const TextLayoutSettings& s, cons
                 x = 0;
                 for (size_t k = start; k < i; ++k) x += items[k].ch.advance;
             } else {
+                // No place to break: the word itself is wider than the line.
                 ranges.emplace_back(start, i);
                 start = i;
                 x = 0;
+                out.brokeWord = true;
             }
             lastBreak = -1;
         }
@@ -244,7 +285,7 @@ TextLayout LayOutAt(const RichTextParse& text, const TextLayoutSettings& s, cons
 
 bool Fits(const TextLayout& t, const Rect& rect) {
     constexpr float kSlack = 1e-3f;
-    return t.height <= rect.height + kSlack && t.width <= rect.width + kSlack;
+    return !t.brokeWord && t.height <= rect.height + kSlack && t.width <= rect.width + kSlack;
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #pragma once
 // Lays parsed rich text out in a rectangle: characters placed on lines with kerning, words
-// wrapped at the rect's width, lines aligned, and (optionally) the largest font size between a
-// minimum and a maximum at which the text fits. The result is what a label draws and what its
+// wrapped at the rect's width (at spaces, and between the characters of Japanese and Chinese,
+// but never before closing punctuation or small kana nor after an opening bracket), lines
+// aligned, and (optionally) the largest font size between a minimum and a maximum at which the
+// text fits without breaking a word inside; only at the minimum does a word too long for its
+// line break where it must. The result is what a label draws and what its
 // queries (characters, lines, links) read.
 
 #include <memory>
@@ -80,9 +83,10 @@ struct TextLayout {
     std::vector<TextCharacter> characters;
     std::vector<TextLine> lines;
     std::vector<TextLink> links;
-    float fontSize = 0;  // the size used (the auto size, when on)
-    float width = 0;     // the widest line
-    float height = 0;    // from the first line's ascent to the last line's descent
+    float fontSize = 0;      // the size used (the auto size, when on)
+    float width = 0;         // the widest line
+    float height = 0;        // from the first line's ascent to the last line's descent
+    bool brokeWord = false;  // a word wider than the line was broken inside
 };
 
 // Lays `text` out in `rect`. A width of 0 or less (or wordWrap off) means no wrapping.

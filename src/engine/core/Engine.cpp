@@ -152,14 +152,19 @@ void Engine::RunPhase(FramePhase phase, float dt) {
     std::erase_if(list, [](const PhaseHook& h) { return h.removed; });
 }
 
-void Engine::SetApplicationPaused(bool paused) {
+void Engine::SetApplicationPaused(bool paused, double secondsAway) {
     if (paused_ == paused) return;
     paused_ = paused;
+    if (!paused && secondsAway > 0) time_.realtimeSinceStartup += secondsAway;
     const size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
         if (c->IsActiveAndEnabled()) c->OnApplicationPause(paused);
     }
+}
+
+DateTime Engine::Now() const {
+    return dateClock_ ? dateClock_() : DateTime::Now();
 }
 
 // --- Lifecycle ----------------------------------------------------------------------------------

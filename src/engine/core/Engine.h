@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/DateTime.h"
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
@@ -70,9 +71,15 @@ public:
     // Hooks run in registration order within their phase.
     ListenerId AddPhaseHook(FramePhase phase, std::function<void(float deltaTime)> hook);
     void RemovePhaseHook(FramePhase phase, ListenerId id);
-    // The host reports the application going to (true) or returning from the background.
-    void SetApplicationPaused(bool paused);
+    // The host reports the application going to (true) or returning from the background, and on
+    // the return how many real seconds it was away. Real time (realtimeSinceStartup, and with it
+    // every Stopwatch) counts the time away; game time and unscaled time do not.
+    void SetApplicationPaused(bool paused, double secondsAway = 0);
     bool ApplicationPaused() const { return paused_; }
+    // The date and time now, local kind: the device's clock (DateTime::Now) unless the host set
+    // a clock of its own (the headless host's follows its virtual real time).
+    DateTime Now() const;
+    void SetDateClock(std::function<DateTime()> clock) { dateClock_ = std::move(clock); }
 
     // --- Objects --------------------------------------------------------------------------------
     SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
@@ -196,6 +203,7 @@ private:
     FrameTime time_;
     double fixedAccumulator_ = 0;
     bool paused_ = false;
+    std::function<DateTime()> dateClock_;
     Input input_;
 
     std::vector<std::unique_ptr<SceneObject>> objects_;  // scene objects, creation order

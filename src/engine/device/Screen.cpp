@@ -5,6 +5,8 @@ namespace {
 struct State {
     int width = 1080;
     int height = 1920;
+    int deviceWidth = 1080;
+    int deviceHeight = 1920;
     float dpi = 440;
     ScreenOrientation orientation = ScreenOrientation::Portrait;
     Rect safeArea{0, 0, 1080, 1920};
@@ -23,6 +25,12 @@ int Screen::Width() {
 int Screen::Height() {
     return S().height;
 }
+int Screen::DeviceWidth() {
+    return S().deviceWidth;
+}
+int Screen::DeviceHeight() {
+    return S().deviceHeight;
+}
 float Screen::Dpi() {
     return S().dpi;
 }
@@ -36,8 +44,13 @@ Rect Screen::SafeArea() {
 }
 
 void Screen::SetSize(int width, int height) {
+    SetSize(width, height, width, height);
+}
+void Screen::SetSize(int width, int height, int deviceWidth, int deviceHeight) {
     S().width = width;
     S().height = height;
+    S().deviceWidth = deviceWidth;
+    S().deviceHeight = deviceHeight;
 }
 void Screen::SetDpi(float dpi) {
     S().dpi = dpi;

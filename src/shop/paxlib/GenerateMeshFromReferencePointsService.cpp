@@ -15,11 +15,24 @@ struct Section {
     Vec3 topLeft, topRight, bottomRight, bottomLeft;
 };
 
-Section SectionAt(Vec3 p, float halfWidth, float height) {
-    return {{p.x - halfWidth, p.y, p.z},
-            {p.x + halfWidth, p.y, p.z},
-            {p.x + halfWidth, p.y - height, p.z},
-            {p.x - halfWidth, p.y - height, p.z}};
+// The horizontal direction across the path at point i: up x the path's heading there (the sum
+// of the steps into and out of the point, a missing neighbour's step taken as zero). On a path
+// along +z this is +x. A point whose heading has no horizontal part (repeated points, a
+// vertical step) keeps `previous`.
+Vec3 SideAt(const std::vector<Vec3>& points, size_t i, Vec3 previous) {
+    const Vec3 p = points[i];
+    const Vec3 back = i > 0 ? p - points[i - 1] : Vec3{};
+    const Vec3 ahead = i + 1 < points.size() ? points[i + 1] - p : Vec3{};
+    const Vec3 side = Vec3::Cross(Vec3::Up(), back + ahead);
+    const float length = side.Length();
+    return length > 1e-6f ? side / length : previous;
+}
+
+Section SectionAt(Vec3 p, Vec3 side, float halfWidth, float height) {
+    const Vec3 left = p - side * halfWidth;
+    const Vec3 right = p + side * halfWidth;
+    const Vec3 down{0, -height, 0};
+    return {left, right, right + down, left + down};
 }
 
 // The triangles of one box, as offsets from its first vertex.
@@ -58,9 +71,14 @@ std::shared_ptr<engine::Mesh> GenerateMeshFromReferencePointsService::Generate(
     uv.reserve(vertices.capacity());
     triangles.reserve((points.size() - 1) * kBoxTriangles.size());
 
+    // Each box's end faces stand across the path, so a box has its full width whichever way the
+    // path heads, and neighbouring boxes meet face to face.
+    Vec3 side = SideAt(points, 0, Vec3::Right());
+    Section C = SectionAt(points[0], side, w, height);
     for (size_t i = 1; i < points.size(); ++i) {
-        const Section P = SectionAt(points[i - 1], w, height);
-        const Section C = SectionAt(points[i], w, height);
+        const Section P = C;
+        side = SideAt(points, i, side);
+        C = SectionAt(points[i], side, w, height);
         const uint32_t first = static_cast<uint32_t>(vertices.size());
         // Each face lists its corners with a flag for the left side (u = 0).
         const std::array<std::pair<Vec3, bool>, 24> corners = {{

@@ -2,9 +2,9 @@
 // Extrudes a rectangular cross-section along a path of reference points into a mesh: the
 // points run along the top centre of the strip, `width` across it and `height` below it.
 //
-// Generate makes one closed box per pair of neighbouring points, with the width always along
-// world x (for paths that run mostly along z); GenerateToTexture makes one continuous solid with
-// shared vertices whose width turns with the path, textured along its length.
+// Generate makes one closed box per pair of neighbouring points; GenerateToTexture makes one
+// continuous solid with shared vertices, textured along its length. In both the width lies
+// across the path's heading at each point (along x for a path along z) and turns with it.
 
 #include <memory>
 #include <vector>

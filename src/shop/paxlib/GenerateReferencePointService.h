@@ -22,6 +22,9 @@ public:
     // Each piece continues from the last point of `list` and returns the direction after it;
     // `list` must not be empty.
     static engine::Vec3 ApplyStraight(std::vector<engine::Vec3>& list, engine::Vec3 direction);
+    // A left turn is +3 degrees about +y per point, which bends a +z heading towards +x (a right
+    // turn seen from above with x to the right). Paths and shapes already built from these
+    // pieces rely on that sense, so it stays as it is.
     static engine::Vec3 ApplyTurnLeft(std::vector<engine::Vec3>& list, engine::Vec3 direction);
     static engine::Vec3 ApplyTurnRight(std::vector<engine::Vec3>& list, engine::Vec3 direction);
 

@@ -34,7 +34,10 @@ std::vector<Vec3> InterpolateReferencePointsService::Interpolate(const std::vect
     const float step = 1.0f / static_cast<float>(perSegment);
 
     auto p = [&points](int i) { return points[static_cast<size_t>(i)]; };
-    std::vector<Vec3> result(static_cast<size_t>(total));
+    // Every segment's samples start on its first point, so the path's own points all stay; the
+    // last point closes the curve after the final segment's samples (overwriting the final
+    // sample instead would drop the next-to-last point at one sample a segment).
+    std::vector<Vec3> result(static_cast<size_t>(total) + 1);
     for (int i = 0; i < segments; ++i) {
         for (int j = 0; j < perSegment; ++j) {
             const float t = step * static_cast<float>(j);

@@ -12,9 +12,10 @@ class InterpolateReferencePointsService {
 public:
     InterpolateReferencePointsService() = delete;
 
-    // `dividedCount` points in all, cut down to a multiple of the segment count (points - 1);
-    // one point per segment when that leaves 0 or less. Throws std::invalid_argument for a path
-    // of 2 points or fewer, which has no curve to follow.
+    // `dividedCount` samples, cut down to a multiple of the segment count (points - 1), or one
+    // sample per segment when that leaves 0 or less, then the last input point: every input
+    // point is in the result, at the start of its segment's samples. Throws std::invalid_argument
+    // for a path of 2 points or fewer, which has no curve to follow.
     static std::vector<engine::Vec3> Interpolate(const std::vector<engine::Vec3>& points,
                                                  int dividedCount);
 

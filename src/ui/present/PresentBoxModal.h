@@ -9,9 +9,15 @@
 //   keys left        can-open container; taps open boxes
 //   keys used        did-open container: video button wiggling, close button from +3 s
 //   all open         did-open container: only "CLOSE", where the video button was
+//
+// The box is kept in the store from its opening until the player closes it (what each box
+// holds, which are open, the keys used): every grant of a present is saved in the same write
+// as the box's record, so a kill or a quit at any instant loses no present, and the next start
+// shows the box again as it was (Resume).
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/canvas/Button.h"
@@ -59,6 +65,15 @@ public:
     engine::Event<const UISkinArgs*> OnAddCoin;
     engine::Event<const UISkinArgs&> OnUnlockSkin;
 
+    // A new box: draws the presents and records the box in the store without a flush (the
+    // caller's gauge reset saves both). Called once, before the first frame; a modal that was
+    // neither prepared nor resumed prepares itself then.
+    void Prepare();
+    // The box recorded in the store, as it was; false (and nothing shown) when there is none or
+    // its record cannot be read as a box of this screen.
+    bool Resume();
+    bool Resumed() const { return _mResumed; }
+
     void OnSelectBox(UIPresentBoxIcon& sender);
     void UseKey();
     void RecoveryKeys();
@@ -82,11 +97,20 @@ protected:
 
 private:
     void PreparePresents();
+    void ShowTopPrize(const PresentData& top);
+    std::vector<UIPresentBoxIcon*> Boxes() const;
+    // Writes the box's record (with `used` keys used) to the store; see Prepare.
+    void StoreBox(int used, bool flush) const;
     void EndOfKeys();
     bool AnyBoxClosed() const;
     void SetRewardAnimation(bool on);
 
     std::vector<PresentData> _mListPresentData;
+    // What each box (in the order of Boxes()) showed when it was opened; empty while closed.
+    std::vector<std::optional<PresentData>> _mOpenedPresents;
+    PresentData _mTopPrize;
+    bool _mPrepared = false;
+    bool _mResumed = false;
     int _mUseKeyCount = 0;
     engine::Sequence _mSeqBtnNotNow;
 };

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/LocalizeManager.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/core/Engine.h"
 
 std::string UISkinSectionController::Title(kSkinType type) {
-    std::string name = SkinTypeName(type);
-    for (char& c : name)
-        c = c == '_' ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return name;
+    std::string key = "skin_section_" + SkinTypeName(type);
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return PaxLib::Localized(key);
 }
 
 void UISkinSectionController::Setup(kSkinType type, const std::vector<SkinData>& listSkinData) {

@@ -162,6 +162,43 @@ TEST(FontTest, GlyphsAreRasterizedIntoTheAtlasOnFirstUse) {
     EXPECT_LE(uv.YMax(), 1.0f);
 }
 
+// The build's Japanese face, a fallback for a fresh Latin face (the defaults stay untouched).
+struct FontWithJapanese {
+    std::shared_ptr<const engine::Font> latin =
+        engine::Font::LoadFromFile(engine::Font::DefaultFontDirectory() + "/DejaVuSans.ttf");
+    std::shared_ptr<const engine::Font> japanese =
+        engine::Font::LoadFromFile(engine::Font::DefaultFontDirectory() + "/NotoSansCJK-jp.ttf");
+};
+
+TEST(FontTest, AFallbackFaceDrawsWhatTheFaceLacksFromTheSameAtlas) {
+    FontWithJapanese f;
+    ASSERT_NE(f.latin, nullptr);
+    ASSERT_NE(f.japanese, nullptr);
+    // Asked before the fallback is there, the character is missing; after, it is found.
+    EXPECT_FALSE(f.latin->HasGlyphInChain(U'鍵'));
+    const float missingAdvance = f.latin->Advance(U'鍵', 10);
+    f.latin->AddFallback(f.japanese);
+    EXPECT_TRUE(f.latin->HasGlyphInChain(U'鍵'));
+    EXPECT_FALSE(f.latin->HasGlyph(U'鍵'));
+    EXPECT_TRUE(f.japanese->HasGlyph(U'鍵'));
+    // Ideographs are one em wide, whatever the units of the fallback's em.
+    EXPECT_NEAR(f.latin->Advance(U'鍵', 10), 10, 0.05f);
+    EXPECT_NE(f.latin->Advance(U'鍵', 10), missingAdvance);
+    // What the face has stays its own.
+    EXPECT_TRUE(f.latin->HasGlyph(U'A'));
+    // The outline lands in the Latin face's atlas, about as tall as the fallback draws it.
+    const auto& g = f.latin->Glyph(U'鍵');
+    ASSERT_TRUE(g.present);
+    EXPECT_GT(f.latin->AtlasHeight(), 0);
+    EXPECT_EQ(f.japanese->AtlasHeight(), 0);
+    EXPECT_NEAR(f.latin->GlyphBox(U'鍵', 1).height, f.japanese->GlyphBox(U'鍵', 1).height, 1e-4f);
+    // No kerning across faces.
+    EXPECT_EQ(f.latin->Kerning(U'A', U'鍵', 100), 0);
+    // The chain is kept once per face.
+    f.latin->AddFallback(f.latin);
+    EXPECT_EQ(f.latin->Fallbacks().size(), 1u);
+}
+
 // --- Label --------------------------------------------------------------------------------------
 
 class LabelTest : public canvastest::CanvasFixture {
@@ -371,6 +408,74 @@ TEST_F(LabelTest, APlainLabelShowsTagsAsText) {
     EXPECT_EQ(label->CharacterCount(), 8);
     label->richText = true;
     EXPECT_EQ(label->CharacterCount(), 1);
+}
+
+TEST_F(LabelTest, EveryCharacterDrawnWithTheMissingBoxIsCounted) {
+    label->SetText("Key");
+    const uint64_t before = engine::Font::MissingGlyphCount();
+    Mesh();
+    EXPECT_EQ(engine::Font::MissingGlyphCount(), before);
+    label->SetText("K\U0010FFFDy\U0010FFFD");
+    Mesh();
+    EXPECT_EQ(engine::Font::MissingGlyphCount(), before + 2);
+    // Spaces and line breaks draw nothing, so they are never missing.
+    label->SetText(" \n\u00A0");
+    Mesh();
+    EXPECT_EQ(engine::Font::MissingGlyphCount(), before + 2);
+}
+
+TEST_F(LabelTest, JapaneseBreaksBetweenCharactersButNeverBeforeClosingMarks) {
+    FontWithJapanese f;
+    ASSERT_NE(f.japanese, nullptr);
+    f.latin->AddFallback(f.japanese);
+    label->font = f.latin;
+    label->boldFont = f.latin;
+    // Room for five and a half ideographs (one em each) on a line.
+    label->GetRectTransform()->SetSizeDelta({label->fontSize * 5.5f, 400});
+    struct Case {
+        const char32_t* text;
+        int secondLine;  // the first character of the second line
+    };
+    const Case cases[] = {
+        {U"あいうえおかきく", 5},  {U"あいうえお。かき", 4},  // a full stop never starts a line
+        {U"あいうえおっき", 4},                               // nor does a small kana
+        {U"あいうえおー", 4},                                 // nor the long vowel mark
+        {U"あいうえ「おか」", 4},                             // an opening bracket never ends one
+        {U"あい うえおかきく", 6},                            // a space takes its own width
+    };
+    for (const Case& c : cases) {
+        label->SetText(engine::EncodeUtf8(c.text));
+        ASSERT_EQ(label->LineCount(), 2) << engine::EncodeUtf8(c.text);
+        EXPECT_EQ(label->Layout().lines[1].firstCharacter, c.secondLine)
+            << engine::EncodeUtf8(c.text);
+    }
+    // Latin words among the characters still break only at spaces.
+    label->GetRectTransform()->SetSizeDelta({Width("aaa bbb") + 2, 400});
+    label->SetText("aaa bbb ccc");
+    EXPECT_EQ(label->Layout().lines[1].firstCharacter, 8);
+}
+
+TEST_F(LabelTest, AutoSizeShrinksALongWordRatherThanBreakingIt) {
+    label->autoSize = true;
+    label->fontSizeMin = 10;
+    label->fontSizeMax = 80;
+    label->fontSize = 40;
+    // Two lines fit the height, but the word is wider than the rect at the largest size.
+    label->GetRectTransform()->SetSizeDelta({Width("SCHLÜSSELDIENST") * 1.5f, 400});
+    label->SetText("SCHLÜSSELDIENST");
+    EXPECT_EQ(label->LineCount(), 1);
+    EXPECT_FALSE(label->Layout().brokeWord);
+    EXPECT_LT(label->FontSizeUsed(), 80);
+    EXPECT_GT(label->FontSizeUsed(), 55);
+    // Two words wrap at their space instead of shrinking.
+    label->SetText("SCHLÜSSEL DIENST");
+    EXPECT_EQ(label->LineCount(), 2);
+    EXPECT_FLOAT_EQ(label->FontSizeUsed(), 80);
+    // Too long even at the smallest size: broken at the minimum, the last resort.
+    label->GetRectTransform()->SetSizeDelta({Width("SCHL") * 0.25f, 400});
+    label->SetText("SCHLÜSSELDIENST");
+    EXPECT_FLOAT_EQ(label->FontSizeUsed(), 10);
+    EXPECT_TRUE(label->Layout().brokeWord);
 }
 
 }  // namespace

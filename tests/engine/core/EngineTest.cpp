@@ -393,6 +393,26 @@ TEST_F(EngineTest, ApplicationPauseReachesActiveComponents) {
     EXPECT_EQ(p.seen, (std::vector<bool>{true, false}));
 }
 
+TEST_F(EngineTest, TimeInTheBackgroundCountsAsRealTimeButNotAsGameTime) {
+    engine::Stopwatch watch;
+    watch.Start();
+    const engine::DateTime before = e.Now();
+    host.RunSeconds(1);
+    host.SendToBackground(90);
+    host.RunSeconds(1);
+    EXPECT_EQ(watch.ElapsedMilliseconds(), 92000);
+    EXPECT_NEAR(e.Time().realtimeSinceStartup, 92, 1e-9);
+    EXPECT_NEAR(e.Time().time, 2, 1e-9);
+    EXPECT_NEAR(e.Time().unscaledTime, 2, 1e-9);
+    EXPECT_EQ(e.Now() - before, std::chrono::seconds(92));
+    EXPECT_EQ(e.Now().Kind(), engine::DateTimeKind::Local);
+    // A stopped watch does not count the time away.
+    watch.Stop();
+    host.SendToBackground(10);
+    EXPECT_EQ(watch.ElapsedMilliseconds(), 92000);
+    EXPECT_FALSE(e.ApplicationPaused());
+}
+
 TEST_F(EngineTest, APhaseHookMayAddHooksAndRemoveItselfWhileItRuns) {
     // A service created inside a hook adds its own hooks to the running phase (growing the
     // list), and a one-shot hook removes itself.

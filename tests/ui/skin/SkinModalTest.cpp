@@ -66,12 +66,12 @@ protected:
     std::vector<std::string> events;
 };
 
-TEST_F(SkinModalTest, SectionsComeInTheScreensOrderWithCapitalTitles) {
+TEST_F(SkinModalTest, SectionsComeInTheScreensOrderWithTheirTitlesInTheLanguage) {
     SkinModal& m = Open();
     std::vector<std::string> titles;
     for (const auto& s : m.Sections()) titles.push_back(s->_mTitleText->Text());
     EXPECT_EQ(titles,
-              (std::vector<std::string>{"<b>CAPS</b>", "<b>SHOP APPEARANCE</b>", "<b>KEY</b>"}));
+              (std::vector<std::string>{"<b>CAPS</b>", "<b>SHOP LOOKS</b>", "<b>KEYS</b>"}));
     EXPECT_EQ(UISkinSectionController::Title(kSkinType::Hair_Color), "HAIR COLOR");
     EXPECT_EQ(m._mRewardCoinText->Text(), "100");
 }

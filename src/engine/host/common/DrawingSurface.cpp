@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/device/Screen.h"
+
 namespace engine {
 
 void DrawingSurface::SetFramebuffer(int framebufferWidth, int framebufferHeight, int windowWidth,
@@ -37,6 +39,10 @@ Vec2 DrawingSurface::WindowToDrawing(Vec2 window) const {
     const float fbX = window.x / winWidth_ * fbWidth_;
     const float fbY = (1.0f - window.y / winHeight_) * fbHeight_;
     return {(fbX - stage_.x) / stage_.width * Width(), (fbY - stage_.y) / stage_.height * Height()};
+}
+
+void DrawingSurface::PublishToScreen() const {
+    Screen::SetSize(Width(), Height(), fbWidth_, fbHeight_);
 }
 
 }  // namespace engine

@@ -45,6 +45,9 @@ public:
 
     Vec2 WindowToDrawing(Vec2 window) const;
 
+    // Tells the engine's Screen the drawing size and the framebuffer as the device's own size.
+    void PublishToScreen() const;
+
 private:
     int fbWidth_ = 1, fbHeight_ = 1;
     int winWidth_ = 1, winHeight_ = 1;

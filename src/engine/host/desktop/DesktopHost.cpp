@@ -141,7 +141,7 @@ void DesktopHost::UpdateSurface() {
     glfwGetWindowSize(window_, &ww, &wh);
     if (fw <= 0 || fh <= 0) return;  // iconified
     surface_.SetFramebuffer(fw, fh, ww, wh);
-    Screen::SetSize(surface_.Width(), surface_.Height());
+    surface_.PublishToScreen();
     Screen::SetOrientation(fw > fh ? ScreenOrientation::LandscapeLeft
                                    : ScreenOrientation::Portrait);
     Screen::SetSafeArea(
@@ -167,7 +167,10 @@ void DesktopHost::SetPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
     if (paused) pointer_.ReleaseAll();
-    engine_.SetApplicationPaused(paused);
+    const auto now = std::chrono::steady_clock::now();
+    if (paused) pausedAt_ = now;
+    engine_.SetApplicationPaused(
+        paused, paused ? 0.0 : std::chrono::duration<double>(now - pausedAt_).count());
     engine_.GetService<AudioSystem>().SetPaused(paused);
 }
 

@@ -11,6 +11,7 @@
 // It can also run a fixed number of frames at an exact 1/60 s each and write the last frame to a
 // PNG file, which is how screenshots are taken under a virtual X server.
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -87,6 +88,7 @@ private:
     RenderCallback render_;
     std::function<void(Engine&)> beforeFrame_;
     bool paused_ = false;
+    std::chrono::steady_clock::time_point pausedAt_;  // when the window was iconified
     int framesRun_ = 0;
 };
 

@@ -20,6 +20,11 @@ HostDesc HeadlessHost::Describe() {
 HeadlessHost::HeadlessHost() : HeadlessHost(Options{}) {}
 
 HeadlessHost::HeadlessHost(const Options& options) : options_(options) {
+    const DateTime start = DateTime::Now();
+    engine_.SetDateClock([this, start] {
+        return start.AddMilliseconds(
+            static_cast<int64_t>(std::llround(engine_.Time().realtimeSinceStartup * 1000.0)));
+    });
     Screen::SetSize(options.screenWidth, options.screenHeight);
     Screen::SetOrientation(options.screenWidth > options.screenHeight
                                ? ScreenOrientation::LandscapeLeft
@@ -40,6 +45,11 @@ void HeadlessHost::RunFrames(int count) {
 
 void HeadlessHost::RunSeconds(double seconds) {
     RunFrames(static_cast<int>(std::llround(seconds / options_.frameSeconds)));
+}
+
+void HeadlessHost::SendToBackground(double seconds) {
+    engine_.SetApplicationPaused(true);
+    engine_.SetApplicationPaused(false, seconds);
 }
 
 void HeadlessHost::FingerDown(Vec2 position, int fingerId) {

@@ -1,6 +1,7 @@
 #pragma once
 // The headless host: an engine with no window and no GPU, driven by an exact virtual clock and
-// scripted touches. Tests, the autoplay bot and the benchmarks run on it.
+// scripted touches. Tests, the autoplay bot and the benchmarks run on it. Its date and time
+// (Engine::Now) is the device's date when the host was made plus the virtual real time since.
 
 #include <cstdint>
 
@@ -46,6 +47,10 @@ public:
     void FingerUp(Vec2 position, int fingerId = 0);
     // The finger disappears without an ended phase, as when a phone drops a touch.
     void FingerVanish(int fingerId = 0);
+
+    // The application goes to the background for `seconds` of virtual real time and comes back:
+    // no frame runs, game time stands still, real time and the date move on.
+    void SendToBackground(double seconds);
 
     double FrameSeconds() const { return options_.frameSeconds; }
 

@@ -32,6 +32,7 @@ struct WebState {
     std::unique_ptr<gl::GlRenderer> renderer;
     DrawingSurface surface;
     double lastMs = 0;
+    double pausedAtMs = 0;  // when the page was hidden
     bool paused = false;
     bool audioUnlocked = false;
     int64_t frames = 0;
@@ -66,7 +67,7 @@ void UpdateSurface() {
     DrawingSurface& surface = S().surface;
     surface.SetFramebuffer(fbW, fbH, static_cast<int>(std::lround(cssW)),
                            static_cast<int>(std::lround(cssH)));
-    Screen::SetSize(surface.Width(), surface.Height());
+    surface.PublishToScreen();
     Screen::SetOrientation(fbW > fbH ? ScreenOrientation::LandscapeLeft
                                      : ScreenOrientation::Portrait);
     // The page's safe-area insets (a notch, a home indicator), in CSS pixels, as the shell's
@@ -160,9 +161,11 @@ void SetPaused(bool paused) {
     if (paused == s.paused) return;
     s.paused = paused;
     if (paused) s.pointer->ReleaseAll();
-    s.engine->SetApplicationPaused(paused);
+    const double now = emscripten_get_now();
+    if (paused) s.pausedAtMs = now;
+    s.engine->SetApplicationPaused(paused, paused ? 0.0 : (now - s.pausedAtMs) / 1000.0);
     s.engine->GetService<AudioSystem>().SetPaused(paused);
-    s.lastMs = emscripten_get_now();
+    s.lastMs = now;
 }
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
