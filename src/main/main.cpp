@@ -247,6 +247,10 @@ int main(int argc, char** argv) {
         LaunchSettings::Apply(launch, desc);
         UseAds(desc.services, cl);
         sdk::Install(std::move(desc));
+        // ?probe-log: the probe's lines go to the console, each after "probe: ".
+        static std::unique_ptr<GameProbeLog> probeLog;
+        if (!cl.probeLog.empty())
+            probeLog = std::make_unique<GameProbeLog>(engine, stdout, "probe: ");
         StartGame(engine, cl);
         gWebEngine = &engine;
         auto renderer = std::make_shared<engine::gl::SceneRenderer>();

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Canvas.h"
@@ -243,9 +244,15 @@ GameProbeLog::GameProbeLog(engine::Engine& engine, const std::string& path) : en
     hook_ = engine_.AddPhaseHook(engine::FramePhase::EndOfFrame, [this](float) { Look(); });
 }
 
+GameProbeLog::GameProbeLog(engine::Engine& engine, std::FILE* stream, std::string prefix)
+    : engine_(engine), file_(stream), ownsFile_(false), prefix_(std::move(prefix)) {
+    if (file_ == nullptr) return;
+    hook_ = engine_.AddPhaseHook(engine::FramePhase::EndOfFrame, [this](float) { Look(); });
+}
+
 GameProbeLog::~GameProbeLog() {
     if (hook_ != 0) engine_.RemovePhaseHook(engine::FramePhase::EndOfFrame, hook_);
-    if (file_ != nullptr) std::fclose(file_);
+    if (file_ != nullptr && ownsFile_) std::fclose(file_);
 }
 
 void GameProbeLog::Look() {
@@ -257,7 +264,7 @@ void GameProbeLog::Look() {
     std::string key = ChangeKey(probe);
     if (key != lastKey_) {
         const std::string line = probe.dump();
-        std::fprintf(file_, "%s\n", line.c_str());
+        std::fprintf(file_, "%s%s\n", prefix_.c_str(), line.c_str());
         std::fflush(file_);
         ++lines_;
         lastKey_ = std::move(key);

@@ -45,6 +45,9 @@ class GameProbeLog {
 public:
     // False from Ok() when the file cannot be opened for appending.
     GameProbeLog(engine::Engine& engine, const std::string& path);
+    // Into a stream it does not own, each line after `prefix` (the web page logs to its console,
+    // where a test picks the lines out by their prefix).
+    GameProbeLog(engine::Engine& engine, std::FILE* stream, std::string prefix);
     ~GameProbeLog();
     GameProbeLog(const GameProbeLog&) = delete;
     GameProbeLog& operator=(const GameProbeLog&) = delete;
@@ -59,6 +62,8 @@ private:
 
     engine::Engine& engine_;
     std::FILE* file_ = nullptr;
+    bool ownsFile_ = true;
+    std::string prefix_;
     engine::ListenerId hook_ = 0;
     nlohmann::json lastProbe_;
     std::string lastKey_;

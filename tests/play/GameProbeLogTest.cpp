@@ -110,6 +110,26 @@ TEST_F(GameProbeLogTest, ALineEachTimeAButtonOrAnAdAppearsGoesOrComesToRest) {
     EXPECT_EQ(lines.back()["buttons"][0]["y"], 260);
 }
 
+// Into a stream, each line after its prefix.
+TEST_F(GameProbeLogTest, AStreamGetsTheLinesAfterAPrefix) {
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    {
+        GameProbeLog log(e, f, "probe: ");
+        engine::SceneObject& canvas = e.CreateObject("Canvas");
+        canvas.AddComponent<engine::Canvas>();
+        Rect(canvas, "Play", {0, 0}, {200, 80}).AddComponent<engine::Button>();
+        host.RunFrames(3);
+        EXPECT_EQ(log.LinesWritten(), 1);
+    }
+    std::fclose(f);
+    std::ifstream in(path);
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    ASSERT_EQ(line.rfind("probe: {", 0), 0u) << line;
+    EXPECT_EQ(Names(nlohmann::json::parse(line.substr(7))), std::vector<std::string>{"Play"});
+}
+
 // A modal's buttons are listed only while it acts on taps, and the modal by its object's name.
 TEST_F(GameProbeLogTest, AModalsButtonsAreListedWhileItTakesTaps) {
     engine::SceneObject& canvas = e.CreateObject("Canvas");
