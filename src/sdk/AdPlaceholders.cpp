@@ -9,6 +9,7 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Label.h"
 #include "engine/canvas/RectTransform.h"
+#include "engine/canvas/SafeAreaPanel.h"
 #include "engine/core/Engine.h"
 #include "engine/device/Application.h"
 #include "engine/device/Screen.h"
@@ -67,6 +68,15 @@ engine::SceneObject& Box(engine::SceneObject& parent, const char* name, engine::
     return o;
 }
 
+// The part of a placeholder canvas inside the screen's safe area, where a banner or a rectangle
+// stands: a real ad view keeps clear of a notch and a home indicator.
+engine::SceneObject& SafePart(engine::SceneObject& canvas) {
+    engine::SceneObject& o = canvas.GetEngine().CreateObject("SafeArea", &canvas);
+    o.AddComponent<engine::RectTransform>().Stretch();
+    o.AddComponent<engine::SafeAreaPanel>();
+    return o;
+}
+
 engine::SceneObject& FullScreen(engine::SceneObject& parent, const char* name,
                                 engine::Color color) {
     engine::SceneObject& o = parent.GetEngine().CreateObject(name, &parent);
@@ -104,7 +114,8 @@ void Tag(engine::SceneObject& parent, float scale = 1) {
 // drew it is said in development builds only.
 engine::SceneObject& MediumRectangle(const char* name, const std::string& source) {
     engine::SceneObject& canvas = OverlayCanvas(name, kRectangleOrder);
-    engine::SceneObject& frame = Box(canvas, "Rectangle", {0.5f, 0}, {0, 0}, {300, 250}, kFrame);
+    engine::SceneObject& frame =
+        Box(SafePart(canvas), "Rectangle", {0.5f, 0}, {0, 0}, {300, 250}, kFrame);
     frame.AddComponent<AdView>().kind = "rectangle";
     engine::SceneObject& inner = Box(frame, "Inner", {0.5f, 0.5f}, {0, 0}, {292, 242}, kCard);
     inner.GetComponent<engine::Image>()->raycastTarget = false;
@@ -117,7 +128,7 @@ engine::SceneObject& MediumRectangle(const char* name, const std::string& source
 }
 
 void PlaceRectangle(engine::SceneObject& canvas, bool centre) {
-    engine::Node* node = canvas.GetNode().Find("Rectangle");
+    engine::Node* node = canvas.GetNode().Find("SafeArea/Rectangle");
     if (node == nullptr) return;
     auto* rt = node->Owner().GetComponent<engine::RectTransform>();
     const engine::Vec2 anchor = centre ? engine::Vec2{0.5f, 0.5f} : engine::Vec2{0.5f, 0};
@@ -176,7 +187,7 @@ void PlaceholderVideo::OnUpdate() {
 void PlaceholderAdMediationSdk::CreateBanner(const std::string&, BannerPosition) {
     if (banner_) banner_->GetEngine().Destroy(*banner_);
     engine::SceneObject& canvas = OverlayCanvas("BannerPlaceholder", kBannerOrder);
-    engine::SceneObject& strip = canvas.GetEngine().CreateObject("Strip", &canvas);
+    engine::SceneObject& strip = canvas.GetEngine().CreateObject("Strip", &SafePart(canvas));
     auto& rt = strip.AddComponent<engine::RectTransform>();
     rt.SetAnchors({0, 0}, {1, 0});
     rt.SetPivot({0.5f, 0});
@@ -196,7 +207,7 @@ void PlaceholderAdMediationSdk::CreateBanner(const std::string&, BannerPosition)
 void PlaceholderAdMediationSdk::SetBannerBackgroundColor(const std::string&, engine::Color color) {
     bannerColor_ = color;
     if (!banner_) return;
-    if (engine::Node* strip = banner_->GetNode().Find("Strip"))
+    if (engine::Node* strip = banner_->GetNode().Find("SafeArea/Strip"))
         strip->Owner().GetComponent<engine::Image>()->color = color;
 }
 
