@@ -100,6 +100,25 @@ TEST_F(PresentBoxModalTest, AnUnownedKeyIsInExactlyOneBoxAndWinningItWearsIt) {
     EXPECT_EQ(UserDataHelper::SkinStatus(kSkinType::Key, won[0]), kSkinStatus::Unlock);
 }
 
+// Above a banner's band (the modals' field 150 units short of the screen) the box's screen
+// shrinks to stay whole: its ribbon and its bottom button lie inside the field.
+TEST_F(PresentBoxModalTest, AboveABannersBandTheWholeScreenStaysInside) {
+    auto* field = modalField->GetComponent<engine::RectTransform>();
+    field->SetOffsetMin({0, 150});
+    PresentBoxModal& m = Open();
+    host.RunSeconds(0.5);
+    const auto fc = field->WorldCorners();
+    for (const char* path : {"Panel/Content/Ribbon", "Panel/Content/DidOpen/BtnNotNow",
+                             "Panel/Content/CanOpen/KeySlot1"}) {
+        const auto c = Child(m.Owner(), path).GetComponent<engine::RectTransform>()->WorldCorners();
+        EXPECT_GE(c[0].y, fc[0].y - 0.5f) << path;
+        EXPECT_LE(c[1].y, fc[1].y + 0.5f) << path;
+    }
+    field->SetOffsetMin({0, 0});
+    host.RunFrame();
+    EXPECT_FLOAT_EQ(Child(m.Owner(), "Panel/Content").GetNode().LocalScale().x, 1.0f);
+}
+
 // "NEW KEY!" blinks, but never down to nearly invisible.
 TEST_F(PresentBoxModalTest, TheNewKeyCaptionBlinksWithoutFadingOut) {
     PresentBoxModal& m = Open();
