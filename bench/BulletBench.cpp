@@ -10,11 +10,14 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
 
+#include "LockWorld.h"
 #include "PhysicsScenes.h"
+#include "base/Tags.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/host/headless/HeadlessHost.h"
@@ -56,6 +59,12 @@ MirroredShape Mirror(const engine::Collider& c, const Vec3* centerOfMass = nullp
         const Vec3 half = Vec3::Scale(box->Size(), scale) * 0.5f;
         out.shape = std::make_unique<btBoxShape>(Bt(half));
         out.placement.setOrigin(Bt(node.TransformPoint(box->Center())));
+    } else if (const auto* sphere = c.GetComponent<engine::SphereCollider>();
+               sphere != nullptr && static_cast<const engine::Collider*>(sphere) == &c) {
+        const float largest =
+            std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+        out.shape = std::make_unique<btSphereShape>(sphere->Radius() * largest);
+        out.placement.setOrigin(Bt(node.TransformPoint(sphere->Center())));
     } else {
         const auto& mesh = static_cast<const engine::MeshCollider&>(c);
         const Vec3 origin = centerOfMass != nullptr ? *centerOfMass : node.Position();
@@ -85,7 +94,7 @@ struct BulletCollision {
 void MirrorStatics(engine::Engine& e, btCollisionWorld& world, BulletCollision& owner) {
     for (engine::SceneObject* o : e.AllObjects()) {
         o->ForEachComponent<engine::Collider>([&](engine::Collider& c) {
-            if (c.AttachedRigidbody() != nullptr) return;
+            if (!c.IsActiveAndEnabled() || c.AttachedRigidbody() != nullptr) return;
             MirroredShape m = Mirror(c);
             auto object = std::make_unique<btCollisionObject>();
             object->setCollisionShape(m.shape.get());
@@ -127,7 +136,6 @@ void BM_BulletPinRaysOneFrame(benchmark::State& state) {
             const btVector3 to = Bt(origin + Vec3{0, -bench::kPinRayLength, 0});
             btCollisionWorld::ClosestRayResultCallback hit(from, to);
             hit.m_collisionFilterMask = static_cast<int>(mask);
-            hit.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
             world.rayTest(from, to, hit);
             if (hit.hasHit()) {
                 ++tally.hits;
@@ -148,7 +156,7 @@ void BM_BulletPinRaysOneFrame(benchmark::State& state) {
         }
     }
     if (theirs.hits != bench::kPins || mine.hits != bench::kPins ||
-        std::abs(theirs.heightSum - mine.heightSum) > 1e-3 * bench::kPins)
+        std::abs(theirs.heightSum - mine.heightSum) > 2 * kMargin * bench::kPins)
         state.SkipWithError("Bullet and our world should hit the same cuts at the same heights");
 
     RayTally tally;
@@ -161,6 +169,61 @@ void BM_BulletPinRaysOneFrame(benchmark::State& state) {
     state.counters["mean_hit_height"] = mine.heightSum / mine.hits;
 }
 BENCHMARK(BM_BulletPinRaysOneFrame);
+
+// The game's lock and key (LockWorld.h) in Bullet's collision world, every static collider of
+// the scene mirrored, the pins' rays cast with Bullet's default ray test (its closest-hit
+// callback, no flags). Both worlds must find the same cuts at the same heights.
+void BM_BulletPinRaysMeshCuts(benchmark::State& state) {
+    bench::LockWorld w;
+    if (!w.SolveAndRest()) state.SkipWithError("the lock is not solved");
+    engine::PhysicsWorld& ours = w.e.GetService<engine::PhysicsWorld>();
+
+    BulletCollision bullet;
+    btCollisionWorld world(&bullet.dispatcher, &bullet.broadphase, &bullet.configuration);
+    MirrorStatics(w.e, world, bullet);
+    world.updateAabbs();
+
+    const std::vector<Vec3> origins = bench::PinRayOriginsOf(*w.lock);
+    const uint32_t mask = Layer::BitSideKey();
+    auto castAll = [&](RayTally& tally) {
+        for (const Vec3& origin : origins) {
+            const btVector3 from = Bt(origin);
+            const btVector3 to = Bt(origin + Vec3{0, -bench::kGamePinRayLength, 0});
+            btCollisionWorld::ClosestRayResultCallback hit(from, to);
+            hit.m_collisionFilterMask = static_cast<int>(mask);
+            world.rayTest(from, to, hit);
+            if (hit.hasHit()) {
+                ++tally.hits;
+                tally.heightSum += hit.m_hitPointWorld.y();
+            }
+            benchmark::DoNotOptimize(hit);
+        }
+    };
+
+    RayTally theirs, mine;
+    castAll(theirs);
+    for (const Vec3& origin : origins) {
+        engine::RaycastHit hit;
+        if (ours.Raycast(origin, {0, -1, 0}, bench::kGamePinRayLength, mask, hit)) {
+            ++mine.hits;
+            mine.heightSum += hit.point.y;
+        }
+    }
+    const int rays = static_cast<int>(origins.size());
+    // Bullet's hull carries its margin, a few thousandths above the cut.
+    if (rays != 3 * bench::kPins || theirs.hits != rays || mine.hits != rays ||
+        std::abs(theirs.heightSum - mine.heightSum) > 2 * kMargin * rays)
+        state.SkipWithError("Bullet and our world should hit the same cuts at the same heights");
+
+    RayTally tally;
+    for (auto _ : state) castAll(tally);
+    state.counters["time_per_ray"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * rays,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["rays_per_frame"] = rays;
+    state.counters["mean_hit_height"] = mine.heightSum / mine.hits;
+}
+BENCHMARK(BM_BulletPinRaysMeshCuts);
 
 // Bullet's dynamics world over the blown-pin scene, set to our world's settings: gravity, solver
 // iterations, friction, damping, no bounce. Sleeping follows Bullet's own thresholds. Bullet's

@@ -12,69 +12,18 @@
 #include <cmath>
 
 #include "AllocationCounter.h"
-#include "content/kit/Layers.h"
-#include "content/lockkey/SideView.h"
-#include "content/lockkey/Templates.h"
-#include "engine/core/Random.h"
+#include "LockWorld.h"
 #include "engine/host/headless/HeadlessHost.h"
-#include "lockkey/DoorController.h"
 #include "lockkey/KeyController.h"
-#include "lockkey/KeyLockPairing.h"
 #include "lockkey/LockController.h"
 
 namespace {
 
-struct LockWorld {
-    engine::HeadlessHost host;
-    engine::Engine& e = host.GetEngine();
-    KeyController* key = nullptr;
-    LockController* lock = nullptr;
-    int allCorrect = 0;
-    int incorrect = 0;
-
-    LockWorld() {
-        engine::Random::InitState(2024);
-        content::DefineLayers(e);
-        content::RegisterLockKeyTemplates(e);
-        const auto anchors = content::side_view::AddAnchors(e, nullptr, {});
-        engine::SceneObject& box = e.Instantiate(*e.LoadTemplate("Boxes/box1"));
-        box.GetNode().SetPosition({-6, 0, 0});
-        auto& door = *box.GetComponent<DoorController>();
-        engine::SceneObject& k = e.Instantiate(*e.LoadTemplate(content::kKeyTemplatePaths[0]));
-        k.SetParent(anchors.key, false);
-        key = k.GetComponent<KeyController>();
-        engine::SceneObject& l = e.Instantiate(*e.LoadTemplate(content::kFixedLockPath));
-        l.SetParent(anchors.lock, false);
-        lock = l.GetComponent<LockController>();
-        // The play flow's answers: the key may open while all pins are correct, the lock shows
-        // its correct feedback and takes it back.
-        lock->delegateOnCorrectAll += [this] {
-            ++allCorrect;
-            key->CanOpen(true);
-            lock->Correct();
-        };
-        lock->delegateOnIncorrect += [this](bool) {
-            ++incorrect;
-            key->CanOpen(false);
-            lock->Incorrect();
-        };
-        PairKeyAndLock(*key, *lock, {.pinCount = 10, .keyPartCount = 15, .door = &door});
-        host.RunFrames(3);
-    }
-
-    void Report(benchmark::State& state, uint64_t allocationsBefore) const {
-        state.counters["allocs_per_frame"] =
-            static_cast<double>(bench::AllocationCount() - allocationsBefore) /
-            static_cast<double>(state.iterations());
-    }
-};
+using bench::LockWorld;
 
 void BM_Lock10PinsAtRest(benchmark::State& state) {
     LockWorld w;
-    w.key->TouchStart({0, 0, 0});
-    w.key->TouchMove({(w.key->CorrectPositionX() - w.key->MinMove()) / 0.003f, 0, 0});
-    w.host.RunFrames(120);  // the flashes and the correct effect have run out
-    if (w.lock->CorrectPinCount() != 10) state.SkipWithError("the lock is not solved");
+    if (!w.SolveAndRest()) state.SkipWithError("the lock is not solved");
     const uint64_t before = bench::AllocationCount();
     for (auto _ : state) w.host.RunFrame();
     w.Report(state, before);

@@ -5,10 +5,12 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
+#include "LockWorld.h"
 #include "PhysicsScenes.h"
 
 #include <vector>
 
+#include "base/Tags.h"
 #include "engine/core/Engine.h"
 #include "engine/host/headless/HeadlessHost.h"
 #include "engine/physics/Collider.h"
@@ -51,6 +53,43 @@ void BM_PinRaysOneFrame(benchmark::State& state) {
         static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PinRaysOneFrame);
+
+// The pin rays of the game's own 10-pin lock and 15-part key (LockWorld.h), cast as the pins
+// cast them: three rays per pin, straight down onto the key's cuts, the convex meshes of its
+// teeth, on the side key's layer. Every ray must find a cut; reported per ray.
+void BM_PinRaysMeshCuts(benchmark::State& state) {
+    bench::LockWorld w;
+    if (!w.SolveAndRest()) state.SkipWithError("the lock is not solved");
+    engine::PhysicsWorld& world = w.e.GetService<engine::PhysicsWorld>();
+    const std::vector<Vec3> origins = bench::PinRayOriginsOf(*w.lock);
+    const uint32_t mask = Layer::BitSideKey();
+    if (origins.size() != 3 * kPins) state.SkipWithError("each pin should cast three rays");
+
+    long long hits = 0;
+    double heightSum = 0;
+    const long long before = static_cast<long long>(bench::AllocationCount());
+    for (auto _ : state) {
+        for (const Vec3& origin : origins) {
+            engine::RaycastHit hit;
+            if (world.Raycast(origin, {0, -1, 0}, bench::kGamePinRayLength, mask, hit)) {
+                ++hits;
+                heightSum += hit.point.y;
+            }
+            benchmark::DoNotOptimize(hit);
+        }
+    }
+    const long long allocations = static_cast<long long>(bench::AllocationCount()) - before;
+    const double rays =
+        static_cast<double>(state.iterations()) * static_cast<double>(origins.size());
+    if (static_cast<double>(hits) != rays) state.SkipWithError("every pin ray should find a cut");
+    state.counters["time_per_ray"] =
+        benchmark::Counter(rays, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["rays_per_frame"] = static_cast<double>(origins.size());
+    state.counters["mean_hit_height"] = heightSum / static_cast<double>(std::max(hits, 1LL));
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_PinRaysMeshCuts);
 
 // Five seconds of physics after a forced opening of a 10-pin lock: 50 pin parts with convex
 // mesh colliders thrown by an explosion impulse, falling, tumbling and coming to rest on the

@@ -76,6 +76,8 @@ inline std::vector<engine::Vec3> PinRayOrigins() {
     return origins;
 }
 constexpr float kPinRayLength = 20;
+// The length of a fixed pin's rays in the game.
+constexpr float kGamePinRayLength = 20;
 
 // The floor and the 50 pin parts, each a convex mesh with a body, stacked five to a pin.
 // Returns the parts' bodies; the explosion is left to the caller (see BlastImpulse).

@@ -12,17 +12,18 @@ namespace {
 void BM_PlayFrame10PinsDragging(benchmark::State& state) {
     engine::HeadlessHost host;
     bench::PlaySceneSetup play(host);
-    for (int i = 0; i < 120; ++i) {  // warm up: every buffer at its size
+    auto frame = [&] {
         play.Drag();
         host.RunFrame();
-    }
+    };
+    // Warm up: every buffer at its size, and past the stage's one-time events (the break button
+    // comes in after ten seconds of play).
+    for (int i = 0; i < 1200; ++i) frame();
     const uint64_t before = bench::AllocationCount();
-    for (auto _ : state) {
-        play.Drag();
-        host.RunFrame();
-    }
+    for (auto _ : state) frame();
     state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - before) /
                                          static_cast<double>(state.iterations());
+    state.counters["allocs_total"] = static_cast<double>(bench::SteadyAllocations(frame));
 }
 BENCHMARK(BM_PlayFrame10PinsDragging)->Unit(benchmark::kMicrosecond);
 

@@ -1,15 +1,25 @@
-// Page load to the game's first drawn frame in headless Chromium: the median of several fresh
-// page loads (each in a new browser context, so nothing is cached between them), from the start
-// of navigation to the first animation frame after the engine reports a frame drawn.
-// Usage: NODE_PATH=tools/node/node_modules node tools/web-first-frame.mjs build/web/out [runs]
+// Page load to the first drawn frame in headless Chromium, for the game's page and for the
+// yardstick beside it (build/web/baseline: a page of the same emcc that only clears a WebGL 2
+// canvas). Both pages are loaded in turn in one browser, each load in a new context (so nothing
+// is cached between them), timed from the start of navigation to the first animation frame
+// after the page reports a frame drawn. Prints the median, the spread and the ratio.
+// Usage: NODE_PATH=tools/node/node_modules node tools/web-first-frame.mjs [build/web/out]
+//        [loads of each, default 9] [baseline folder, default build/web/baseline]
 
+import fs from 'node:fs';
 import path from 'node:path';
 
 import { launchChromium, origin, serve } from '../web/tests/harness.mjs';
 
 const root = path.resolve(process.argv[2] || 'build/web/out');
-const runs = Number(process.argv[3] || 7);
-// In the page: watch each animation frame for the engine's first drawn frame.
+const runs = Number(process.argv[3] || 9);
+const baselineRoot = path.resolve(process.argv[4] || path.join(root, '..', 'baseline'));
+if (!fs.existsSync(path.join(baselineRoot, 'index.html'))) {
+  console.error(`web-first-frame: no baseline page in ${baselineRoot}; run \`make web\` first`);
+  process.exit(2);
+}
+
+// In the page: watch each animation frame for the first drawn frame.
 function watchFirstFrame() {
   const tick = () => {
     try {
@@ -24,28 +34,48 @@ function watchFirstFrame() {
   requestAnimationFrame(tick);
 }
 
-const server = await serve(root);
-const url = `${origin(server)}/`;
-const browser = await launchChromium();
-const times = [];
-try {
-  for (let i = 0; i < runs; ++i) {
-    const context = await browser.newContext({ viewport: { width: 390, height: 844 },
-                                               deviceScaleFactor: 2, hasTouch: true,
-                                               isMobile: true });
+async function firstFrame(browser, url) {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 },
+                                             deviceScaleFactor: 2, hasTouch: true,
+                                             isMobile: true, serviceWorkers: 'block' });
+  try {
     const page = await context.newPage();
     await page.addInitScript(watchFirstFrame);
     await page.goto(url);
     await page.waitForFunction(() => window.__firstFrameAt !== undefined, null,
                                { timeout: 60000 });
-    times.push(await page.evaluate(() => window.__firstFrameAt));
+    return await page.evaluate(() => window.__firstFrameAt);
+  } finally {
     await context.close();
+  }
+}
+
+function summary(times) {
+  const sorted = [...times].sort((a, b) => a - b);
+  const q = (f) => sorted[Math.min(sorted.length - 1, Math.floor(f * sorted.length))];
+  return { median: q(0.5), best: sorted[0], worst: sorted[sorted.length - 1],
+           q1: q(0.25), q3: q(0.75) };
+}
+
+const game = await serve(root);
+const baseline = await serve(baselineRoot);
+const browser = await launchChromium();
+const times = { game: [], baseline: [] };
+try {
+  for (let i = 0; i < runs; ++i) {
+    times.game.push(await firstFrame(browser, `${origin(game)}/`));
+    times.baseline.push(await firstFrame(browser, `${origin(baseline)}/`));
   }
 } finally {
   await browser.close();
-  server.close();
+  game.close();
+  baseline.close();
 }
-times.sort((a, b) => a - b);
-const median = times[Math.floor(times.length / 2)];
-console.log(`web first frame: median ${median.toFixed(0)} ms (best ${times[0].toFixed(0)} ms, ` +
-            `${runs} page loads)`);
+const line = (name, s) => console.log(
+  `${name}: median ${s.median.toFixed(0)} ms (quartiles ${s.q1.toFixed(0)}-${s.q3.toFixed(0)}, ` +
+  `range ${s.best.toFixed(0)}-${s.worst.toFixed(0)})`);
+const g = summary(times.game), b = summary(times.baseline);
+line('game page first frame', g);
+line('clear-only page      ', b);
+console.log(`web first frame: ${(g.median / b.median).toFixed(2)}x the clear-only page ` +
+            `(${runs} alternating loads of each)`);

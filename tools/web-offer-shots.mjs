@@ -1,8 +1,11 @@
 // Lets the autoplay bot play the first stages in the machine's Chromium as a phone and takes a
 // screenshot of every offer screen while the bot looks at it (the skin offer, the skin screen,
 // the gauge, the present box). Usage:
-//   node tools/web-offer-shots.mjs <build/web/out> <folder> [width height dpr] [stages]
-// The bot plays the stages with ?buy-skins, so it accepts the skin offer.
+//   node tools/web-offer-shots.mjs <build/web/out> <folder> [width height dpr] [stages] [language]
+// The bot plays the stages with ?buy-skins, so it accepts the skin offer; with a language (a
+// page's ?language=, e.g. ja) the page runs in it, and the pictures of the title and of the first
+// stage's play are taken too, and the bot lingers on each clear screen so that it is pictured
+// before the offer or gauge that follows it.
 import fs from 'node:fs';
 import path from 'node:path';
 
@@ -14,12 +17,13 @@ const width = Number(process.argv[4] || 390);
 const height = Number(process.argv[5] || 844);
 const dpr = Number(process.argv[6] || 3);
 const stages = Number(process.argv[7] || 8);
+const language = process.argv[8] || '';
 // Seconds the bot looks at an offer screen before it taps.
 const look = 4;
 fs.mkdirSync(shots, { recursive: true });
 const server = await serve(root);
 const browser = await launchChromium();
-const tag = `${width}x${height}`;
+const tag = language ? `${width}x${height}-${language}` : `${width}x${height}`;
 const taken = [];
 try {
   const context = await browser.newContext({
@@ -51,8 +55,37 @@ try {
     }
     if (/^(offer|skins|present box|stage) /.test(text)) console.log(text);
   });
-  await page.goto(`${origin(server)}/?autoplay=${stages}&buy-skins&look=${look}`);
+  const lang = language ? `&language=${encodeURIComponent(language)}&linger=3` : '';
+  if (language) triggers.push([/^stage (\d+) /, 5500, (m) => `offer-${m[1]}`]);
+  await page.goto(`${origin(server)}/?autoplay=${stages}&buy-skins&look=${look}${lang}`);
   await page.waitForSelector('body[data-ready="1"]', { timeout: 60000 });
+  if (language) {
+    for (const [name, delay] of [['title', 700], ['play', 6000]]) {
+      const file = path.join(shots, `web-${name}-${tag}.png`);
+      setTimeout(() => {
+        pending = pending.then(() => page.screenshot({ path: file })).then(() => taken.push(file));
+      }, delay);
+    }
+    // Each modal the first time it opens in a stage (the clear screen among them), once its
+    // pop-in is over.
+    const pictured = new Set();
+    const poll = setInterval(async () => {
+      const probe = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._td_game_probe())))
+        .catch(() => null);
+      if (!probe || done) return;
+      for (const modal of probe.modals || []) {
+        const name = `${modal}-${probe.stage}`;
+        if (pictured.has(name)) continue;
+        pictured.add(name);
+        const file = path.join(shots, `web-modal-${name}-${tag}.png`);
+        setTimeout(() => {
+          pending = pending.then(() => page.screenshot({ path: file })).then(() => taken.push(file));
+        }, 450);
+      }
+    }, 200);
+    page.on('close', () => clearInterval(poll));
+    setTimeout(() => clearInterval(poll), 400000);
+  }
   const until = Date.now() + 420000;
   while (!done && Date.now() < until) await page.waitForTimeout(500);
   await page.waitForTimeout(1000);

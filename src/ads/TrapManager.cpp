@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -64,10 +65,21 @@ float TrapManager::GetDelayMillSecond(Location location) {
 }
 
 float TrapManager::GetDelayMillSecond(float avarage) {
-    const auto doc = RequestDataManager::ReadJson();
-    if (!doc || !doc->contains("trap_a") || !(*doc)["trap_a"].is_array() ||
-        (*doc)["trap_a"].empty())
-        return 0;  // the document must carry the table; without one the trap shows at once
+    const auto usable = [](const std::optional<nlohmann::json>& doc) {
+        return doc && doc->contains("trap_a") && (*doc)["trap_a"].is_array() &&
+               !(*doc)["trap_a"].empty();
+    };
+    auto doc = RequestDataManager::ReadJson();
+    // A document without the table reads it from the default document, as a status value.
+    if (!usable(doc)) {
+        if (doc) {
+            RequestDataManager::WarnOnce(
+                "status data: \"trap_a\" is missing or no table; read from the default document",
+                std::hash<nlohmann::json>{}(*doc));
+        }
+        doc = RequestDataManager::ReadDefaultDocument();
+    }
+    if (!usable(doc)) return 0;  // no table anywhere: the trap shows at once
     const nlohmann::json& table = (*doc)["trap_a"];
     for (auto it = table.rbegin(); it != table.rend(); ++it) {
         if (!it->is_object()) continue;

@@ -1,8 +1,11 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstddef>
 #include <cstdlib>
+#include <set>
 
 #include "progress/TreasureNames.h"
 
@@ -16,16 +19,77 @@ constexpr int kMaxKeyParts = 40;
 constexpr int kMinWindowSide = 64;
 constexpr int kMaxWindowSide = 8192;
 
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// A whole number in plain decimal digits: no sign, space or base prefix ("5", never " 5", "+5"
+// or "0x10"); a minus only where `T` is signed.
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
-    if (text.empty()) return false;
+    const std::size_t first = !text.empty() && text[0] == '-' ? 1 : 0;
+    if (text.size() == first || !std::all_of(text.begin() + first, text.end(), IsDigit))
+        return false;
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
 }
 
+// A number of seconds in plain decimals: digits with at most one point between digits ("5",
+// "0.25"); no sign, space, exponent, hexadecimal, infinity or NaN.
+bool ParseSeconds(const std::string& text, double& out) {
+    const std::size_t point = text.find('.');
+    const std::string whole = text.substr(0, point);
+    const std::string fraction = point == std::string::npos ? "1" : text.substr(point + 1);
+    if (whole.empty() || fraction.empty() || !std::all_of(whole.begin(), whole.end(), IsDigit) ||
+        !std::all_of(fraction.begin(), fraction.end(), IsDigit))
+        return false;
+    // The text is plain digits by now, which strtod reads whole in the program's C locale (the
+    // web's C++ library has no floating-point from_chars).
+    out = std::strtod(text.c_str(), nullptr);
+    return true;
+}
+
+bool IsHostChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.' || c == '_';
+}
+
+// An http or https address with a host ("http://127.0.0.1:8080/x"): a name or an address, an
+// optional port of digits; never "http://", "http://:80" or "http:///path".
 bool IsWebAddress(const std::string& text) {
-    return text.rfind("http://", 0) == 0 || text.rfind("https://", 0) == 0;
+    std::size_t start = 0;
+    if (text.rfind("http://", 0) == 0) {
+        start = 7;
+    } else if (text.rfind("https://", 0) == 0) {
+        start = 8;
+    } else {
+        return false;
+    }
+    std::string authority = text.substr(start, text.find_first_of("/?#", start) - start);
+    if (const std::size_t at = authority.rfind('@'); at != std::string::npos)
+        authority.erase(0, at + 1);
+    std::string host = authority;
+    std::string port;
+    if (!authority.empty() && authority[0] == '[') {
+        const std::size_t close = authority.find(']');
+        if (close == std::string::npos || close == 1) return false;
+        host = authority.substr(1, close - 1);
+        const std::string rest = authority.substr(close + 1);
+        if (!rest.empty() && rest[0] != ':') return false;
+        if (!rest.empty()) port = rest.substr(1);
+        if (!std::all_of(host.begin(), host.end(), [](char c) {
+                return std::isxdigit(static_cast<unsigned char>(c)) || c == ':' || c == '.';
+            }))
+            return false;
+    } else {
+        if (const std::size_t colon = authority.find(':'); colon != std::string::npos) {
+            host = authority.substr(0, colon);
+            port = authority.substr(colon + 1);
+            if (port.empty()) return false;
+        }
+        if (host.empty() || !std::all_of(host.begin(), host.end(), IsHostChar)) return false;
+    }
+    return std::all_of(port.begin(), port.end(), IsDigit) && port.size() <= 5;
 }
 
 bool IsLanguageTag(const std::string& text) {
@@ -38,30 +102,93 @@ bool IsLanguageTag(const std::string& text) {
 }  // namespace
 
 const char* CommandLine::Usage() {
-    return "usage: tumblerden [--help] [--headless | --window] [--window-size WxH] [--frames N] "
-           "[--screenshot FILE.png] [--probe-log FILE] "
-           "[--seed N] [--data-dir DIR] [--development] [--scene NAME] [--pins N] [--key-parts M] "
-           "[--key-chain TREASURE] [--treasure TREASURE] "
-           "[--config FILE] [--status-url BASE] [--remote-config URL] [--language CODE] "
-           "[--no-ads] [--autoplay N [--break-after S] [--watch-rewarded] [--linger S] "
-           "[--buy-skins] "
-           "[--look S]]";
+    return "usage: tumblerden [--headless | --window] [--autoplay N] [--scene NAME] [OPTION]...";
+}
+
+const char* CommandLine::Help() {
+    return "usage: tumblerden [--headless | --window] [--autoplay N] [--scene NAME] [OPTION]...\n"
+           "Tumbler Den, the lock-picking game: in a window, headless, or played by the bot.\n"
+           "\n"
+           "Play:\n"
+           "  --window             open a window (default: when there is a display)\n"
+           "  --headless           run with no window and draw nothing (default: off)\n"
+           "  --window-size WxH    window size; headless, screen pixels "
+           "(default: 540x960; headless 1080x1920)\n"
+           "  --frames N           stop after N frames (default: never; 60 with --screenshot)\n"
+           "  --screenshot FILE    write the last frame as PNG, its buttons to FILE.json "
+           "(default: none)\n"
+           "  --probe-log FILE     append what is on screen to FILE as a JSON line per change "
+           "(default: none)\n"
+           "  --seed N             seed of the game's random draws (default: one fixed seed)\n"
+           "  --language CODE      play in this language, such as ja or zh-TW "
+           "(default: the system's)\n"
+           "  --no-ads             show no ad placeholders; every ad answers at once "
+           "(default: off)\n"
+           "  --development        development build: log, debug buttons, no ads "
+           "(default: off)\n"
+           "  -h, --help           print this help and stop\n"
+           "\n"
+           "Bot (each needs --autoplay; the bot plays headless):\n"
+           "  --autoplay N         play N stages as a player would (default: off)\n"
+           "  --break-after S      press the break button after S seconds on a customer "
+           "(default: never)\n"
+           "  --watch-rewarded     take the bonus video and the present box refills "
+           "(default: off)\n"
+           "  --buy-skins          accept the skin offer and buy the dearest affordable skin "
+           "(default: off)\n"
+           "  --linger S           stay S seconds on each clear screen and trap panel "
+           "(default: 0)\n"
+           "  --look S             look S seconds (up to 60) at an offer screen before each tap "
+           "(default: 0.5)\n"
+           "\n"
+           "Benches:\n"
+           "  --scene NAME         open LockBench, TreasureBench, ShopBench or EngineTest "
+           "(default: the game)\n"
+           "  --pins N             LockBench: pins of the lock, 1 to 10 (default: 6)\n"
+           "  --key-parts M        LockBench: parts of the key, 0 to 40 (default: 8)\n"
+           "  --key-chain NAME     LockBench: hang a key chain with this treasure as charm "
+           "(default: none)\n"
+           "  --treasure NAME      TreasureBench: reveal this treasure (default: each in turn)\n"
+           "\n"
+           "Data and network:\n"
+           "  --data-dir DIR       keep progress and caches in DIR "
+           "(default: $XDG_DATA_HOME/tumblerden)\n"
+           "  --config FILE        the settings file with the SDK keys "
+           "(default: $TUMBLERDEN_CONFIG, else none)\n"
+           "  --status-url BASE    the status data server, http:// or https:// "
+           "(default: none, no download)\n"
+           "  --remote-config URL  the remote settings, http:// or https:// "
+           "(default: none, no download)\n"
+           "\n"
+           "Numbers are plain decimals, and an option is given at most once.\n"
+           "A bad command line exits with status 2.";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args,
                                               std::string& error) {
     CommandLine cl;
+    std::set<std::string, std::less<>> given;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        // A value never starts with "--": "--data-dir --no-ads" is a missing folder, not a folder
+        // named "--no-ads".
         auto value = [&](std::string& out) {
             if (i + 1 >= args.size()) {
                 error = a + " needs a value";
+                return false;
+            }
+            if (args[i + 1].rfind("--", 0) == 0) {
+                error = a + " needs a value, not the option " + args[i + 1];
                 return false;
             }
             out = args[++i];
             return true;
         };
         std::string v;
+        if (a.rfind("--", 0) == 0 && a != "--help" && !given.insert(a).second) {
+            error = a + " is given twice";
+            return std::nullopt;
+        }
         if (a == "--help" || a == "-h") {
             cl.help = true;
             return cl;
@@ -145,9 +272,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             cl.autoplay = n;
         } else if (a == "--break-after" || a == "--linger") {
             if (!value(v)) return std::nullopt;
-            char* end = nullptr;
-            const double seconds = std::strtod(v.c_str(), &end);
-            if (v.empty() || end != v.c_str() + v.size() || !(seconds >= 0) || seconds > 3600) {
+            double seconds = 0;
+            if (!ParseSeconds(v, seconds) || seconds > 3600) {
                 error = a + " takes a number of seconds";
                 return std::nullopt;
             }
@@ -160,9 +286,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             cl.buySkins = true;
         } else if (a == "--look") {
             if (!value(v)) return std::nullopt;
-            char* end = nullptr;
-            const double seconds = std::strtod(v.c_str(), &end);
-            if (v.empty() || end != v.c_str() + v.size() || !(seconds >= 0) || seconds > 60) {
+            double seconds = 0;
+            if (!ParseSeconds(v, seconds) || seconds > 60) {
                 error = "--look takes a number of seconds up to 60";
                 return std::nullopt;
             }
@@ -183,7 +308,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             std::string& address = a == "--status-url" ? cl.statusUrl : cl.remoteConfig;
             if (!value(address)) return std::nullopt;
             if (!IsWebAddress(address)) {
-                error = a + " takes an http:// or https:// address";
+                error = a + " takes an http:// or https:// address with a host";
                 return std::nullopt;
             }
         } else if (a == "--language") {

@@ -59,8 +59,14 @@ struct CommandLine {
     // Overrides the system language (an ISO 639 code, optionally with a region: "ja", "zh-TW").
     std::string language;
 
-    // Parses argv; on error returns nullopt and sets `error` to a one-line message.
+    // Parses argv; on error returns nullopt and sets `error` to a one-line message. Numbers
+    // are plain decimals, a value never starts with "--", an address has a host and an option
+    // is given at most once.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args,
                                             std::string& error);
+    // The one-line usage, said after a mistake.
     static const char* Usage();
+    // --help: the usage line, then one line per option in groups (play, bot, benches, data and
+    // network), each with what it does and its default.
+    static const char* Help();
 };

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "sdk/StartupDesc.h"
@@ -32,4 +33,16 @@ public:
     // it is good. A settings file that cannot be used is a usage error, not empty keys.
     static std::optional<std::string> SettingsFileProblem(const CommandLine& cl,
                                                           const char* environmentValue);
+
+    // The origin of a web address, "scheme://host:port" in lower case with the scheme's default
+    // port written out ("https://a.example/x" gives "https://a.example:443"); nothing for an
+    // address that is not http or https or has no host.
+    static std::optional<std::string> OriginOf(std::string_view address);
+    // On the web every launch setting comes from the page's address, which any link can set: a
+    // release build takes a status server or remote-configuration address there only when it is
+    // of the page's own origin, so that no link points a player's game at another server. Clears
+    // each address it does not take from `cl` and says each in one line (naming the setting,
+    // never the address).
+    static std::vector<std::string> KeepPageAddresses(CommandLine& cl, std::string_view pageOrigin,
+                                                      bool developmentBuild);
 };

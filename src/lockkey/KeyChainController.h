@@ -8,13 +8,21 @@
 // them: after every frame's updates and tweens the chain takes back the move its parents gave
 // them, and the hinges drag them along instead. (Otherwise the whole chain would jump rigidly
 // with every slide of the key, and never swing.)
+//
+// A chain's links stay closed: after every physics step, and again after the frame's own moves,
+// each hinged body that has come away from the body it hangs on is drawn back along the line
+// between the two anchors until they meet, from the handle down, and loses the speed with which
+// it was leaving. However fast the key is flicked, the charm is never farther from the handle
+// than the chain is long.
 
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec.h"
+#include "engine/physics/HingeJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "lockkey/KeyChainHeadController.h"
 
@@ -24,6 +32,8 @@ public:
     static constexpr float kHandleScale = 20;
     // The head's largest side, in the chain's frame, after SetHead.
     static constexpr float kHeadSize = 1.5f;
+    // The gap a hinge may open before the chain closes it, in the chain's frame.
+    static constexpr float kLinkSlack = 0.002f;
 
     // --- Set in the object template
     engine::Handle<engine::Rigidbody> _mHeadConnectedBody;
@@ -44,13 +54,20 @@ public:
 protected:
     void OnStart() override;
     void OnLateUpdate() override;
+    void OnDestroy() override;
 
 private:
     void CollectSwingingBodies();
     void RecordPlacement();
+    // Closes every open link, from the handle down: as part of the physics step after it
+    // (`inStep`), or as a move of the objects after the frame's own moves.
+    void CloseLinks(bool inStep);
 
     engine::Handle<KeyChainHeadController> _mHead;
     std::vector<engine::Handle<engine::Rigidbody>> _mSwinging;
+    // The hinges of the swinging bodies, each after the one it hangs on.
+    std::vector<engine::Handle<engine::HingeJoint>> _mHinges;
+    engine::ListenerId _mStepHook = 0;
     engine::Vec3 _mLastPosition;
     engine::Quat _mLastRotation;
     bool _mPlacementKnown = false;

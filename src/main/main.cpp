@@ -215,17 +215,19 @@ int main(int argc, char** argv) {
     std::string error;
     const auto cl = CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!cl) {
-        std::fprintf(stderr, "tumblerden: %s\n%s\n", error.c_str(), CommandLine::Usage());
+        std::fprintf(stderr, "tumblerden: %s\n%s\n(tumblerden --help lists every option)\n",
+                     error.c_str(), CommandLine::Usage());
         return 2;
     }
     if (cl->help) {
-        std::printf("%s\n", CommandLine::Usage());
+        std::printf("%s\n", CommandLine::Help());
         return 0;
     }
     if (cl->seed) engine::Random::InitState(*cl->seed);
     if (cl->development || engine::Application::IsDevelopmentBuild()) engine::Log::SetEnabled(true);
-    // The reaction faces are what <sprite index=N> shows in any label.
-    engine::SpriteSheet::SetDefault(content::art::EmojiSheet());
+    // The reaction faces are what <sprite index=N> shows in any label, painted when a label
+    // first shows one (the title shows none).
+    engine::SpriteSheet::SetDefaultMaker([] { return content::art::EmojiSheet(); });
 
 #if defined(TD_HOST_WEB)
     return engine::RunWebHost([cl = *cl](engine::Engine& engine, engine::gl::GlRenderer& gpu) {
@@ -240,6 +242,10 @@ int main(int argc, char** argv) {
         // language from the page's address. A page cannot stop with a usage error: a settings
         // file that cannot be used is said on the console and left out.
         CommandLine launch = cl;
+        // The build option alone decides: ?development is part of the page's address too.
+        for (const std::string& problem : LaunchSettings::KeepPageAddresses(
+                 launch, engine::WebHost::PageOrigin(), TD_DEVELOPMENT_BUILD != 0))
+            std::fprintf(stderr, "tumblerden: %s\n", problem.c_str());
         if (const auto problem = LaunchSettings::SettingsFileProblem(launch, nullptr)) {
             std::fprintf(stderr, "tumblerden: %s\n", problem->c_str());
             launch.config.clear();
@@ -262,9 +268,14 @@ int main(int argc, char** argv) {
             const AutoplayOptions options = BotOptions(cl);
             bot = std::make_shared<AutoplayBot>(engine, options, std::cout);
         }
+        // The faces are painted a little after each frame from the first on, so the first frame
+        // waits for none of them and no frame for all of them.
+        auto facesPainted = std::make_shared<bool>(false);
         return engine::WebHost::RenderCallback(
-            [renderer, bot](engine::Engine& e, engine::gl::GlRenderer& r, int w, int h) {
+            [renderer, bot, facesPainted](engine::Engine& e, engine::gl::GlRenderer& r, int w,
+                                          int h) {
                 renderer->Render(e, r, w, h);
+                if (!*facesPainted) *facesPainted = content::art::PaintEmojiSheetStep();
                 if (bot && !bot->Finished()) bot->Decide();
             });
     });

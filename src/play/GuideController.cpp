@@ -9,6 +9,18 @@ void GuideController::HiddenChild() {
 }
 
 void GuideController::SetAlpha(float alpha) {
+    _mAlpha = alpha;
+    ApplyAlpha();
+}
+
+void GuideController::SetFingerDown(bool down) {
+    if (_mFingerDown == down) return;
+    _mFingerDown = down;
+    ApplyAlpha();
+}
+
+void GuideController::ApplyAlpha() {
+    const float alpha = _mFingerDown ? 0.0f : _mAlpha;
     Owner().ForEachComponentInChildren<engine::Image>(
         [alpha](engine::Image& image) { image.color = image.color.WithAlpha(alpha); });
 }

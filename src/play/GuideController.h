@@ -6,6 +6,10 @@
 //
 // A timed show is made once: while one is pending or has finished, another Show(delay, ...) is
 // dropped, until Hide() cancels and forgets it.
+//
+// While a finger is down (SetFingerDown(true)) every image is drawn clear whatever the guide's
+// alpha: the hand and arrow would only cover the key the player is already dragging. Show and
+// Hide still set the alpha meanwhile, and the finger's lift brings back the last one set.
 
 #include <functional>
 #include <vector>
@@ -26,6 +30,14 @@ public:
     void Show(float delay, std::function<void()> didShowCallback);
     void Hide();
     void SetAlpha(float alpha);
+    void SetFingerDown(bool down);
+    bool IsFingerDown() const { return _mFingerDown; }
 
     void VisitHandles(engine::HandleVisitor& v) override { v(_mNeedHiddenObjects); }
+
+private:
+    void ApplyAlpha();
+
+    float _mAlpha = 1;
+    bool _mFingerDown = false;
 };

@@ -570,6 +570,7 @@ void PlayShopSceneDirector::OnClickReload_Debug() {
 // Between customers there is no key: the touches then move nothing.
 void PlayShopSceneDirector::TouchStart(engine::Vec3 pos, bool onUGUI) {
     if (_mCurrentPlayStatus != kPlayStatus::Playing || onUGUI) return;
+    SetGuidesFingerDown(true);
     _mIsTouching = true;
     if (auto* k = _mKeyController.Get()) k->TouchStart(pos);
 }
@@ -582,7 +583,14 @@ void PlayShopSceneDirector::TouchMove(engine::Vec3 pos, bool) {
 void PlayShopSceneDirector::TouchEnd(engine::Vec3 pos, bool) {
     if (!_mIsTouching) return;
     _mIsTouching = false;
+    SetGuidesFingerDown(false);
     if (auto* k = _mKeyController.Get()) k->TouchEnd(pos);
+}
+
+void PlayShopSceneDirector::SetGuidesFingerDown(bool down) {
+    for (GuideController* guide :
+         {_mGuideVerticalController.Get(), _mGuideHorizontalController.Get()})
+        if (guide != nullptr) guide->SetFingerDown(down);
 }
 
 void PlayShopSceneDirector::PlayNextStage() {

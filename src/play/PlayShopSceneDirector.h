@@ -180,6 +180,8 @@ protected:
 
 private:
     void SetStatus(kPlayStatus status);
+    // The guides draw nothing while the finger that drags the key is down.
+    void SetGuidesFingerDown(bool down);
     void OnChangeStatusToPrepare();
     void OnChangeStatusToTitle();
     void OnChangeStatusToWillPlay();

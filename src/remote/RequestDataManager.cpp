@@ -1,7 +1,10 @@
 #include "remote/RequestDataManager.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <set>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -10,6 +13,7 @@
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/JsonText.h"
 #include "engine/storage/Resources.h"
+#include "remote/StatusDataReader.h"
 
 namespace {
 
@@ -57,12 +61,14 @@ engine::Routine RequestDataManager::_Request(SuccessCallback success, FailedCall
     const std::unique_ptr<engine::HttpRequest> request = engine::HttpRequest::Get(url, options);
     co_await CheckTimeOut(*request, kTimeOutMilliseconds);
     if (!request->IsDone()) {
-        engine::LogLine() << "Request Error: no answer within " << kTimeOutMilliseconds << " ms";
+        engine::Log::Warn("status data: Request Error: no answer within " +
+                          std::to_string(kTimeOutMilliseconds) + " ms; the cache is kept");
         failed();
         co_return;
     }
     if (!request->Error().empty()) {
-        engine::LogLine() << "Request Error: " << request->Error();
+        engine::Log::Warn("status data: Request Error: " + request->Error() +
+                          "; the cache is kept");
         failed();
         co_return;
     }
@@ -104,6 +110,10 @@ std::optional<json> RequestDataManager::ReadDocument(std::string_view text, std:
             return refuse("\"trap_a\" has " + std::to_string(table->size()) + " rows, more than " +
                           std::to_string(kMaxTrapRows));
     }
+    // Every value of a document without one would come from the default document anyway, and
+    // such an answer is more likely an error page in JSON than a tuning.
+    if (!StatusDataReader::HasReadableKey(*status))
+        return refuse("a \"status\" object without one readable value");
     return parsed;
 }
 
@@ -111,8 +121,8 @@ bool RequestDataManager::SaveData(std::string_view strJson) {
     std::string reason;
     const std::optional<json> parsed = ReadDocument(strJson, &reason);
     if (!parsed) {
-        engine::LogLine() << "Request Error: the status document is refused (" << reason
-                          << "); the cache is kept";
+        engine::Log::Warn("status data: Request Error: the status document is refused (" + reason +
+                          "); the cache is kept");
         return false;
     }
     if (!engine::FileSystem::CreateDirectory(GetDirectoryPath())) return false;
@@ -130,16 +140,29 @@ std::optional<json> RequestDataManager::ReadJson() {
     if (const auto cached = engine::FileSystem::ReadAllText(GetFilePath())) {
         if (auto document = ReadDocument(*cached, &reason)) return document;
         // Only a damaged or foreign file can get here; the default keeps the game tuned.
-        engine::LogLine() << "status data: the cache file is refused (" << reason
-                          << "); reading the default document";
+        WarnOnce(
+            "status data: the cache file is refused (" + reason + "); reading the default document",
+            std::hash<std::string>{}(*cached));
     }
+    return ReadDefaultDocument();
+}
+
+std::optional<json> RequestDataManager::ReadDefaultDocument() {
+    std::string reason;
     if (const auto fallback = engine::Resources::LoadText("request_data")) {
         if (auto document = ReadDocument(*fallback, &reason)) return document;
-        engine::LogLine() << "status data: the default document is refused (" << reason << ")";
+        WarnOnce("status data: the default document is refused (" + reason + ")", 0);
         return std::nullopt;
     }
-    engine::LogLine() << "status data: the default document \"request_data\" is missing";
+    WarnOnce("status data: the default document \"request_data\" is missing", 0);
     return std::nullopt;
+}
+
+void RequestDataManager::WarnOnce(const std::string& line, std::size_t document) {
+    // Bounded: a process reads few documents, but a long one could see many caches.
+    static std::set<std::pair<std::size_t, std::string>> told;
+    if (told.size() > 1024) told.clear();
+    if (told.emplace(document, line).second) engine::Log::Warn(line);
 }
 
 void RequestDataManager::SetServerBaseAddress(std::string base) {

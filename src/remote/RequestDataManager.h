@@ -5,7 +5,8 @@
 // Request() sends one HTTP GET to <base>/tumblerden/status_<version digits>.json?nocache=<ms>
 // and watches it once a frame: after 5000 ms of the host's clock without an answer, after a
 // transport or HTTP error, or when the body is no status document (ReadDocument), the failure
-// callback runs and the cache stays as it was; otherwise the document is written to
+// callback runs and the cache stays as it was (said on stderr in every build, with the reason
+// and never a value of the document); otherwise the document is written to
 // <data>/Request/data.json
 // (atomically: a temporary file renamed over the old one, so no crash leaves half a cache) and
 // the success callback gets the server's date (its "Date" header in local time, or the device's
@@ -48,8 +49,12 @@ public:
     // The root object of the cache file, or of the default document "request_data" when the
     // cache is missing, unreadable or no status document; nothing when neither is one.
     static std::optional<nlohmann::json> ReadJson();
+    // The default document "request_data" of the built-in resources read as a status document,
+    // or nothing (said on stderr) when it is missing or is none.
+    static std::optional<nlohmann::json> ReadDefaultDocument();
     // `text` read as a status document: at most kMaxDocumentBytes of UTF-8 JSON nested at most
-    // engine::kJsonMaxDepth deep, an object whose "status" is an object and whose "trap_a", when
+    // engine::kJsonMaxDepth deep, an object whose "status" is an object holding at least one
+    // readable key of the reader's (StatusDataReader::HasReadableKey) and whose "trap_a", when
     // present, is an array of at most kMaxTrapRows rows. Nothing otherwise, with the reason.
     // Parsing takes time in proportion to the text.
     static std::optional<nlohmann::json> ReadDocument(std::string_view text,
@@ -62,6 +67,11 @@ public:
     // version with every "." removed, ".json?nocache=", and the millisecond (0 to 999).
     static std::string RequestAddress(std::string_view base, std::string_view version,
                                       int millisecond);
+
+    // Says `line` on stderr (Log::Warn) the first time it is said about the document whose hash
+    // is `document` in this process: the status values are read again at every use, and each
+    // problem of one document is told once.
+    static void WarnOnce(const std::string& line, std::size_t document);
 
     static std::string GetDirectoryPath();
     static std::string GetFilePath();

@@ -2,7 +2,10 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
@@ -11,12 +14,21 @@
 #include <nlohmann/json.hpp>
 
 #include "base/LocalizeManager.h"
-#include "engine/core/Log.h"
 #include "remote/RequestDataManager.h"
 
 namespace {
 
 using nlohmann::json;
+
+// The integer keys of each set, in the order of StatusData's fields.
+constexpr const char* kIntegerKeys[] = {"interstitial_start_second",
+                                        "interstitial_interval_second",
+                                        "review_timing",
+                                        "trap_timing",
+                                        "admob_ratio",
+                                        "adg_ratio",
+                                        "trap_admob_ratio",
+                                        "trap_adg_ratio"};
 
 std::optional<int32_t> ParseDecimal(std::string_view text) {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
@@ -48,54 +60,99 @@ std::optional<int32_t> ToInt32(const json& value) {
     return std::nullopt;
 }
 
-// A value as it may appear in a log line: a server could send anything, of any length.
-std::string Shortened(const json& value) {
-    std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);
-    if (text.size() > 80) text = text.substr(0, 77) + "...";
-    return text;
+// The "status" object of a document, or null.
+const json* StatusObject(const std::optional<json>& root) {
+    if (!root) return nullptr;
+    const auto it = root->find("status");
+    return it != root->end() && it->is_object() ? &*it : nullptr;
 }
 
-int32_t ReadInt(const json& status, const std::string& key) {
-    const auto it = status.find(key);
-    if (it == status.end()) {
-        engine::LogLine() << "status data: \"" << key << "\" is missing; read as 0";
-        return 0;
+// The "status" object of the built-in default document, read once per ReadStatusData and only
+// when a value has to come from it.
+class Defaults {
+public:
+    const json* Status() {
+        if (!loaded_) {
+            loaded_ = true;
+            document_ = RequestDataManager::ReadDefaultDocument();
+        }
+        return StatusObject(document_);
     }
-    if (const auto value = ToInt32(*it)) return *value;
-    engine::LogLine() << "status data: \"" << key << "\" is not a 32-bit integer ("
-                      << Shortened(*it) << "); read as 0";
-    return 0;
+
+private:
+    bool loaded_ = false;
+    std::optional<json> document_;
+};
+
+// Why `key` of `status` cannot be read, or nothing when it can.
+const char* Unreadable(const json& status, const std::string& key) {
+    const auto it = status.find(key);
+    if (it == status.end()) return "is missing";
+    if (key == "review_url") return it->is_string() ? nullptr : "is not a text";
+    return ToInt32(*it) ? nullptr : "is not a 32-bit integer";
+}
+
+// The value of `key`: from the document's "status" object, else (told once per document, naming
+// the key and never what it held) from the default document's, else 0.
+int32_t ReadInt(const json& status, const std::string& key, const json& document,
+                Defaults& defaults) {
+    const char* problem = Unreadable(status, key);
+    if (problem == nullptr) return *ToInt32(status.at(key));
+    const json* fallback = defaults.Status();
+    const bool hasDefault = fallback != nullptr && Unreadable(*fallback, key) == nullptr;
+    RequestDataManager::WarnOnce("status data: \"" + key + "\" " + problem +
+                                     (hasDefault ? "; read from the default document"
+                                                 : "; read as 0, as the default document lacks it"),
+                                 std::hash<json>{}(document));
+    return hasDefault ? *ToInt32(fallback->at(key)) : 0;
 }
 
 }  // namespace
 
+bool StatusDataReader::HasReadableKey(const json& status) {
+    if (!status.is_object()) return false;
+    if (Unreadable(status, "review_url") == nullptr) return true;
+    for (const char* prefix : {"", "foreign_"})
+        for (const char* key : kIntegerKeys)
+            if (Unreadable(status, std::string(prefix) + key) == nullptr) return true;
+    return false;
+}
+
 StatusData StatusDataReader::ReadStatusData(bool forceForign) {
     StatusData data;
     const std::optional<json> root = RequestDataManager::ReadJson();
-    const json* status = nullptr;
-    if (root) {
-        const auto it = root->find("status");
-        if (it != root->end() && it->is_object()) status = &*it;
-    }
+    Defaults defaults;
+    const json* status = StatusObject(root);
+    // Only a default document without a "status" object gets here: nothing to read from.
     if (status == nullptr) {
-        engine::LogLine() << "status data: the document has no \"status\" object; every value "
-                             "reads as 0";
+        RequestDataManager::WarnOnce(
+            "status data: no document has a \"status\" object; every value reads as 0", 0);
         return data;
     }
+    const json& document = *root;
     const std::string prefix =
         forceForign || PaxLib::LocalizeManager::IsForeign() ? "foreign_" : "";
-    if (const auto url = status->find("review_url"); url != status->end() && url->is_string()) {
-        data.ReviewUrl = url->get<std::string>();
+    if (const char* problem = Unreadable(*status, "review_url"); problem == nullptr) {
+        data.ReviewUrl = status->at("review_url").get<std::string>();
     } else {
-        engine::LogLine() << "status data: \"review_url\" is missing or not a text; read as empty";
+        const json* fallback = defaults.Status();
+        const bool hasDefault =
+            fallback != nullptr && Unreadable(*fallback, "review_url") == nullptr;
+        RequestDataManager::WarnOnce(
+            std::string("status data: \"review_url\" ") + problem +
+                (hasDefault ? "; read from the default document" : "; read as empty"),
+            std::hash<json>{}(document));
+        if (hasDefault) data.ReviewUrl = fallback->at("review_url").get<std::string>();
     }
-    data.InterstitialStartSecond = ReadInt(*status, prefix + "interstitial_start_second");
-    data.InterstitialIntervalSecond = ReadInt(*status, prefix + "interstitial_interval_second");
-    data.ReviewTiming = ReadInt(*status, prefix + "review_timing");
-    data.TrapTimng = ReadInt(*status, prefix + "trap_timing");
-    data.AdNetworkRatio = ReadInt(*status, prefix + "admob_ratio");
-    data.RectangleSdkRatio = ReadInt(*status, prefix + "adg_ratio");
-    data.TrapAdNetworkRatio = ReadInt(*status, prefix + "trap_admob_ratio");
-    data.TrapRectangleSdkRatio = ReadInt(*status, prefix + "trap_adg_ratio");
+    int32_t* const fields[] = {&data.InterstitialStartSecond,
+                               &data.InterstitialIntervalSecond,
+                               &data.ReviewTiming,
+                               &data.TrapTimng,
+                               &data.AdNetworkRatio,
+                               &data.RectangleSdkRatio,
+                               &data.TrapAdNetworkRatio,
+                               &data.TrapRectangleSdkRatio};
+    for (std::size_t i = 0; i < std::size(kIntegerKeys); ++i)
+        *fields[i] = ReadInt(*status, prefix + kIntegerKeys[i], document, defaults);
     return data;
 }

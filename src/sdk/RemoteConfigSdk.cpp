@@ -86,6 +86,11 @@ void HttpRemoteConfig::Fetch(int cacheExpirySeconds, std::function<void()> done)
         } else {
             service->Deliver(request.Text());
         }
+        // Said in every build: the reason only, never a value of the answer.
+        if (service->status_ == RemoteConfigFetchStatus::Failure) {
+            engine::Log::Warn("remote settings: the download failed (" + service->failureReason_ +
+                              "); the active values stay");
+        }
         if (done) done();
     };
     engine::Engine::Current().GetService<engine::HttpPoller>().Start(

@@ -67,6 +67,12 @@ void SideCameraController::Hide(bool withAnimation) {
     camera.SetEnabled(false);
 }
 
+void SideCameraController::SetRestPosition(engine::Vec3 position) {
+    Record();
+    _mOriginalPosition = position;
+    if (!_mShake.IsActive() && GetNode().Position() != position) GetNode().SetPosition(position);
+}
+
 void SideCameraController::ResetShake() {
     Record();
     if (_mShake.IsActive()) _mShake.Kill();

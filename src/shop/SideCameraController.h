@@ -10,7 +10,8 @@
 // Timings: the viewport opens and closes over kViewportSeconds (0.4 s). Shake: +0.01 in world x
 // and back, 0.05 s each way. ShakeMiddle: +0.05 and back, three times. ShakeHeavy: a 0.5 s
 // position shake of strength 0.5. A new shake first stops the running one and puts the camera
-// back where it started, so shakes never drift.
+// back where it started, so shakes never drift. The framing of the side view may move that rest
+// place for each key and lock (SetRestPosition).
 
 #include <functional>
 
@@ -42,6 +43,10 @@ public:
     void Shake();
     void ShakeMiddle();
     void ShakeHeavy();
+
+    // Moves the place the camera rests at (where shakes start from and return to): at once when
+    // no shake runs, else when the running one has ended.
+    void SetRestPosition(engine::Vec3 position);
 
     engine::Camera& GetCamera() const;
     engine::Rect OriginalRect() const { return _mOriginalRect; }

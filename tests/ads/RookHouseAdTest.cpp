@@ -84,9 +84,9 @@ TEST_F(RookHouseAdTest, TheConsentLinkOpensTheLinkUnderTheFingerAndNothingBeside
     auto at = [&](int character) {
         return label.Layout().characters[static_cast<size_t>(character)].cell.Center();
     };
-    engine::Application::OpenUrl("none");
+    engine::Application::OpenUrl("https://example.com/none");
     Tap(at(0));  // "R" of Read
-    EXPECT_EQ(engine::Application::LastOpenedUrl(), "none");
+    EXPECT_EQ(engine::Application::LastOpenedUrl(), "https://example.com/none");
     Tap(at(6));  // "h" of this
     EXPECT_EQ(engine::Application::LastOpenedUrl(), "https://example.com/a");
     Tap(at(13));  // "h" of that

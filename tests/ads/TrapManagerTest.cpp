@@ -52,6 +52,21 @@ TEST_F(TrapManagerTest, DelayLooksTheAverageUpInTheReversedTable) {
                     0.8f);
 }
 
+// A document without a usable table reads the default document's (4000: 3.0 s, 2000: 2.0 s,
+// 1000: 1.2 s) instead of showing the trap at once.
+TEST_F(TrapManagerTest, ADocumentWithoutATableReadsTheDefaultOne) {
+    for (const char* rest : {"", R"(,"trap_a":[])", R"(,"trap_a":{"avarage":1})"}) {
+        SCOPED_TRACE(rest);
+        std::filesystem::create_directories(RequestDataManager::GetDirectoryPath());
+        ASSERT_TRUE(engine::FileSystem::WriteAllText(
+            RequestDataManager::GetFilePath(),
+            std::string(R"({"status":{"trap_timing":2})") + rest + "}"));
+        EXPECT_FLOAT_EQ(TrapManager::GetDelayMillSecond(500.0f), 1.2f);
+        EXPECT_FLOAT_EQ(TrapManager::GetDelayMillSecond(3000.0f), 3.0f);
+        EXPECT_FLOAT_EQ(TrapManager::GetDelayMillSecond(9000.0f), 1.2f);
+    }
+}
+
 TEST_F(TrapManagerTest, MeasurementsKeepTheLastThreeStays) {
     engine::Prefs::Global().SetString("tmResult", "[1000,2000,3000]");
     TrapManager& t = TrapManager::Instance();

@@ -122,6 +122,30 @@ TEST_F(HudTest, ASilentGuideStaysInvisibleButItsTimedShowStillCallsBack) {
     EXPECT_FLOAT_EQ(Alpha(guide), 0);
 }
 
+// The hand and arrow give way to the finger: clear while it is down, back at the alpha last set
+// when it lifts, whatever Show and Hide did meanwhile.
+TEST_F(HudTest, AGuideIsClearWhileTheFingerIsDown) {
+    struct Case {
+        const char* name;
+        bool shownBefore;
+        int changeWhileDown;  // 0 none, 1 Show(), 2 Hide()
+        float alphaAfterLift;
+    };
+    for (const Case c :
+         {Case{"shown", true, 0, 1}, Case{"hidden", false, 0, 0},
+          Case{"shown while down", false, 1, 1}, Case{"hidden while down", true, 2, 0}}) {
+        GuideController& guide = MakeGuide(true);
+        if (c.shownBefore) guide.Show();
+        guide.SetFingerDown(true);
+        EXPECT_FLOAT_EQ(Alpha(guide), 0) << c.name;
+        if (c.changeWhileDown == 1) guide.Show();
+        if (c.changeWhileDown == 2) guide.Hide();
+        EXPECT_FLOAT_EQ(Alpha(guide), 0) << c.name;
+        guide.SetFingerDown(false);
+        EXPECT_FLOAT_EQ(Alpha(guide), c.alphaAfterLift) << c.name;
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -96,7 +96,8 @@ protected:
 TEST_F(PlaySceneTest, StageTenBringsThreeCustomersAndThenTheClear) {
     Start(10);
     ASSERT_EQ(Director().Status(), Status::Title);
-    auto* progress = e.FindObjectOfType<ProgressController>();
+    // The marks are in the header's level plaque, which the title hides.
+    auto* progress = e.FindObjectOfType<ProgressController>(true);
     ASSERT_NE(progress, nullptr);
     EXPECT_EQ(progress->Owner().GetNode().ChildCount(), 3u);
 
@@ -197,11 +198,13 @@ TEST_F(PlaySceneTest, ATouchThatBeginsOverTheUiLeavesTheKeyAlone) {
     ASSERT_TRUE(PlayUntil(bot, [&] { return Director().Status() == Status::Playing; }));
     KeyController& key = *Director().CurrentKey();
     const float before = key.GetNode().LocalPosition().x;
-    // A finger on the header, then dragged sideways.
+    // A finger on the header's level plaque, then dragged sideways.
     auto* header = e.FindObjectOfType<PlayHeaderController>();
     ASSERT_NE(header, nullptr);
-    const auto corners = header->Owner().GetComponent<engine::RectTransform>()->WorldCorners();
-    const engine::Canvas* canvas = header->Owner().GetComponentInParent<engine::Canvas>();
+    ASSERT_NE(header->_mTextStageNo.Get(), nullptr);
+    const engine::SceneObject& plaque = header->_mTextStageNo->GetNode().Parent()->Owner();
+    const auto corners = plaque.GetComponent<engine::RectTransform>()->WorldCorners();
+    const engine::Canvas* canvas = plaque.GetComponentInParent<engine::Canvas>();
     const engine::Vec2 at = canvas->WorldToScreen((corners[0] + corners[2]) * 0.5f);
     host.FingerDown(at);
     host.RunFrame();

@@ -166,10 +166,18 @@ TEST_P(ScreenShapesTest, EverythingInPlaceAndTheKeyFollowsTheFingerAlike) {
         host.FingerMove({at.x + w * 0.01f * static_cast<float>(i), at.y});
         host.RunFrame();
     }
+    // While the finger drags the key, the swipe guide's hand and arrow are not drawn.
+    const GuideController* swipe = Director()._mGuideVerticalController.Get();
+    ASSERT_NE(swipe, nullptr);
+    EXPECT_TRUE(swipe->IsFingerDown()) << shape.name;
+    swipe->Owner().ForEachComponentInChildren<engine::Image>([&](const engine::Image& image) {
+        EXPECT_EQ(image.color.a, 0) << shape.name << " " << image.Owner().Name();
+    });
     EXPECT_NEAR(key.GetNode().LocalPosition().x - before, 108 * KeyController::kMovePerPixel, 1e-3)
         << shape.name;
     host.FingerUp({at.x + w * 0.1f, at.y});
     host.RunFrame();
+    EXPECT_FALSE(swipe->IsFingerDown()) << shape.name;
 }
 
 // The screens the game is drawn at: phones from 9:16 to 9:21 (device pixels) and the portrait

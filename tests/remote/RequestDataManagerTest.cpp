@@ -25,6 +25,7 @@
 namespace {
 
 using nlohmann::json;
+using namespace std::string_literals;
 
 // A status document with every key of both sets; `start` marks it in the cache.
 std::string StatusDocument(int start) {
@@ -148,6 +149,10 @@ TEST_P(RequestFailureTest, FailsAndKeepsTheCache) {
     for (const std::string& line : log.Lines())
         logged = logged || line.find(GetParam().logged) != std::string::npos;
     EXPECT_TRUE(logged) << GetParam().logged;
+    // Said on stderr in every build as one line, with the reason and no value of the answer.
+    ASSERT_EQ(log.Warnings().size(), 1u);
+    EXPECT_NE(log.Warnings()[0].find(GetParam().logged), std::string::npos) << log.Warnings()[0];
+    EXPECT_EQ(log.Warnings()[0].find("soon"), std::string::npos) << log.Warnings()[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -183,6 +188,12 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"StatusNotAnObject",
                     {200, "OK", {}, R"({"status": [1], "trap_a": []})"},
                     "without a \"status\" object"},
+        FailureCase{"NoReadableKey",
+                    {200, "OK", {}, R"({"status": {"foreign_interstitial_start_second": "soon"}})"},
+                    "without one readable value"},
+        FailureCase{"TextAfterANul",
+                    {200, "OK", {}, "{\"status\": {\"trap_timing\": 2}}\0 garbage ]]]"s},
+                    "not JSON"},
         FailureCase{"TrapTableNotAnArray",
                     {200, "OK", {}, R"({"status": {}, "trap_a": {"avarage": 1}})"},
                     "\"trap_a\" is not an array"},
@@ -223,19 +234,33 @@ TEST(RequestDataManagerDocument, ReadsOnlyStatusDocuments) {
         bool read;
     };
     const Case cases[] = {
-        {"status only", R"({"status": {}})", true},
-        {"status and table", R"({"status": {}, "trap_a": []})", true},
-        {"other members", R"({"status": {}, "x": [[[1]]]})", true},
+        {"status only", R"({"status": {"trap_timing": 2}})", true},
+        {"status and table", R"({"status": {"foreign_adg_ratio": "3"}, "trap_a": []})", true},
+        {"only the review page", R"({"status": {"review_url": ""}})", true},
+        {"other members", R"({"status": {"trap_timing": 2}, "x": [[[1]]]})", true},
         {"empty object", "{}", false},
         {"status null", R"({"status": null})", false},
-        {"table null", R"({"status": {}, "trap_a": null})", false},
+        {"table null", R"({"status": {"trap_timing": 2}, "trap_a": null})", false},
         {"array", "[]", false},
-        {"64 levels", R"({"status": {}, "x": )" + std::string(63, '[') + std::string(63, ']') + "}",
+        {"64 levels",
+         R"({"status": {"trap_timing": 2}, "x": )" + std::string(63, '[') + std::string(63, ']') +
+             "}",
          true},
-        {"65 levels", R"({"status": {}, "x": )" + std::string(64, '[') + std::string(64, ']') + "}",
+        {"65 levels",
+         R"({"status": {"trap_timing": 2}, "x": )" + std::string(64, '[') + std::string(64, ']') +
+             "}",
          false},
         {"brackets in texts", R"({"status": {"review_url": ")" + std::string(100, '[') + R"(\""}})",
          true},
+        // A "status" object that tunes nothing is no status document.
+        {"empty status", R"({"status": {}})", false},
+        {"unknown keys only", R"({"status": {"interstitial": 5, "Trap_Timing": 2}})", false},
+        {"every known key of the wrong type",
+         R"({"status": {"review_url": 1, "trap_timing": 1.5, "foreign_trap_timing": "x", )"
+         R"("interstitial_start_second": null, "foreign_admob_ratio": [1], "adg_ratio": true}})",
+         false},
+        // Text after a NUL would otherwise be ignored.
+        {"text after a NUL", "{\"status\": {\"trap_timing\": 2}}\0 garbage ]]]"s, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -73,9 +73,12 @@ TEST_F(StatusDataReaderTest, EnglishReadsTheForeignSetAndJapaneseTheDomesticOne)
     EXPECT_EQ(StatusDataReader::ReadStatusDataForceForign().InterstitialStartSecond, 45);
 }
 
-TEST_F(StatusDataReaderTest, AMissingOrNonIntegerValueReadsAsZeroAndIsLogged) {
+// A key that is missing or of the wrong type reads as the default document's value (an English
+// device: 45 s before the first interstitial and 60 s between them, trap every third time), told
+// once per document on stderr, naming the key and never what it held.
+TEST_F(StatusDataReaderTest, AMissingOrNonIntegerValueIsReadFromTheDefaultDocument) {
     Cache({{"status",
-            {{"review_url", "u"},
+            {{"review_url", 17},
              {"foreign_interstitial_start_second", 1.5},
              {"foreign_interstitial_interval_second", "12abc"},
              {"foreign_review_timing", 4294967296LL},
@@ -83,20 +86,36 @@ TEST_F(StatusDataReaderTest, AMissingOrNonIntegerValueReadsAsZeroAndIsLogged) {
              {"foreign_admob_ratio", 2}}}});
     LogCapture log;
     const StatusData data = StatusDataReader::ReadStatusData(true);
-    EXPECT_EQ(data.InterstitialStartSecond, 0);
-    EXPECT_EQ(data.InterstitialIntervalSecond, 0);
+    EXPECT_EQ(data.ReviewUrl, "");
+    EXPECT_EQ(data.InterstitialStartSecond, 45);
+    EXPECT_EQ(data.InterstitialIntervalSecond, 60);
     EXPECT_EQ(data.ReviewTiming, 0);
-    EXPECT_EQ(data.TrapTimng, 0);
+    EXPECT_EQ(data.TrapTimng, 3);
     EXPECT_EQ(data.AdNetworkRatio, 2);
     EXPECT_EQ(data.RectangleSdkRatio, 0);
-    auto logged = [&](const std::string& part) {
-        for (const std::string& line : log.Lines())
-            if (line.find(part) != std::string::npos) return true;
-        return false;
+    EXPECT_EQ(data.TrapAdNetworkRatio, 1);
+    auto told = [&](const std::string& part) {
+        int count = 0;
+        for (const std::string& line : log.Warnings())
+            if (line.find(part) != std::string::npos) ++count;
+        return count;
     };
-    EXPECT_TRUE(logged("\"foreign_interstitial_start_second\" is not a 32-bit integer"));
-    EXPECT_TRUE(logged("\"foreign_review_timing\" is not a 32-bit integer"));
-    EXPECT_TRUE(logged("\"foreign_adg_ratio\" is missing"));
+    EXPECT_EQ(told("\"foreign_interstitial_start_second\" is not a 32-bit integer; read from "
+                   "the default document"),
+              1);
+    EXPECT_EQ(told("\"foreign_review_timing\" is not a 32-bit integer"), 1);
+    EXPECT_EQ(told("\"foreign_adg_ratio\" is missing; read from the default document"), 1);
+    EXPECT_EQ(told("\"review_url\" is not a text"), 1);
+    EXPECT_EQ(told("\"foreign_admob_ratio\""), 0);
+    // Never a value: not the 1.5, the "12abc" or the 4294967296 the document held.
+    for (const std::string& line : log.Warnings()) {
+        for (const char* value : {"1.5", "12abc", "4294967296", "true", "17"})
+            EXPECT_EQ(line.find(value), std::string::npos) << line;
+    }
+    // Read again, as the game does at every use: nothing more is said.
+    const std::size_t said = log.Warnings().size();
+    EXPECT_EQ(StatusDataReader::ReadStatusData(true).TrapTimng, 3);
+    EXPECT_EQ(log.Warnings().size(), said);
 }
 
 TEST_F(StatusDataReaderTest, TheDefaultDocumentCarriesEveryKeyOfBothSets) {

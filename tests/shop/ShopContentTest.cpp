@@ -79,8 +79,10 @@ TEST_F(ShopContentTest, TheSideCameraSeesTheLockAndTheKeyButNotTheShop) {
     // The key slides along world x, the lock is turned to meet it.
     EXPECT_NEAR(shop.keyPosition->GetNode().Right().x, 1, 1e-5);
     EXPECT_NEAR(shop.lockPosition->GetNode().Right().x, -1, 1e-5);
-    // Nothing of the shop is in the side camera's view, nor the lock in the main camera's.
+    // Nothing of the shop is in the side camera's view (only the side view's own stage, its
+    // workbench behind the lock), nor the lock in the main camera's.
     for (engine::MeshRenderer* r : e.FindObjectsOfType<engine::MeshRenderer>()) {
+        if (r->Owner().GetNode().IsChildOf(shop.sideView->GetNode())) continue;
         const Vec3 v = side.WorldToViewportPoint(r->Bounds().center);
         EXPECT_FALSE(v.x > 0 && v.x < 1 && v.y > 0 && v.y < 1 && v.z > side.nearClipPlane &&
                      v.z < side.farClipPlane)

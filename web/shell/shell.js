@@ -1,5 +1,7 @@
 // The page's side of the web host: the module settings Emscripten's script reads, the loading
-// bar, and the page-level guards that keep a touch game from scrolling, zooming or selecting.
+// bar, the guards that keep the touch game's canvas from scrolling, zooming or selecting, and
+// the service worker that keeps the game for offline play. index.html loads this first
+// (deferred) and preloads the game's script, wasm and data from its first bytes.
 'use strict';
 
 (function () {
@@ -93,26 +95,32 @@
     if (query.get('look')) args.push('--look', query.get('look'));
   }
 
-  // The settings file beside the page (settings.json, the SDK keys): the program reads it as
-  // --config. Without one the game runs on its defaults.
-  var settingsText = null;
+  // The settings file beside the page (settings.json, the SDK keys; the build writes one with no
+  // keys): the program reads it as --config. It is fetched beside the game's script and wasm,
+  // and the program starts once it is in (or known to be absent: then the game runs on its
+  // defaults).
+  var settings = fetch('settings.json', { cache: 'no-store' })
+    .then(function (r) { return r.ok && r.status !== 204 ? r.text() : null; })
+    .catch(function () { return null; });
   function addScript(src) {
     var script = document.createElement('script');
     script.src = src;
     script.async = false;  // in the order added: the font pack's before the game's
     document.body.appendChild(script);
   }
-  function start() {
-    if (settingsText !== null) args.push('--config', '/settings.json');
-    if (fontPack) addScript(fontPack);
-    addScript('tumblerden.js');
-  }
 
   window.Module = {
     canvas: canvas,
     arguments: args,
     preRun: [function () {
-      if (settingsText !== null) Module.FS.writeFile('/settings.json', settingsText);
+      Module.addRunDependency('settings');
+      settings.then(function (text) {
+        if (text !== null) {
+          Module.FS.writeFile('/settings.json', text);
+          args.push('--config', '/settings.json');
+        }
+        Module.removeRunDependency('settings');
+      });
     }],
     // Emscripten reports the data download as "Downloading data... (loaded/total)".
     setStatus: function (status) {
@@ -126,6 +134,7 @@
     onEngineReady: function () {
       document.body.classList.add('ready');
       document.body.dataset.ready = '1';
+      setTimeout(function () { document.getElementById('loading').classList.add('gone'); }, 300);
     },
     // Each time the data folder has been written through to the browser's storage.
     onStorageSynced: function () {
@@ -139,20 +148,36 @@
     printErr: function (text) { console.warn(text); },
   };
 
-  fetch('settings.json', { cache: 'no-store' })
-    .then(function (r) { return r.ok ? r.text() : null; })
-    .then(function (text) { settingsText = text; }, function () {})
-    .then(start);
+  // The game's script (preloaded by the page) after the font pack when there is one.
+  if (fontPack) addScript(fontPack);
+  addScript('tumblerden.js');
 
   window.addEventListener('error', function (e) {
     show((text('cannot_start') || 'Cannot start: {0}').replace('{0}', e.message || 'script error'));
   });
 
-  // No page scrolling, pinch zoom, double-tap zoom or long-press menu anywhere on the page.
+  // No scrolling, pinch zoom, double-tap zoom or long-press menu on the game's canvas, which
+  // takes every touch itself. The loading screen and its messages may still be zoomed.
   var stop = function (e) { e.preventDefault(); };
   ['touchmove', 'gesturestart', 'gesturechange', 'dblclick', 'contextmenu'].forEach(function (t) {
-    document.addEventListener(t, stop, { passive: false });
+    canvas.addEventListener(t, stop, { passive: false });
   });
-  document.addEventListener('wheel', function (e) { if (e.ctrlKey) e.preventDefault(); },
-                            { passive: false });
+  canvas.addEventListener('wheel', function (e) { if (e.ctrlKey) e.preventDefault(); },
+                          { passive: false });
+
+  // Offline play: the service worker keeps this build's files (sw.js, written by the build).
+  // It is registered once the page has loaded, so that its downloads never delay the start.
+  if ('serviceWorker' in navigator) {
+    window.addEventListener('load', function () {
+      navigator.serviceWorker.register('sw.js').catch(function (e) {
+        console.warn('tumblerden: no offline play (' + e.message + ')');
+      });
+      // The font pack came before the worker did: it keeps it too.
+      if (fontPack) {
+        navigator.serviceWorker.ready.then(function (registration) {
+          if (registration.active) registration.active.postMessage({ used: [fontPack] });
+        });
+      }
+    });
+  }
 })();

@@ -12,12 +12,13 @@ const { chromium } = require('playwright-core');
 
 const contentTypes = {
   '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.json': 'application/json', '.data': 'application/octet-stream',
+  '.json': 'application/json', '.data': 'application/octet-stream', '.png': 'image/png',
+  '.ico': 'image/x-icon', '.webmanifest': 'application/manifest+json',
 };
 
 // Serves the files of the folder `root` (index.html for "/"); `route(req, res, name)` may answer
-// a request first and return true. Resolves to the listening server.
-export function serve(root, route = () => false) {
+// a request first and return true. Resolves to the listening server, on `port` (0: a free one).
+export function serve(root, route = () => false, port = 0) {
   root = path.resolve(root);
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
@@ -31,7 +32,7 @@ export function serve(root, route = () => false) {
     res.writeHead(200, { 'Content-Type': contentTypes[path.extname(file)] || 'application/octet-stream' });
     fs.createReadStream(file).pipe(res);
   });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+  return new Promise((resolve) => server.listen(port, '127.0.0.1', () => resolve(server)));
 }
 
 // The address of a server from serve().

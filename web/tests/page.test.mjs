@@ -112,13 +112,22 @@ try {
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
+  // What the console shows as errors (a failed download of the page's own files among them).
+  const consoleErrors = [];
+  const watchConsole = (p) => p.on('console', (m) => {
+    if (m.type() === 'error') consoleErrors.push(`${m.text()} (${m.location().url})`);
+  });
+  watchConsole(page);
   const stats = async () => page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._td_host_stats())));
 
   await page.goto(url);
   await page.waitForSelector('body[data-ready="1"]', { timeout: 60000 });
   check('page loaded and the engine started', true);
-  check('loading bar hidden', !(await page.isVisible('#loading')));
+  // The loading screen fades out over the first frames and then goes.
+  check('loading bar hidden', await page.waitForSelector('#loading', { state: 'hidden', timeout: 2000 })
+    .then(() => true, () => false));
   check('no script errors', errors.length === 0, errors.join('; '));
+  check('no console errors on a normal load', consoleErrors.length === 0, consoleErrors.join('; '));
 
   const s0 = await stats();
   const css = await page.evaluate(() => {
@@ -227,6 +236,7 @@ try {
   requested.length = 0;
   const game = await context.newPage();
   game.on('pageerror', (e) => errors.push(String(e)));
+  watchConsole(game);
   await game.goto(`${site}/?status-url=${encodeURIComponent(site)}` +
                   `&remote-config=${encodeURIComponent(site + '/config')}&language=ja`);
   await game.waitForSelector('body[data-ready="1"]', { timeout: 60000 });
@@ -268,6 +278,7 @@ try {
   });
   check('the settings file beside the page handed to the game', settings === launch.settings);
   check('no script errors in the game', errors.length === 0, errors.join('; '));
+  check('no console errors in the game', consoleErrors.length === 0, consoleErrors.join('; '));
 } catch (e) {
   check('browser test ran to the end', false, String(e && e.stack || e));
 } finally {

@@ -8,6 +8,7 @@
 #include "content/lockkey/SideView.h"
 #include "content/lockkey/Templates.h"
 #include "content/shop/Treasures.h"
+#include "content/ui/SideViewFrame.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
@@ -206,6 +207,7 @@ void RegisterLockBenchScene(engine::Engine& engine, LockBenchOptions options) {
         engine::SceneObject& sideView = e.CreateObject("SideView");
         sideView.GetNode().SetPosition(kSideViewOrigin);
         side_view::AddAnchors(e, &sideView, {});
+        side_view::AddWorkbench(e, sideView, {});
         engine::SceneObject& sideCameraObject = e.CreateObject("SideCamera");
         auto& sideCamera = sideCameraObject.AddComponent<engine::Camera>();
         sideCamera.orthographic = true;
@@ -213,7 +215,7 @@ void RegisterLockBenchScene(engine::Engine& engine, LockBenchOptions options) {
         sideCamera.depth = 1;
         sideCamera.backgroundColor = palette::kSideViewBackground;
 
-        AddRootCanvas(e);
+        AddSideViewFrame(AddRootCanvas(e).Owner(), sideCamera);
         engine::SceneObject& director = e.CreateObject("LockBenchDirector");
         director.SetActive(false);  // bind its fields before its creation step runs
         AddControllerCanvas(e, director);

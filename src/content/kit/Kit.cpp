@@ -191,20 +191,36 @@ std::shared_ptr<engine::Mesh> Combined(
     std::span<const std::shared_ptr<const engine::Mesh>> meshes) {
     std::vector<engine::Vec3> vertices, normals;
     std::vector<engine::Vec2> uv;
+    std::vector<engine::Color> colors;
     std::vector<uint32_t> triangles;
+    bool anyColors = false;
+    for (const auto& m : meshes) anyColors = anyColors || (m && !m->Colors().empty());
     for (const auto& m : meshes) {
         if (!m) continue;
         const auto base = static_cast<uint32_t>(vertices.size());
         vertices.insert(vertices.end(), m->Vertices().begin(), m->Vertices().end());
         normals.insert(normals.end(), m->Normals().begin(), m->Normals().end());
         uv.insert(uv.end(), m->UV().begin(), m->UV().end());
+        if (anyColors) {
+            if (m->Colors().size() == m->VertexCount())
+                colors.insert(colors.end(), m->Colors().begin(), m->Colors().end());
+            else
+                colors.resize(vertices.size(), engine::Color::White());
+        }
         for (uint32_t i : m->AllTriangles()) triangles.push_back(base + i);
     }
     auto out = std::make_shared<engine::Mesh>();
     out->SetVertices(std::move(vertices));
     if (normals.size() == out->VertexCount()) out->SetNormals(std::move(normals));
     if (uv.size() == out->VertexCount()) out->SetUV(std::move(uv));
+    if (anyColors) out->SetColors(std::move(colors));
     out->SetTriangles(std::span<const uint32_t>(triangles));
+    return out;
+}
+
+std::shared_ptr<engine::Mesh> Tinted(const engine::Mesh& mesh, engine::Color color) {
+    auto out = std::make_shared<engine::Mesh>(mesh);
+    out->SetColors(std::vector<engine::Color>(out->VertexCount(), color));
     return out;
 }
 

@@ -91,8 +91,11 @@ std::shared_ptr<engine::Mesh> LengthAlongLocalZ(const engine::Mesh& mesh);
 constexpr engine::Vec3 kLocalZUp{-90, 0, 0};
 
 // One mesh holding every given mesh (all in sub-mesh 0), for an object that must carry a single
-// renderer of several primitive shapes.
+// renderer of several primitive shapes. When any of them has vertex colours the result keeps
+// them, and the others' vertices are white: one draw of several colours under a white material.
 std::shared_ptr<engine::Mesh> Combined(std::span<const std::shared_ptr<const engine::Mesh>> meshes);
+// A copy of `mesh` whose every vertex has `color` (which a material's colour multiplies).
+std::shared_ptr<engine::Mesh> Tinted(const engine::Mesh& mesh, engine::Color color);
 
 // A coil spring: a wire of `wireRadius` wound `turns` times around the y axis at `coilRadius`,
 // from y = 0 up to y = height.

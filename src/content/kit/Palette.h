@@ -10,9 +10,13 @@ namespace content::palette {
 using engine::Color;
 
 // --- Lock ---------------------------------------------------------------------------------------
-constexpr Color kHousing = Color::Rgb8(0x3A, 0x40, 0x4A);        // dark steel body
-constexpr Color kHousingRim = Color::Rgb8(0x59, 0x61, 0x6E);     // its lighter front rim
-constexpr Color kChamber = Color::Rgb8(0x1C, 0x1F, 0x25);        // pin chambers, the keyway
+constexpr Color kHousing = Color::Rgb8(0x4E, 0x56, 0x62);        // steel body, cut open
+constexpr Color kHousingRim = Color::Rgb8(0x9C, 0xA6, 0xB3);     // its lighter bevelled rim
+constexpr Color kHousingFace = Color::Rgb8(0x62, 0x6B, 0x78);    // the face flange, the casing
+constexpr Color kHousingDark = Color::Rgb8(0x33, 0x38, 0x40);    // grooves and seams in steel
+constexpr Color kScrew = Color::Rgb8(0xD2, 0xD7, 0xDE);          // screw heads, the clip
+constexpr Color kChamber = Color::Rgb8(0x1C, 0x1F, 0x25);        // pin chambers
+constexpr Color kKeyway = Color::Rgb8(0x2A, 0x20, 0x16);         // the keyway through the plug
 constexpr Color kPlug = Color::Rgb8(0xD9, 0xA4, 0x41);           // brass plug (turns)
 constexpr Color kPlugShade = Color::Rgb8(0xB0, 0x7F, 0x2A);      // its darker face
 constexpr Color kShearLine = Color::Rgb8(0x3C, 0xE8, 0xF0);      // the shear-line band
@@ -51,6 +55,16 @@ constexpr Color kCoin = Color::Rgb8(0xFF, 0xCC, 0x33);
 
 // --- Bench --------------------------------------------------------------------------------------
 constexpr Color kBenchBackground = Color::Rgb8(0x20, 0x26, 0x30);
-constexpr Color kSideViewBackground = Color::Rgb8(0xEC, 0xE6, 0xDA);
+constexpr Color kSideViewBackground = Color::Rgb8(0xB9, 0x84, 0x52);
+// The workbench the side view looks down on: planks, their seams and grain, and the green mat
+// with its ruler under the lock and key.
+constexpr Color kBenchPlank = Color::Rgb8(0xC2, 0x8C, 0x58);
+constexpr Color kBenchPlankAlt = Color::Rgb8(0xB5, 0x7F, 0x4C);
+constexpr Color kBenchSeam = Color::Rgb8(0x7A, 0x4D, 0x2A);
+constexpr Color kBenchGrain = Color::Rgb8(0xA8, 0x72, 0x42);
+constexpr Color kBenchMat = Color::Rgb8(0x2F, 0x5E, 0x4E);
+constexpr Color kBenchMatEdge = Color::Rgb8(0x24, 0x4A, 0x3D);
+constexpr Color kBenchMatLine = Color::Rgb8(0x4F, 0x86, 0x70);
+constexpr Color kBenchRuler = Color::Rgb8(0xCF, 0xE6, 0xD8);
 
 }  // namespace content::palette

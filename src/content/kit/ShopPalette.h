@@ -91,6 +91,6 @@ constexpr Color kSunlight = Color::Rgb8(0xFF, 0xE6, 0xC4);
 constexpr Color kAmbient = Color::Rgb8(0x5E, 0x50, 0x48);
 constexpr Color kLampGlow = Color::Rgb8(0xFF, 0xD2, 0x8A);
 constexpr Color kBackdrop = Color::Rgb8(0x3A, 0x2A, 0x22);      // beyond the room
-constexpr Color kSideViewBack = Color::Rgb8(0xF3, 0xE3, 0xC6);  // behind the lock in the side view
+constexpr Color kSideViewBack = Color::Rgb8(0xB9, 0x84, 0x52);  // the bench's wood, behind it all
 
 }  // namespace content::shop_palette

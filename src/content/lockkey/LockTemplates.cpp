@@ -11,6 +11,7 @@
 // red bottom pin, the correct line, the silver top pin and the spring hanging from the top of
 // its chamber. The bottom pin and the spring stretch along their local z, which points up.
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -223,6 +224,81 @@ std::shared_ptr<const engine::Mesh> Span(float y0, float y1, float z, float dept
     return Memo(key, [=] { return BuildSpan(y0, y1, z, depth, radius); });
 }
 
+// The bevel of the cut-open housing's edges.
+constexpr float kHousingBevel = 0.05f;
+// The keyway's slot through the face, a little taller than the key's blade.
+constexpr float kKeywayBottom = side_view::kKeyAnchorOffset.y - 0.03f;
+constexpr float kKeywayTop = side_view::kKeyAnchorOffset.y + side_view::kBladeTop + 0.03f;
+
+// A tinted rounded box from (x0, y0) to (x1, y1), centred at depth z.
+std::shared_ptr<const engine::Mesh> Block(float x0, float y0, float x1, float y1, float z,
+                                          float depth, float radius, engine::Color color) {
+    const Vec3 size{std::fabs(x1 - x0), std::fabs(y1 - y0), depth};
+    auto box = radius > 0 ? mb::RoundedBox(size, radius, 4) : mb::Box(size);
+    return Tinted(*Moved(*box, {(x0 + x1) / 2, (y0 + y1) / 2, z}), color);
+}
+
+// The face flange in the lock's frame, from the entrance outwards along +x: steel above and
+// below the keyway, a dark slot between, and a bright lip round the slot.
+std::shared_ptr<engine::Mesh> BuildFace(float housingTop) {
+    constexpr float kWidth = 0.075f, kZ = -0.1f, kDepth = 0.12f;
+    const float top = housingTop + 0.05f, bottom = kHousingBottom - 0.05f;
+    std::vector<std::shared_ptr<const engine::Mesh>> parts{
+        Block(0, kKeywayTop, kWidth, top, kZ, kDepth, 0.025f, palette::kHousingFace),
+        Block(0, bottom, kWidth, kKeywayBottom, kZ, kDepth, 0.025f, palette::kHousingFace),
+        Block(0.004f, kKeywayBottom, kWidth - 0.004f, kKeywayTop, kZ - 0.02f, kDepth - 0.04f, 0,
+              palette::kChamber),
+        Block(0, kKeywayTop, kWidth, kKeywayTop + 0.012f, kZ + 0.055f, 0.012f, 0,
+              palette::kHousingRim),
+        Block(0, kKeywayBottom - 0.012f, kWidth, kKeywayBottom, kZ + 0.055f, 0.012f, 0,
+              palette::kHousingRim),
+    };
+    return Combined(parts);
+}
+
+// The uncut back of the housing, from its seam at x = 0 towards -x, in front of the key.
+std::shared_ptr<engine::Mesh> BuildBack(float housingTop) {
+    const float top = housingTop, bottom = kHousingBottom;
+    const float front = kBackZ + kBackDepth / 2;  // the face that the camera sees
+    std::vector<std::shared_ptr<const engine::Mesh>> parts{
+        // The casing and, along its top and bottom, a lighter bevelled lip.
+        Block(-kBackLength, bottom, 0, top, kBackZ, kBackDepth, 0.06f, palette::kHousingFace),
+        Block(-kBackLength + 0.05f, top - 0.05f, -0.05f, top - 0.03f, front, 0.01f, 0.005f,
+              palette::kHousingRim),
+        Block(-kBackLength + 0.05f, bottom + 0.03f, -0.05f, bottom + 0.05f, front, 0.01f, 0.005f,
+              palette::kHousingDark),
+        // The seam where the cut-away ends: a dark groove and a bright edge beside it.
+        Block(-0.05f, bottom + 0.04f, -0.03f, top - 0.04f, front, 0.012f, 0, palette::kHousingDark),
+        Block(-0.03f, bottom + 0.04f, -0.012f, top - 0.04f, front, 0.012f, 0, palette::kHousingRim),
+    };
+    // Two slotted screws holding the casing.
+    for (float x : {-0.42f, -1.02f}) {
+        for (float y : {top - 0.16f, bottom + 0.16f}) {
+            auto head = mb::Cylinder(0.055f, 0.02f, 20, true, mb::Axis::Z);
+            parts.push_back(Tinted(*Moved(*head, {x, y, front + 0.01f}), palette::kHousingDark));
+            auto face = mb::Cylinder(0.045f, 0.02f, 20, true, mb::Axis::Z);
+            parts.push_back(Tinted(*Moved(*face, {x, y, front + 0.016f}), palette::kScrew));
+            parts.push_back(Block(x - 0.035f, y - 0.008f, x + 0.035f, y + 0.008f, front + 0.027f,
+                                  0.004f, 0, palette::kHousingDark));
+        }
+    }
+    // The plug's rear end behind its retaining clip, at the level of the plug.
+    parts.push_back(Block(-0.30f, kPlugBottom + 0.04f, -0.08f, kShearLineY - 0.04f, front, 0.012f,
+                          0.02f, palette::kHousing));
+    parts.push_back(Block(-0.23f, kPlugBottom + 0.02f, -0.20f, kShearLineY - 0.02f, front + 0.008f,
+                          0.012f, 0.006f, palette::kScrew));
+    // The knurled cap at the far end: a raised band with grooves across it.
+    const float capX0 = -kBackLength + 0.05f, capX1 = -kBackLength + 0.32f;
+    parts.push_back(
+        Block(capX0, bottom + 0.07f, capX1, top - 0.07f, front, 0.014f, 0.02f, palette::kHousing));
+    for (int i = 0; i < 6; ++i) {
+        const float x = capX0 + 0.04f + 0.038f * static_cast<float>(i);
+        parts.push_back(Block(x, bottom + 0.1f, x + 0.012f, top - 0.1f, front + 0.009f, 0.004f, 0,
+                              palette::kHousingDark));
+    }
+    return Combined(parts);
+}
+
 void AddCorrectEffect(engine::SceneObject& lock, LockController& controller) {
     engine::SceneObject& effect = Child(lock, "CorrectEffect", {0, kShearLineY, 0.12f});
     auto& c = effect.AddComponent<CorrectEffectController>();
@@ -269,8 +345,10 @@ void BuildLock(engine::SceneObject& root, const char* pinPath, float housingTop)
     engine::SceneObject& container = Child(root, "CylinderContainer", {kEntranceX, 0, 0});
     lock._mCylinderContainerObject = &container;
 
+    // The housing, cut open: steel with a broad bevel round its edge, so the light picks out its
+    // top and leaves its underside in shade.
     engine::SceneObject& body = Child(container, "Body");
-    Show(body, Span(kHousingBottom, housingTop, kHousingZ, kHousingDepth, 0.03f),
+    Show(body, Span(kHousingBottom, housingTop, kHousingZ, kHousingDepth, kHousingBevel),
          NewPaint(palette::kHousing, "Housing"));
     lock._mBodyObject = &body;
 
@@ -278,25 +356,29 @@ void BuildLock(engine::SceneObject& root, const char* pinPath, float housingTop)
     // correct.
     engine::SceneObject& rim = Child(container, "HousingRim");
     std::vector<std::shared_ptr<const engine::Mesh>> rims{
-        Span(housingTop - 0.035f, housingTop, -0.095f, 0.012f),
-        Span(kHousingBottom, kHousingBottom + 0.035f, -0.095f, 0.012f)};
+        Span(housingTop - 0.03f, housingTop - 0.012f, -0.095f, 0.012f, 0.004f),
+        Span(kHousingBottom + 0.012f, kHousingBottom + 0.03f, -0.095f, 0.012f, 0.004f)};
     Show(rim, Combined(rims), NewPaint(palette::kHousingRim, "HousingRim"));
     rim.AddComponent<EmissionAnimationController>();
 
+    // The face of the lock where the key enters: a flange standing proud of the housing above
+    // and below the keyway, which opens between them as a dark slot. It keeps its size whatever
+    // the pin count (it is not in the stretched container) and lies behind the key's blade.
+    engine::SceneObject& face = Child(root, "Face", {kEntranceX, 0, 0});
+    Show(face,
+         Memo("LockFace " + std::to_string(housingTop),
+              [housingTop] { return BuildFace(housingTop); }),
+         Paint(engine::Color::White()));
+
     // The back of the housing, beyond the last pin and in front of the key: a key with more
     // parts than the lock has pins (up to 7 more) ends inside it. Not stretched with the pins.
+    // Its casing is not cut away: bevelled steel with the seam where the cut ends, two screws,
+    // the knurled cap at its far end and the tailpiece's clip, in one mesh of vertex colours.
     engine::SceneObject& back = Child(root, "BodyBack", {kEntranceX - kUnitWidth, 0, 0});
-    {
-        const float top = housingTop, bottom = kHousingBottom;
-        auto block = mb::RoundedBox({kBackLength, top - bottom, kBackDepth}, 0.03f);
-        Show(back, Moved(*block, {-kBackLength / 2, (top + bottom) / 2, kBackZ}),
-             NewPaint(palette::kHousing, "Housing"));
-        engine::SceneObject& rim = Child(back, "Rim");
-        Show(rim,
-             Moved(*mb::Box({0.03f, top - bottom - 0.02f, 0.01f}),
-                   {-0.015f, (top + bottom) / 2, kBackZ + kBackDepth / 2 + 0.004f}),
-             NewPaint(palette::kHousingRim, "HousingRim"));
-    }
+    Show(back,
+         Memo("LockBack " + std::to_string(housingTop),
+              [housingTop] { return BuildBack(housingTop); }),
+         Paint(engine::Color::White()));
     lock._mBodyBackObject = &back;
 
     engine::SceneObject& band = Child(container, "ShearLine");
@@ -318,7 +400,7 @@ void BuildLock(engine::SceneObject& root, const char* pinPath, float housingTop)
     Show(keyway,
          Span(side_view::kKeyAnchorOffset.y - 0.015f,
               side_view::kKeyAnchorOffset.y + side_view::kBladeTop + 0.01f, kKeywayZ, 0.004f),
-         NewPaint(palette::kPlugShade, "Keyway"));
+         NewPaint(palette::kKeyway, "Keyway"));
 
     // The shear-line marker: its height is what counts; its renderer is never drawn.
     engine::SceneObject& marker = Child(root, "CorrectLine", {0.2f, kShearLineY, 0});

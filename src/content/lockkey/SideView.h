@@ -38,4 +38,13 @@ struct Anchors {
 // parent's frame).
 Anchors AddAnchors(engine::Engine& engine, engine::SceneObject* parent, engine::Vec3 lockPosition);
 
+// The workbench the side camera looks down on, behind lock and key: wide wooden planks with
+// their seams and grain, and a green bench mat under the key's travel with a ruler along its
+// lower edge, ticked at the pin spacing. One unlit mesh coloured per vertex, so one draw. It
+// reaches far beyond what any framing of the side view shows. `lockPosition` as for AddAnchors.
+engine::SceneObject& AddWorkbench(engine::Engine& engine, engine::SceneObject& parent,
+                                  engine::Vec3 lockPosition);
+// How far behind the lock's origin (towards +z, away from the side camera) the bench lies.
+constexpr float kWorkbenchDepth = 1.5f;
+
 }  // namespace content::side_view

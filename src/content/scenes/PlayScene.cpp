@@ -10,6 +10,7 @@
 #include "content/shop/Shop.h"
 #include "content/ui/ModalTemplates.h"
 #include "content/ui/PlayHud.h"
+#include "content/ui/SideViewFrame.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/canvas/SafeAreaPanel.h"
 #include "lockkey/BoxCreator.h"
@@ -84,6 +85,7 @@ void RegisterPlayScene(engine::Engine& e) {
         // The HUD and the modals lie in the screen's safe area, clear of a notch or a home
         // indicator, and above the banner's band whenever a banner can show; the 3D view behind
         // them fills the whole screen.
+        AddSideViewFrame(root.Owner(), *shop.sideCamera);
         engine::SceneObject& safeArea = engine.CreateObject("SafeArea", &root.Owner());
         safeArea.SetLayer(root.Owner().Layer());
         safeArea.AddComponent<engine::RectTransform>().Stretch();

@@ -59,6 +59,7 @@ void AddSideView(engine::Engine& e, ShopParts& out) {
     engine::SceneObject& stage = e.CreateObject("SideView");
     stage.GetNode().SetPosition(lay::kSideViewOrigin);
     const side_view::Anchors anchors = side_view::AddAnchors(e, &stage, {});
+    side_view::AddWorkbench(e, stage, {});
 
     engine::SceneObject& o = e.CreateObject("SideCamera");
     auto& camera = o.AddComponent<engine::Camera>();

@@ -44,8 +44,9 @@ constexpr float kOwnerYaw = 180;
 // laid out as the lock templates expect (SideView.h).
 constexpr Vec3 kSideViewOrigin{0, -40, 0};
 // The side viewport: a band across the lower part of the portrait screen, with room below it for
-// the break button, so that nothing of the HUD lies on the lock.
-constexpr engine::Rect kSideViewport{0.02f, 0.135f, 0.96f, 0.30f};
+// the break button, so that nothing of the HUD lies on the lock, and room beside it for the
+// frame of the inset.
+constexpr engine::Rect kSideViewport{0.045f, 0.135f, 0.91f, 0.30f};
 // The viewport on a screen of w x h pixels: kSideViewport on a 9:16 screen or a wider stage; on
 // a taller screen the same shape in pixels, so a smaller share of the height. A band of
 // `bottomBand` pixels kept along the bottom (the banner's) raises it by as much.
@@ -69,7 +70,7 @@ constexpr float kSideViewHalfHeight = 0.8f;
 // part left to the side view. Title: a wider look from the street, down onto the floor, that
 // takes in the sign, the pegboard, both shelves, the owner and the counter.
 constexpr Vec3 kPlayCameraPosition{0.15f, 2.9f, -5.0f};
-constexpr Vec3 kPlayCameraEuler{21, 0, 0};
+constexpr Vec3 kPlayCameraEuler{18.5f, 0, 0};
 constexpr Vec3 kTitleCameraPosition{0.2f, 4.3f, -7.6f};
 constexpr Vec3 kTitleCameraEuler{21, 0, 0};
 constexpr float kMainFieldOfView = 44;

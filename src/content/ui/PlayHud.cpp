@@ -17,7 +17,10 @@ using engine::Vec2;
 // The side view spans 13.5 % to 43.5 % of the screen's height (ShopLayout.h): the guide sits in
 // its lower part, the break button in the band below it.
 constexpr float kGuideAnchorY = 0.215f;
-constexpr float kGuideOffsetX = -270;
+constexpr float kGuideOffsetX = -300;
+// The guide is drawn at this scale: the lock, centred in the framed view, leaves the key's
+// drawn-back half of it to the guide.
+constexpr float kGuideScale = 0.7f;
 constexpr float kBreakAnchorY = 0.0675f;
 
 // Anchors a rect to the top or bottom edge of the screen.
@@ -37,6 +40,21 @@ engine::SceneObject& AnchorAt(engine::SceneObject& o, Vec2 anchor, Vec2 offset) 
     rt.SetAnchors(anchor, anchor);
     rt.SetAnchoredPosition(offset);
     return o;
+}
+
+// The header's corners: a plaque's outer edge `offset.x` in from the left (side 0) or right
+// (side 1) edge, its centre `offset.y` below the top of the header.
+constexpr float kHeaderMargin = 18;
+constexpr float kHeaderTop = -100;
+// The progress marks are drawn smaller inside the level plaque.
+constexpr float kProgressScale = 0.62f;
+
+void PinToCorner(engine::SceneObject& o, int side, Vec2 offset) {
+    auto& rt = *o.GetComponent<engine::RectTransform>();
+    const float x = static_cast<float>(side);
+    rt.SetAnchors({x, 1}, {x, 1});
+    rt.SetPivot({x, 0.5f});
+    rt.SetAnchoredPosition(offset);
 }
 
 template <class Controller>
@@ -63,6 +81,7 @@ GuideController& Guide(engine::SceneObject& parent, const char* name, bool horiz
     // line on the right.
     engine::SceneObject& o =
         AnchorAt(ui::Rect(parent, name, {}, {540, 300}), {0.5f, kGuideAnchorY}, {kGuideOffsetX, 0});
+    o.GetNode().SetLocalScale({kGuideScale, kGuideScale, 1});
     auto& guide = o.AddComponent<GuideController>();
     ui::Icon(o, "Arrow", {0, 60}, {360, 140}, art::IconSprite(art::Icon::ArrowLeftRight),
              pal::Cream);
@@ -86,41 +105,55 @@ GuideController& Guide(engine::SceneObject& parent, const char* name, bool horiz
 void BuildPlayHud(engine::Engine& e, engine::SceneObject& root, HudParts& out) {
     RegisterModalTemplates(e);
 
-    // Header: the level plaque in the middle, the coin pill on the right.
+    // Header: the level plaque with the stage's progress marks in the top left corner, the coin
+    // pill in the top right, both clear of the shop's sign at the top in the middle.
     engine::SceneObject& headerBar = Edge(root, "Header", true, 260);
     out.header = &headerBar.AddComponent<PlayHeaderController>();
-    engine::Image& plaque = ui::Panel(headerBar, "Level", {0, -10}, {420, 130}, pal::WoodDark);
+    engine::Image& plaque = ui::Panel(headerBar, "Level", {}, {270, 140}, pal::WoodDark);
+    PinToCorner(plaque.Owner(), 0, {kHeaderMargin, kHeaderTop});
     out.header->_mTextStageNo =
-        &ui::Text(plaque.Owner(), "Text", PaxLib::FormatText(ui::Tr("hud_level"), {"1"}), {0, 0},
-                  {400, 120}, 70, pal::Cream);
-    engine::Image& pill = ui::Panel(headerBar, "Coins", {360, -10}, {300, 100}, pal::Cream);
-    ui::Icon(pill.Owner(), "Coin", {-110, 0}, {84, 84}, art::Coin());
-    out.header->_mHasCoinText = &ui::Text(pill.Owner(), "Text", "0", {40, 0}, {200, 90}, 60,
-                                          pal::Ink, true, engine::TextAlignment::MiddleRight);
-    DebugButtons(headerBar, *out.header, -120);
-
-    engine::SceneObject& footerBar = Edge(root, "Footer", false, 200);
-    out.footer = &footerBar.AddComponent<PaxLib::PlayFooterController>();
-    DebugButtons(footerBar, *out.footer, 0);
-
-    // The progress marks, a row on a dark rail under the header: one mark per customer, ticked
-    // as each one's box opens.
-    engine::Image& rail = ui::Panel(root, "Progress", {}, {600, 120}, pal::WoodDark);
-    rail.raycastTarget = false;
-    engine::SceneObject& row = AnchorAt(rail.Owner(), {0.5f, 1.0f}, {0, -330});
+        &ui::Text(plaque.Owner(), "Text", PaxLib::FormatText(ui::Tr("hud_level"), {"1"}), {0, 22},
+                  {256, 80}, 54, pal::Cream);
+    // One mark per customer, ticked as each one's box opens, in a row along the plaque's foot
+    // that is as long as the marks need.
+    engine::SceneObject& row = ui::Rect(plaque.Owner(), "Progress", {0, -40}, {300, 70});
+    row.GetNode().SetLocalScale({kProgressScale, kProgressScale, 1});
     auto& layout = row.AddComponent<engine::HorizontalLayoutGroup>();
-    layout.spacing = 24;
+    layout.spacing = 18;
     layout.childAlignment = engine::TextAlignment::MiddleCenter;
     layout.controlChildSize = false;
     layout.childForceExpandAcross = false;
-    layout.padding = {22, 22, 12, 12};
-    // The rail is as long as the marks need: one per customer of the stage.
     row.AddComponent<engine::ContentSizeFitter>().horizontalFit =
         engine::ContentSizeFitter::FitMode::PreferredSize;
     row.GetComponent<engine::ContentSizeFitter>()->verticalFit =
         engine::ContentSizeFitter::FitMode::Unconstrained;
     out.progress = &row.AddComponent<ProgressController>();
     out.progress->TemplateCheckMarkObject = kProgressCheckMarkPath;
+
+    // The coin pill grows from the right edge to fit the coin and the count.
+    engine::Image& pill = ui::Panel(headerBar, "Coins", {}, {240, 100}, pal::Cream);
+    PinToCorner(pill.Owner(), 1, {-kHeaderMargin, kHeaderTop});
+    auto& pillRow = pill.Owner().AddComponent<engine::HorizontalLayoutGroup>();
+    pillRow.spacing = 14;
+    pillRow.padding = {14, 30, 8, 8};
+    pillRow.childAlignment = engine::TextAlignment::MiddleLeft;
+    pillRow.childForceExpandAcross = false;
+    pill.Owner().AddComponent<engine::ContentSizeFitter>().horizontalFit =
+        engine::ContentSizeFitter::FitMode::PreferredSize;
+    pill.Owner().GetComponent<engine::ContentSizeFitter>()->verticalFit =
+        engine::ContentSizeFitter::FitMode::Unconstrained;
+    engine::Image& coin = ui::Icon(pill.Owner(), "Coin", {}, {84, 84}, art::Coin());
+    auto& coinSize = coin.Owner().AddComponent<engine::LayoutElement>();
+    coinSize.preferredWidth = coinSize.preferredHeight = 84;
+    out.header->_mHasCoinText = &ui::Text(pill.Owner(), "Text", "0", {}, {60, 84}, 60, pal::Ink,
+                                          true, engine::TextAlignment::MiddleLeft);
+    auto& countSize = out.header->_mHasCoinText->Owner().AddComponent<engine::LayoutElement>();
+    countSize.preferredHeight = 84;
+    DebugButtons(headerBar, *out.header, -120);
+
+    engine::SceneObject& footerBar = Edge(root, "Footer", false, 200);
+    out.footer = &footerBar.AddComponent<PaxLib::PlayFooterController>();
+    DebugButtons(footerBar, *out.footer, 0);
 
     out.guideVertical = &Guide(root, "GuideVertical", false);
     out.guideHorizontal = &Guide(root, "GuideHorizontal", true);

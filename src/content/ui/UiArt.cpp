@@ -4,9 +4,11 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <numbers>
 #include <vector>
 
+#include "content/kit/ShopPalette.h"
 #include "engine/math/Vec.h"
 
 namespace content::art {
@@ -139,8 +141,12 @@ public:
     }
 
     std::shared_ptr<engine::Texture> ToTexture(std::string name) const {
-        auto t = std::make_shared<engine::Texture>(engine::Texture::Blank(width_, height_));
+        auto t = std::make_shared<engine::Texture>(ToImage());
         t->name = std::move(name);
+        return t;
+    }
+    engine::Texture ToImage() const {
+        engine::Texture t = engine::Texture::Blank(width_, height_);
         // Bytes as Texture::SetPixel rounds them, written straight into the texture: a start
         // paints a few large pictures.
         // std::lround of a value in [0, 255] is floor(v + 0.5), exact in double, and inline.
@@ -148,8 +154,8 @@ public:
             const float scaled = std::clamp(v, 0.0f, 1.0f) * 255.0f;
             return static_cast<uint8_t>(static_cast<int>(static_cast<double>(scaled) + 0.5));
         };
-        const bool opaque = t->format == engine::TextureFormat::RGB24;
-        uint8_t* out = t->rgba.data();
+        const bool opaque = t.format == engine::TextureFormat::RGB24;
+        uint8_t* out = t.rgba.data();
         for (const Color& c : pixels_) {
             // Stored straight (not premultiplied), as sprites are. Most of a picture is either
             // untouched (clear, stored as clear white) or fully covered (nothing to divide).
@@ -175,7 +181,7 @@ public:
             out[3] = opaque ? 255 : byte(straight.a);
             out += 4;
         }
-        t->key.Touch();
+        t.key.Touch();
         return t;
     }
 
@@ -491,6 +497,58 @@ std::shared_ptr<const engine::Sprite> RoundedFrame() {
     return sprite;
 }
 
+std::shared_ptr<const engine::Sprite> InsetFrame() {
+    static const std::shared_ptr<const engine::Sprite> sprite = [] {
+        constexpr int kSize = 256;
+        constexpr float kBorder = 104;
+        constexpr float kShadow = 20;  // the shadow's reach beyond the frame
+        constexpr float kFrame = 26;   // the frame's width, out to in
+        constexpr float kOuterRadius = 44;
+        Painter p(kSize, kSize);
+        const float half = kSize / 2.0f;
+        const Vec2 c{half, half};
+        const auto box = [c, half](float inset, float radius) {
+            return [c, inset, radius, half](Vec2 q) {
+                const Vec2 d{std::fabs(q.x - c.x) - (half - inset) + radius,
+                             std::fabs(q.y - c.y) - (half - inset) + radius};
+                const Vec2 outside{std::max(d.x, 0.0f), std::max(d.y, 0.0f)};
+                return outside.Length() + std::min(std::max(d.x, d.y), 0.0f) - radius;
+            };
+        };
+        // The shadow: a soft ramp from the frame's edge outwards, a little lower than the frame.
+        // Never inside the opening, where the picture shows.
+        const auto outer = box(kShadow, kOuterRadius);
+        const float inner = kShadow + kFrame;
+        const auto opening = box(inner, kOuterRadius - kFrame);
+        p.Fill(
+            [outer, opening](Vec2 q) {
+                return std::max(outer(q - Vec2{0, 6}) / kShadow - 0.5f, -opening(q));
+            },
+            Color(0.16f, 0.08f, 0.02f, 0.45f));
+        // The frame: walnut, a lighter band along its top and darker one along its foot for a
+        // bevel, and the brass lip round the opening.
+        p.Fill([outer, opening](Vec2 q) { return std::max(outer(q), -opening(q)); },
+               Color::Rgb8(0x6B, 0x40, 0x22));
+        p.Fill(
+            [outer, opening, half](Vec2 q) {
+                return std::max({outer(q), -outer(q) - 5.0f, -opening(q), q.y - half});
+            },
+            Color::Rgb8(0x9A, 0x64, 0x38));
+        p.Fill(
+            [outer, opening, half](Vec2 q) {
+                return std::max({outer(q), -outer(q) - 5.0f, -opening(q), half - q.y});
+            },
+            Color::Rgb8(0x4A, 0x2A, 0x14));
+        p.Fill([opening](Vec2 q) { return std::fabs(opening(q) - 1.5f) - 2.5f; },
+               Color::Rgb8(0xE8, 0xB0, 0x3A));
+        // Inside, a shade that fades out over the first pixels of the picture.
+        p.Fill([opening](Vec2 q) { return std::max(opening(q), -opening(q) / 22.0f - 0.5f); },
+               Color(0.1f, 0.05f, 0.0f, 0.35f));
+        return MakeSprite(p.ToTexture("InsetFrame"), {kBorder, kBorder, kBorder, kBorder});
+    }();
+    return sprite;
+}
+
 std::shared_ptr<const engine::Sprite> Circle() {
     static const std::shared_ptr<const engine::Sprite> sprite = [] {
         Painter p(128, 128);
@@ -537,22 +595,49 @@ std::shared_ptr<const engine::Sprite> Coin() {
     return sprite;
 }
 
+namespace {
+
+// The emoji sheet as far as it is painted: four rows of faces and a fifth row whose first cell
+// is the coin.
+struct EmojiPainting {
+    std::unique_ptr<Painter> painter;
+    int next = 0;  // the next face to paint; kEmojiCount: the coin and the sheet
+    std::shared_ptr<const engine::SpriteSheet> sheet;
+};
+
+EmojiPainting& Emoji() {
+    static EmojiPainting state;
+    return state;
+}
+
+}  // namespace
+
+bool PaintEmojiSheetStep() {
+    EmojiPainting& e = Emoji();
+    if (e.sheet) return true;
+    if (!e.painter) e.painter = std::make_unique<Painter>(4 * kCell, 5 * kCell);
+    Painter& p = *e.painter;
+    if (e.next < kEmojiCount) {
+        const int i = e.next++;
+        PaintFace(p, {static_cast<float>(i % 4 * kCell), static_cast<float>(i / 4 * kCell)}, i);
+        return false;
+    }
+    PaintCoin(p, {64, 4 * kCell + 60}, 56);
+    std::shared_ptr<engine::SpriteSheet> grid =
+        engine::SpriteSheet::Grid(p.ToTexture("Emoji"), 4, 5, "Emoji");
+    grid->glyphs.resize(kEmojiCount + 1);  // the empty cells of the last row are no glyphs
+    grid->glyphs[kCoinGlyph].name = "coin";
+    grid->scale = 1.15f;
+    grid->baseline = -0.2f;
+    e.sheet = std::move(grid);
+    e.painter.reset();
+    return true;
+}
+
 std::shared_ptr<const engine::SpriteSheet> EmojiSheet() {
-    static const std::shared_ptr<const engine::SpriteSheet> sheet = [] {
-        // Four rows of faces and a fifth row whose first cell is the coin.
-        Painter p(4 * kCell, 5 * kCell);
-        for (int i = 0; i < kEmojiCount; ++i)
-            PaintFace(p, {static_cast<float>(i % 4 * kCell), static_cast<float>(i / 4 * kCell)}, i);
-        PaintCoin(p, {64, 4 * kCell + 60}, 56);
-        std::shared_ptr<engine::SpriteSheet> grid =
-            engine::SpriteSheet::Grid(p.ToTexture("Emoji"), 4, 5, "Emoji");
-        grid->glyphs.resize(kEmojiCount + 1);  // the empty cells of the last row are no glyphs
-        grid->glyphs[kCoinGlyph].name = "coin";
-        grid->scale = 1.15f;
-        grid->baseline = -0.2f;
-        return grid;
-    }();
-    return sheet;
+    while (!PaintEmojiSheetStep()) {
+    }
+    return Emoji().sheet;
 }
 
 std::shared_ptr<const engine::Sprite> IconSprite(Icon icon) {
@@ -645,6 +730,51 @@ std::shared_ptr<const engine::Sprite> Sparkle() {
         return MakeSprite(p.ToTexture("Sparkle"));
     }();
     return sprite;
+}
+
+engine::Texture AppIcon(int size, bool maskable) {
+    Painter p(size, size);
+    const float s = static_cast<float>(size);
+    const Vec2 c{s / 2, s / 2};
+    namespace shop = content::shop_palette;
+    if (maskable) {
+        p.Fill([](Vec2) { return -1.0f; }, shop::kWoodDark);
+    } else {
+        // The plaque: a walnut rim, the dark wood and a paler bevel inside.
+        p.RoundBox(c, {s * 0.47f, s * 0.47f}, s * 0.2f, shop::kWoodWalnut);
+        p.RoundBox(c, {s * 0.43f, s * 0.43f}, s * 0.17f, shop::kWoodDark);
+        p.RoundBoxOutline(c, {s * 0.385f, s * 0.385f}, s * 0.13f, s * 0.018f,
+                          shop::kWoodMid.WithAlpha(0.8f));
+    }
+    // The key rises to the right as on the sign; a maskable icon keeps it inside the safe circle.
+    const float length = s * (maskable ? 0.62f : 0.7f);
+    const float angle = 30.0f * std::numbers::pi_v<float> / 180.0f;
+    const Vec2 along{std::cos(angle), -std::sin(angle)}, down{std::sin(angle), std::cos(angle)};
+    // The key's middle sits a little above the picture's, so its teeth balance the bow.
+    const Vec2 middle = c - down * (length * 0.06f);
+    auto at = [&](float u, float v) { return middle + along * u + down * v; };
+    const float stroke = length * 0.085f, bow = length * 0.15f;
+    const float bowU = -length / 2 + bow + stroke / 2, tipU = length / 2 - stroke / 2;
+    auto key = [&](float grow, Vec2 offset, Color color) {
+        const float w = stroke + grow;
+        p.Ring(at(bowU, 0) + offset, bow, w, color);
+        p.Line(at(bowU + bow, 0) + offset, at(tipU, 0) + offset, w, color);
+        // Two teeth hang from the blade near its tip.
+        for (float u : {tipU - length * 0.04f, tipU - length * 0.2f}) {
+            const float half = length * 0.045f + grow / 2;
+            const float v0 = 0, v1 = length * 0.2f + grow / 2;
+            p.Polygon({at(u - half, v0) + offset, at(u + half, v0) + offset,
+                       at(u + half, v1) + offset, at(u - half, v1) + offset},
+                      color);
+        }
+    };
+    key(stroke * 0.4f, {0, length * 0.035f}, Color(0.1f, 0.05f, 0.02f, 0.35f));  // shadow
+    key(stroke * 0.45f, {}, palette::BrassDark);                                 // rim
+    key(0, {}, shop::kGold);
+    // A glint along the top of the blade.
+    p.Line(at(bowU + bow + stroke, -stroke * 0.18f), at(tipU - stroke, -stroke * 0.18f),
+           stroke * 0.22f, Color(1, 0.96f, 0.8f, 0.6f));
+    return p.ToImage();
 }
 
 std::shared_ptr<const engine::Sprite> PresentKey(bool available) {

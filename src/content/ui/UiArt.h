@@ -18,6 +18,12 @@ std::shared_ptr<const engine::Sprite> RoundedPanel();
 constexpr float kPanelRadius = 40;
 // The same outline as a ring of kPanelRadius corners, for frames and focus rings.
 std::shared_ptr<const engine::Sprite> RoundedFrame();
+// The frame of the side view's inset, for nine-sliced drawing round a viewport: a soft shadow
+// falling below it, a rounded walnut frame with a lit top edge, a brass lip and, inside, a shade
+// that deepens the picture towards the frame. Its centre is clear. The viewport's edge lies
+// kInsetFrameOutset sprite pixels in from the sprite's edge, under the lip.
+std::shared_ptr<const engine::Sprite> InsetFrame();
+constexpr float kInsetFrameOutset = 46;
 // A white disc.
 std::shared_ptr<const engine::Sprite> Circle();
 // A gold coin with a keyhole stamped in it.
@@ -33,6 +39,11 @@ std::shared_ptr<const engine::Sprite> Shade();
 //   12 yum         13 sweat smile 14 surprised   15 crying
 std::shared_ptr<const engine::SpriteSheet> EmojiSheet();
 constexpr int kEmojiCount = 16;
+// Paints a little more of the emoji sheet: one face a call, then the coin and the sheet itself;
+// EmojiSheet() paints whatever is left at once. True when nothing is left. The web page calls it
+// once a frame after its first, so that the sheet is ready before a customer first reacts and no
+// frame pays for all of it.
+bool PaintEmojiSheetStep();
 
 // The reaction faces sheet followed by the coin, for labels that mix both ("<sprite index=16>").
 constexpr int kCoinGlyph = 16;
@@ -64,6 +75,12 @@ std::shared_ptr<const engine::Sprite> MoviePlay();
 std::shared_ptr<const engine::Sprite> GiftBox();
 std::shared_ptr<const engine::Sprite> Sparkle();
 std::shared_ptr<const engine::Sprite> PresentKey(bool available);
+
+// The game's icon for home screens and browser tabs: the shop sign, a dark wooden plaque with
+// the big gold key, `size` pixels square (rows from the top). The plain icon is the plaque with
+// clear corners; the maskable one fills the whole square with wood and keeps the key inside the
+// central circle of 40% of the size in radius, which every launcher's mask shape leaves whole.
+engine::Texture AppIcon(int size, bool maskable);
 
 // The warm palette of the screens.
 namespace palette {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SilentAudioBackend.h"
@@ -21,11 +22,16 @@ AudioSystem::~AudioSystem() {
 
 void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
     if (!backend) return;
-    for (AudioSource* s : sources_) s->StopVoices();
+    std::vector<AudioSource*> looping;
+    for (AudioSource* s : sources_) {
+        if (s->loop && s->main_ != 0 && backend_->IsPlaying(s->main_)) looping.push_back(s);
+        s->StopVoices();
+    }
     voices_.clear();
     mixGain_ = 1;
     backend_ = std::move(backend);
     backend_->SetPaused(paused_);
+    for (AudioSource* s : looping) s->Play();
 }
 
 void AudioSystem::SetPaused(bool paused) {
@@ -51,7 +57,7 @@ void AudioSystem::Unregister(AudioSource& source) {
 void AudioSystem::OnFrame() {
     for (AudioSource* s : sources_) s->Sync();
     // Voices that ended (or that no source holds any more) leave the sum.
-    std::erase_if(voices_, [this](const auto& v) { return !backend_->IsPlaying(v.first); });
+    voices_.EraseIf([this](const auto& v) { return !backend_->IsPlaying(v.first); });
     Rebalance();
     backend_->Update(engine_.Time().unscaledDeltaTime);
 }

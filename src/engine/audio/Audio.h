@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/VoiceMap.h"
 #include "engine/core/Engine.h"
 
 namespace engine {
@@ -29,7 +30,10 @@ public:
     ~AudioSystem() override;
 
     AudioBackend& Backend() { return *backend_; }
-    // Installed by a host at start-up, before any source plays; voices of the old backend end.
+    // Installed by a host, at start-up or later (the web page opens its sound device at the
+    // first touch). Voices of the old backend end; a source that was looping its main clip starts
+    // it again from the beginning on the new one, so the music goes on. One-shots and clips
+    // that play once are not carried over: heard late, they would be out of place.
     void SetBackend(std::unique_ptr<AudioBackend> backend);
 
     // The host reports the application going to or returning from the background.
@@ -92,7 +96,7 @@ private:
     ListenerId hook_ = 0;
     bool paused_ = false;
     float volume_ = 1;
-    std::map<VoiceId, Voice> voices_;
+    VoiceMap<Voice> voices_;
     std::vector<RecentStart> recent_;
     std::map<const AudioClip*, PeakEntry> peaks_;
     float mixGain_ = 1;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/VoiceMap.h"
 
 namespace engine {
 
@@ -48,7 +49,7 @@ private:
     void RenderFrame();
 
     int rate_;
-    std::map<VoiceId, Voice> voices_;
+    VoiceMap<Voice> voices_;
     VoiceId nextId_ = 1;
     bool paused_ = false;
     double pendingFrames_ = 0;

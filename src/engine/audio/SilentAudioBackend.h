@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/VoiceMap.h"
 
 namespace engine {
 
@@ -29,7 +30,7 @@ private:
         VoiceParams params;
         double position = 0;
     };
-    std::map<VoiceId, Voice> voices_;
+    VoiceMap<Voice> voices_;
     VoiceId nextId_ = 1;
     bool paused_ = false;
 };

@@ -186,7 +186,49 @@ void CanvasSystem::LayoutAll() {
         Canvas* c = canvases_[i].Get();
         if (c == nullptr || !c->IsActiveAndEnabled() || !c->IsRootCanvas()) continue;
         c->UpdateLayout();
-        RunLayout(c->Owner());
+        DriversUnder(c->GetNode(), driverScratch_);
+        for (Component* d : driverScratch_) RunLayoutDriver(*d);
+        if (auto* rt = c->GetComponent<RectTransform>()) rt->ApplyChangedLayout();
+    }
+}
+
+void CanvasSystem::RegisterLayoutDriver(Component& driver) {
+    for (const auto& h : layoutDrivers_)
+        if (h.Get() == &driver) return;
+    std::erase_if(layoutDrivers_, [](const Handle<Component>& h) { return !h; });
+    layoutDrivers_.emplace_back(&driver);
+}
+
+void CanvasSystem::DriversUnder(const Node& root, std::vector<Component*>& out) const {
+    out.clear();
+    for (const auto& h : layoutDrivers_) {
+        Component* d = h.Get();
+        if (d != nullptr && d->GetNode().IsChildOf(root) && RunsInLayout(*d)) out.push_back(d);
+    }
+    if (out.size() < 2) return;
+    // Depth first from the root, parents before children, earlier siblings first; on one
+    // object the fitter first. An insertion sort: the drivers are few and allocate nothing.
+    auto before = [this](const Component* a, const Component* b) {
+        const Node& na = a->GetNode();
+        const Node& nb = b->GetNode();
+        if (&na == &nb)
+            return ComponentCast<ContentSizeFitter>(a) != nullptr &&
+                   ComponentCast<ContentSizeFitter>(b) == nullptr;
+        pathA_.clear();
+        pathB_.clear();
+        for (const Node* n = &na; n != nullptr; n = n->Parent()) pathA_.push_back(n);
+        for (const Node* n = &nb; n != nullptr; n = n->Parent()) pathB_.push_back(n);
+        size_t i = pathA_.size(), j = pathB_.size();
+        while (i > 0 && j > 0 && pathA_[i - 1] == pathB_[j - 1]) --i, --j;
+        if (i == 0) return true;   // a is an ancestor of b
+        if (j == 0) return false;  // b is an ancestor of a
+        return pathA_[i - 1]->SiblingIndex() < pathB_[j - 1]->SiblingIndex();
+    };
+    for (size_t i = 1; i < out.size(); ++i) {
+        Component* c = out[i];
+        size_t j = i;
+        for (; j > 0 && before(c, out[j - 1]); --j) out[j] = out[j - 1];
+        out[j] = c;
     }
 }
 

@@ -64,9 +64,13 @@ public:
     // The enabled root canvases of active objects, in drawing order (bottom first).
     std::vector<Canvas*> Canvases() const;
     void Canvases(std::vector<Canvas*>& out) const;  // into `out`, cleared first
-    // Lays every root canvas over the screen, runs its layout groups and re-applies its rect
-    // layout.
+    // Lays every root canvas over the screen, runs its layout groups and fitters (parents
+    // before children, a fitter before a group on one object) and lays its rects out where
+    // they changed (RectTransform's dirty marks): the same result as RunLayout on each canvas.
     void LayoutAll();
+    // Groups and fitters make themselves known when created; the canvas system keeps them
+    // while they live and runs those under each canvas.
+    void RegisterLayoutDriver(Component& driver);
 
     // --- Hit tests --------------------------------------------------------------------------
     // The graphics under a screen point that take hits, topmost first: active, enabled, raycast
@@ -122,8 +126,14 @@ private:
     void UpdateHit(Vec2 position);
     void HandleEnterExit(SceneObject* newEnter);
 
+    // The drivers under `root` that run, in RunLayout's order, into `out`.
+    void DriversUnder(const Node& root, std::vector<Component*>& out) const;
+
     Engine& engine_;
     std::vector<Handle<Canvas>> canvases_;
+    std::vector<Handle<Component>> layoutDrivers_;
+    mutable std::vector<Component*> driverScratch_;
+    mutable std::vector<const Node*> pathA_, pathB_;
     uint64_t nextEnableOrder_ = 1;
     ListenerId beginHook_ = 0;
     ListenerId lateHook_ = 0;

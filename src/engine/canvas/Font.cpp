@@ -272,6 +272,14 @@ const Font::AtlasGlyph& Font::Glyph(char32_t codepoint) const {
     return atlasGlyphs_.emplace(codepoint, out).first->second;
 }
 
+float Font::Coverage(float value, float valuePerPixel) {
+    const float g = std::max(valuePerPixel, 1e-4f);
+    const float edge = static_cast<float>(kSdfOnEdge) / 255.0f - kSdfDarkening * g;
+    const float w = g * kSdfSmoothing;
+    const float t = std::clamp((value - (edge - w)) / (2 * w), 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+}
+
 Rect Font::AtlasUv(const Rect& p) const {
     if (atlasHeight_ <= 0) return {};
     const float w = static_cast<float>(kAtlasWidth), h = static_cast<float>(atlasHeight_);

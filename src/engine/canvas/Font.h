@@ -26,6 +26,17 @@ public:
     static constexpr int kSdfPadding = 5;
     static constexpr uint8_t kSdfOnEdge = 128;
     static constexpr float kSdfPixelDistScale = 128.0f / kSdfPadding;
+    // How a drawing host turns a field sample into a pixel's coverage (the text shader and
+    // Coverage() below): the edge is antialiased over kSdfSmoothing screen pixels either side,
+    // and pushed out by kSdfDarkening screen pixels, so that a stem thinner than a pixel, which a
+    // single sample at the pixel's centre would find mostly outside, still covers the pixels it
+    // straddles (the way rasterizers darken stems at small sizes); at large sizes a quarter of a
+    // pixel is nothing to see.
+    static constexpr float kSdfSmoothing = 0.75f;
+    static constexpr float kSdfDarkening = 0.25f;
+    // The coverage of a screen pixel whose field sample is `value` (0 to 1, kSdfOnEdge / 255 on
+    // the outline) where the field changes by `valuePerPixel` per screen pixel.
+    static float Coverage(float value, float valuePerPixel);
     static constexpr int kAtlasWidth = 1024;
     static constexpr int kAtlasMaxHeight = 4096;
 

@@ -1,5 +1,7 @@
 #include "engine/canvas/Label.h"
 
+#include <algorithm>
+
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/render/Texture.h"
@@ -33,7 +35,13 @@ TextLayoutSettings Label::Settings() const {
     TextLayoutSettings s;
     s.font = ResolvedFont();
     s.boldFont = boldFont ? boldFont : (font ? font : Font::DefaultBold());
-    s.spriteSheet = spriteSheet ? spriteSheet : SpriteSheet::Default();
+    // The default sheet only for a text that shows sprites: it may be made at its first use.
+    if (spriteSheet) {
+        s.spriteSheet = spriteSheet;
+    } else {
+        Parsed();  // brings parsedSprites_ up to date
+        if (parsedSprites_) s.spriteSheet = SpriteSheet::Default();
+    }
     s.fontSize = fontSize;
     s.autoSize = autoSize;
     s.fontSizeMin = fontSizeMin;
@@ -54,6 +62,9 @@ const RichTextParse& Label::Parsed() const {
     if (!parsedValid_ || parsedRich_ != richText) {
         parsed_ = ParseRichText(text_, richText);
         parsedRich_ = richText;
+        parsedSprites_ =
+            std::any_of(parsed_.runs.begin(), parsed_.runs.end(),
+                        [](const TextRun& r) { return r.kind == TextRun::Kind::Sprite; });
         parsedValid_ = true;
         layoutValid_ = false;
     }

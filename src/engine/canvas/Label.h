@@ -90,6 +90,7 @@ private:
     mutable bool parsedValid_ = false;
     mutable bool parsedRich_ = true;
     mutable RichTextParse parsed_;
+    mutable bool parsedSprites_ = false;  // whether parsed_ has a sprite run
     mutable bool layoutValid_ = false;
     mutable TextLayoutSettings layoutSettings_;
     mutable Rect layoutRect_;

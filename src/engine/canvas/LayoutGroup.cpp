@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/canvas/CanvasSystem.h"
 #include "engine/canvas/Label.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/core/SceneObject.h"
@@ -260,6 +261,28 @@ void RunLayoutFrom(SceneObject& o) {
 void RunLayout(SceneObject& root) {
     RunLayoutFrom(root);
     if (auto* rt = root.GetComponent<RectTransform>()) rt->ApplyLayout();
+}
+
+bool RunsInLayout(const Component& c) {
+    const SceneObject& o = c.Owner();
+    if (!o.IsAlive() || !o.ActiveInHierarchy()) return false;
+    if (ComponentCast<ContentSizeFitter>(&c) != nullptr)
+        return EnabledComponent<ContentSizeFitter>(o) == &c;
+    if (ComponentCast<LayoutGroup>(&c) != nullptr) return EnabledComponent<LayoutGroup>(o) == &c;
+    return false;
+}
+
+void RunLayoutDriver(Component& c) {
+    if (auto* f = ComponentCast<ContentSizeFitter>(&c)) f->Fit();
+    if (auto* g = ComponentCast<LayoutGroup>(&c)) g->Arrange();
+}
+
+void LayoutGroup::OnCreate() {
+    GetEngine().GetService<CanvasSystem>().RegisterLayoutDriver(*this);
+}
+
+void ContentSizeFitter::OnCreate() {
+    GetEngine().GetService<CanvasSystem>().RegisterLayoutDriver(*this);
 }
 
 }  // namespace engine

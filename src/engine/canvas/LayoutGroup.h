@@ -41,6 +41,9 @@ public:
     virtual void Arrange() = 0;
 
 protected:
+    // Made known to the canvas system, which runs the groups and fitters of each canvas's
+    // tree every frame without walking the whole tree to find them.
+    void OnCreate() override;
     // Children that take part: active, with a rect, not ignoring layout.
     void LayoutChildren(std::vector<RectTransform*>& out) const;
     // Where a block of `used` fits in `available` by the alignment (0 = start), per axis; y
@@ -102,6 +105,9 @@ public:
 
     // Sets the rect's size on the fitted axes.
     void Fit();
+
+protected:
+    void OnCreate() override;  // as a group's
 };
 
 // The preferred size of a UI element (see above).
@@ -110,5 +116,11 @@ Vec2 PreferredSizeOf(const SceneObject& object);
 // Runs the fitters and groups of `root`'s tree, parents before children, then lays the rects
 // out again.
 void RunLayout(SceneObject& root);
+
+// Whether `c`, a group or a fitter, is the one RunLayout runs on its object: the object active
+// and alive, `c` the first enabled component of its kind there.
+bool RunsInLayout(const Component& c);
+// Runs a fitter's Fit or a group's Arrange.
+void RunLayoutDriver(Component& c);
 
 }  // namespace engine

@@ -7,6 +7,35 @@
 
 namespace engine {
 
+namespace {
+
+// Nonzero while a layout places nodes: its own moves are no changes to mark.
+int gLayingOut = 0;
+
+void NodeChanged(Node& node, Node::Change change) {
+    if (gLayingOut > 0) return;
+    if (change == Node::Change::ChildAdded) {
+        // The new child, and any rect below it, is placed when its parent is laid out.
+        if (auto* rt = node.Owner().GetComponent<RectTransform>()) rt->MarkLayoutDirty();
+        return;
+    }
+    auto* rt = node.Owner().GetComponent<RectTransform>();
+    if (rt == nullptr) return;
+    // A root is not placed by the layout; a marked element is laid out whole already.
+    if (change == Node::Change::Moved && (rt->IsRoot() || rt->LayoutDirty())) return;
+    rt->MarkLayoutDirty();
+}
+
+struct LayingOut {
+    LayingOut() {
+        ++gLayingOut;
+        Node::SetChangeHook(&NodeChanged);
+    }
+    ~LayingOut() { --gLayingOut; }
+};
+
+}  // namespace
+
 RectTransform& EnsureRectTransform(SceneObject& object) {
     if (auto* r = object.GetComponent<RectTransform>()) return *r;
     return object.AddComponent<RectTransform>();
@@ -83,7 +112,42 @@ void RectTransform::ApplyLayout() {
     ApplyLayoutWithin(&parent);
 }
 
+void RectTransform::MarkLayoutDirty() {
+    layoutDirty_ = true;
+    for (RectTransform* p = ParentRect(); p != nullptr && !p->belowDirty_; p = p->ParentRect())
+        p->belowDirty_ = true;
+}
+
+void RectTransform::ApplyChangedLayout() {
+    const RectTransform* p = isRoot_ ? nullptr : ParentRect();
+    if (p == nullptr) {
+        ApplyChangedLayoutWithin(nullptr);
+        return;
+    }
+    const Rect parent = p->LocalRect();
+    ApplyChangedLayoutWithin(&parent);
+}
+
+void RectTransform::ApplyChangedLayoutWithin(const Rect* parent) {
+    if (layoutDirty_) {
+        ApplyLayoutWithin(parent);
+        return;
+    }
+    if (!belowDirty_) return;
+    belowDirty_ = false;
+    if (isRoot_) parent = nullptr;
+    const Rect mine =
+        RectOfSize(SizeWithin(parent != nullptr ? Vec2{parent->width, parent->height} : Vec2{}));
+    for (Node* child : GetNode().Children())
+        if (auto* r = child->Owner().GetComponent<RectTransform>())
+            r->ApplyChangedLayoutWithin(&mine);
+}
+
 void RectTransform::ApplyLayoutWithin(const Rect* parent) {
+    const LayingOut layingOut;
+    layoutDirty_ = false;
+    belowDirty_ = false;
+    GetNode().SetWatched(true);
     if (isRoot_) parent = nullptr;
     if (parent != nullptr) {
         const Vec2 reference = AnchorReferenceIn(*parent);

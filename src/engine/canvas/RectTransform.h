@@ -67,6 +67,18 @@ public:
     // Re-applies the layout of this element and all below it.
     void ApplyLayout();
 
+    // --- Dirty marks ----------------------------------------------------------------------
+    // The setters above lay their element out at once. What changes outside them marks the
+    // element for the canvas's next pass instead: its node moved by other code (a tween, a
+    // world placement), given a new parent, or a child added below it. Ancestors learn that
+    // something below them is marked, so the pass walks only the paths to marked elements and
+    // lays out each marked element with everything below it; an unchanged tree costs one
+    // look at the root.
+    void MarkLayoutDirty();
+    bool LayoutDirty() const { return layoutDirty_; }
+    // The canvas's pass from a root: lays out what was marked since the last one.
+    void ApplyChangedLayout();
+
 protected:
     void OnCreate() override { ApplyLayout(); }
 
@@ -89,6 +101,7 @@ private:
     // handing each child this element's rectangle: one pass down the tree, with no walk back up
     // to the root for every element's size.
     void ApplyLayoutWithin(const Rect* parent);
+    void ApplyChangedLayoutWithin(const Rect* parent);
 
     Vec2 anchorMin_{0.5f, 0.5f};
     Vec2 anchorMax_{0.5f, 0.5f};
@@ -96,8 +109,10 @@ private:
     Vec2 anchoredPosition_;
     Vec2 sizeDelta_{100, 100};
     bool isRoot_ = false;
-    bool placed_ = false;  // the layout has set the node's position at least once
-    Vec2 placedAt_;        // the x and y it set
+    bool layoutDirty_ = true;  // to be laid out with everything below at the next pass
+    bool belowDirty_ = false;  // some element below is marked
+    bool placed_ = false;      // the layout has set the node's position at least once
+    Vec2 placedAt_;            // the x and y it set
 };
 
 // The RectTransform of an object, added when it has none.

@@ -3,19 +3,35 @@
 namespace engine {
 namespace {
 
-std::shared_ptr<const SpriteSheet>& DefaultSheet() {
-    static std::shared_ptr<const SpriteSheet> sheet;
-    return sheet;
+struct DefaultState {
+    std::shared_ptr<const SpriteSheet> sheet;
+    std::function<std::shared_ptr<const SpriteSheet>()> make;
+};
+
+DefaultState& State() {
+    static DefaultState state;
+    return state;
 }
 
 }  // namespace
 
 std::shared_ptr<const SpriteSheet> SpriteSheet::Default() {
-    return DefaultSheet();
+    DefaultState& s = State();
+    if (s.make) {
+        // Taken out first: a maker that asks for the default sees none, not itself again.
+        const auto make = std::move(s.make);
+        s.make = nullptr;
+        s.sheet = make();
+    }
+    return s.sheet;
 }
 
 void SpriteSheet::SetDefault(std::shared_ptr<const SpriteSheet> sheet) {
-    DefaultSheet() = std::move(sheet);
+    State() = {std::move(sheet), nullptr};
+}
+
+void SpriteSheet::SetDefaultMaker(std::function<std::shared_ptr<const SpriteSheet>()> make) {
+    State() = {nullptr, std::move(make)};
 }
 
 std::shared_ptr<SpriteSheet> SpriteSheet::Grid(std::shared_ptr<const Texture> texture, int columns,

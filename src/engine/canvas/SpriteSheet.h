@@ -3,6 +3,7 @@
 // index (or name) from <sprite index=N> tags. A sprite is drawn as tall as `scale` ems of the
 // label's font size, keeping its aspect, with its bottom `baseline` ems from the text baseline.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,6 +34,10 @@ struct SpriteSheet {
     // The sheet of labels that name none of their own; empty until the game installs one.
     static std::shared_ptr<const SpriteSheet> Default();
     static void SetDefault(std::shared_ptr<const SpriteSheet> sheet);
+    // Installs a default made by `make` when it is first asked for (a label only asks when its
+    // text shows a sprite), so that a start need not paint a sheet its first screen never shows.
+    // `make` runs at most once; SetDefault or another maker replaces it.
+    static void SetDefaultMaker(std::function<std::shared_ptr<const SpriteSheet>()> make);
 
     // The index of the glyph with this name, or -1.
     int IndexOf(std::string_view glyphName) const;

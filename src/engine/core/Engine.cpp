@@ -17,6 +17,7 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/storage/Prefs.h"
 
 namespace engine {
 namespace {
@@ -66,6 +67,8 @@ inline bool Engine::Runs(const Component& c) {
 }
 
 void Engine::Tick(double realDeltaSeconds) {
+    // Whatever the frame stores is written once, at its end.
+    const Prefs::Batch storeWrites(Prefs::Global());
     input_.BeginFrame();
 
     // Clocks accumulate in double precision so that 60 frames of 1/60 s make exactly 1 s.
@@ -102,6 +105,8 @@ void Engine::Tick(double realDeltaSeconds) {
         time_.inFixedStep = false;
         time_.deltaTime = frameDelta;
     }
+    time_.fixedStepFraction = static_cast<float>(
+        std::clamp(fixedAccumulator_ / static_cast<double>(time_.fixedDeltaTime), 0.0, 1.0));
 
     {
         const size_t n = components_.size();
@@ -201,8 +206,7 @@ SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
     ref.isTemplate_ = asTemplate;
     (asTemplate ? templates_ : objects_).push_back(std::move(object));
     if (parent != nullptr) {
-        ref.node_.parent_ = &parent->node_;
-        parent->node_.children_.push_back(&ref.node_);
+        parent->node_.AddChild(ref.node_);
     }
     ref.RefreshActivation();
     return ref;
@@ -325,8 +329,7 @@ SceneObject& Engine::CloneTree(const SceneObject& source, SceneObject* parent,
     copy.node_.localRotation_ = source.node_.localRotation_;
     copy.node_.localScale_ = source.node_.localScale_;
     if (parent != nullptr) {
-        copy.node_.parent_ = &parent->node_;
-        parent->node_.children_.push_back(&copy.node_);
+        parent->node_.AddChild(copy.node_);
     }
     remap.emplace_back(&source, &copy);
     pairs.emplace_back(&source, &copy);
@@ -373,8 +376,7 @@ SceneObject& Engine::Instantiate(const SceneObject& source, const InstantiateOpt
     for (Component* c : copies) c->VisitHandles(remapper);
 
     if (options.parent != nullptr) {
-        root.node_.parent_ = &options.parent->node_;
-        options.parent->node_.children_.push_back(&root.node_);
+        options.parent->node_.AddChild(root.node_);
     }
     root.node_.MarkDirty();
     for (auto& [src, dst] : pairs) dst->lifecycleSuspended_ = false;

@@ -11,7 +11,8 @@
 //   routines     routines and delayed calls whose wait has ended
 //   tweens       the tween hooks
 //   late update  OnLateUpdate, then the late hooks (cameras, rendering preparation)
-//   end of frame objects destroyed this frame are removed; a requested scene load happens
+//   end of frame objects destroyed this frame are removed; a requested scene load happens;
+//                the installed store (Prefs::Global) is written once if the frame saved to it
 //
 // Within a phase, components run in creation order.
 

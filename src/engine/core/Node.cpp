@@ -20,14 +20,26 @@ const Mat4& Node::LocalToWorld() const {
         const Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
         localToWorld_ = parent_ != nullptr ? parent_->LocalToWorld() * local : local;
         dirty_ = false;
+        inverseCurrent_ = false;
+        rotationCurrent_ = false;
         ++worldVersion_;
     }
     return localToWorld_;
 }
 
+const Mat4& Node::WorldToLocal() const {
+    const Mat4& m = LocalToWorld();
+    if (!inverseCurrent_) {
+        worldToLocal_ = m.Inverse();
+        inverseCurrent_ = true;
+    }
+    return worldToLocal_;
+}
+
 void Node::SetLocalPosition(Vec3 p) {
     localPosition_ = p;
     MarkDirty();
+    Tell(Change::Moved);
 }
 void Node::SetLocalRotation(Quat q) {
     localRotation_ = q.Normalized();
@@ -48,8 +60,15 @@ void Node::SetPosition(Vec3 p) {
 }
 
 Quat Node::Rotation() const {
-    return parent_ != nullptr ? (parent_->Rotation() * localRotation_).Normalized()
-                              : localRotation_;
+    if (parent_ == nullptr) return localRotation_;
+    // Cleaning the node first ties the cached rotation to the placement's dirty mark: any later
+    // change above or here marks the node dirty, and the next read recomputes both.
+    LocalToWorld();
+    if (!rotationCurrent_) {
+        worldRotation_ = (parent_->Rotation() * localRotation_).Normalized();
+        rotationCurrent_ = true;
+    }
+    return worldRotation_;
 }
 
 void Node::SetRotation(Quat q) {
@@ -89,7 +108,10 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     owner_->BeforeReparent();
     DetachFromParent();
     parent_ = parent;
-    if (parent_ != nullptr) parent_->children_.push_back(this);
+    if (parent_ != nullptr) {
+        parent_->children_.push_back(this);
+        parent_->Tell(Change::ChildAdded);
+    }
 
     if (worldPositionStays) {
         const Vec3 parentScale = parent_ != nullptr ? parent_->LossyScale() : Vec3::One();
@@ -101,6 +123,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
                        parentScale.z != 0 ? worldScale.z / parentScale.z : 0};
     }
     MarkDirty();
+    Tell(Change::Reparented);
     owner_->AfterReparent();
 }
 

@@ -68,13 +68,25 @@ public:
     // Counts, over all nodes, the times a clean node was marked dirty: while it stands still no
     // node has moved since.
     static uint64_t DirtyMarks() { return dirtyMarks_; }
-    Mat4 WorldToLocal() const { return LocalToWorld().Inverse(); }
+    // The inverse of LocalToWorld, computed once per placement and kept until the node moves.
+    const Mat4& WorldToLocal() const;
     Vec3 TransformPoint(Vec3 p) const { return LocalToWorld().MultiplyPoint3x4(p); }
     Vec3 InverseTransformPoint(Vec3 p) const { return WorldToLocal().MultiplyPoint3x4(p); }
     Vec3 TransformDirection(Vec3 d) const { return Rotation() * d; }
     Vec3 Right() const { return Rotation() * Vec3::Right(); }
     Vec3 Up() const { return Rotation() * Vec3::Up(); }
     Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
+
+    // --- Watching ---------------------------------------------------------------------------
+    // A layer above may keep a layout over some nodes (the UI's rectangles). It marks those
+    // nodes watched and installs one hook, which is told when a watched node's local position
+    // or parent changes, or when a node is added to a watched node's children, whoever makes
+    // the change.
+    enum class Change { Moved, Reparented, ChildAdded };
+    using ChangeHook = void (*)(Node& node, Change change);
+    static void SetChangeHook(ChangeHook hook) { changeHook_ = hook; }
+    void SetWatched(bool watched) { watched_ = watched; }
+    bool Watched() const { return watched_; }
 
     // Turns the node by Euler angles in degrees (Z, then X, then Y), in its own local space:
     // the turn is applied after the current local rotation, so the axes are the node's own.
@@ -84,6 +96,16 @@ private:
     friend class SceneObject;
     friend class Engine;
     void MarkDirty();
+    void Tell(Change change) {
+        if (watched_ && changeHook_ != nullptr) changeHook_(*this, change);
+    }
+    // Adds `child` at the end of the children and tells the watcher (the engine's own way of
+    // parenting new objects and copies).
+    void AddChild(Node& child) {
+        child.parent_ = this;
+        children_.push_back(&child);
+        Tell(Change::ChildAdded);
+    }
     size_t ChildCountOfParent() const;
     void DetachFromParent();
 
@@ -94,7 +116,15 @@ private:
     Quat localRotation_;
     Vec3 localScale_ = Vec3::One();
     mutable Mat4 localToWorld_;
+    // The world rotation and the inverse placement, derived from the placement on demand: each
+    // is current while its flag is set, and both flags fall when LocalToWorld is recomputed.
+    mutable Mat4 worldToLocal_;
+    mutable Quat worldRotation_;
+    mutable bool inverseCurrent_ = false;
+    mutable bool rotationCurrent_ = false;
     mutable bool dirty_ = true;
+    bool watched_ = false;
+    static inline ChangeHook changeHook_ = nullptr;
     mutable uint32_t worldVersion_ = 0;
     static inline uint64_t dirtyMarks_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "engine/core/SceneObject.h"
 
+#include <memory>
+
 #include "engine/core/Engine.h"
 
 namespace engine {
@@ -46,8 +48,17 @@ void SceneObject::RefreshActivation() {
             engine_->DropRoutinesOf(&c);
         }
     }
-    const std::vector<Node*> children = node_.Children();
+    // The snapshot of the children comes from a pool of lists, one per nesting level of
+    // activation changes (a callback may activate other trees), that keep their capacity: an
+    // object shown or hidden during play allocates nothing.
+    static std::vector<std::unique_ptr<std::vector<Node*>>> snapshots;
+    static size_t depth = 0;
+    if (snapshots.size() <= depth) snapshots.push_back(std::make_unique<std::vector<Node*>>());
+    std::vector<Node*>& children = *snapshots[depth];
+    children.assign(node_.Children().begin(), node_.Children().end());
+    ++depth;
     for (Node* child : children) child->Owner().RefreshActivation();
+    --depth;
 }
 
 void SceneObject::Attach(std::unique_ptr<Component> component) {

@@ -17,6 +17,9 @@ struct FrameTime {
     double realtimeSinceStartup = 0;
     float timeScale = 1;
     float fixedDeltaTime = 0.02f;  // 50 Hz
+    // How far the frame has come from the last fixed step towards the next, 0..1 (set after the
+    // frame's fixed steps): what drawing interpolates physics by.
+    float fixedStepFraction = 0;
     float maximumDeltaTime = 1.0f / 3.0f;
     int64_t frameCount = 0;
     bool inFixedStep = false;

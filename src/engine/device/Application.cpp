@@ -1,5 +1,9 @@
 #include "engine/device/Application.h"
 
+#include <cctype>
+#include <cstddef>
+
+#include "engine/core/Log.h"
 #include "engine/device/HostDesc.h"
 
 namespace engine {
@@ -37,7 +41,21 @@ void Application::SetTargetFrameRate(int fps) {
     S().targetFrameRate = fps;
 }
 
+bool Application::IsOpenableUrl(std::string_view url) {
+    const auto startsWith = [url](std::string_view scheme) {
+        if (url.size() < scheme.size()) return false;
+        for (std::size_t i = 0; i < scheme.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+        return true;
+    };
+    return startsWith("http://") || startsWith("https://");
+}
+
 void Application::OpenUrl(std::string_view url) {
+    if (!IsOpenableUrl(url)) {
+        LogLine() << "OpenUrl: refused an address that is not http or https";
+        return;
+    }
     S().lastUrl = std::string(url);
     if (const auto& opener = InstalledHost().openUrl) opener(S().lastUrl);
 }

@@ -30,8 +30,11 @@ public:
     static void SetTargetFrameRate(int fps);
 
     // Opens an address in the system's browser, through the opener the host installed; the
-    // address is recorded either way.
+    // address is recorded either way. Only web addresses are opened (IsOpenableUrl): any other
+    // scheme (javascript:, data:, file:, an app's own) is refused, logged and not recorded.
     static void OpenUrl(std::string_view url);
+    // Whether `url` is an http or https address (the scheme in any case).
+    static bool IsOpenableUrl(std::string_view url);
     static const std::string& LastOpenedUrl();
 };
 

@@ -95,6 +95,9 @@ bool HttpRequest::IsDone() {
     if (!state_->done && state_->transfer->Poll(state_->result)) {
         state_->transfer.reset();
         state_->done = true;
+        // Whatever the transport made of it, only a 2xx answer is a success.
+        if (state_->result.error.empty() && !HttpStatusIsSuccess(state_->result.code))
+            state_->result.error = HttpStatusError(state_->result.code, "");
     }
     return state_->done;
 }

@@ -55,7 +55,12 @@ std::optional<HttpRequest::Header> ParseHttpHeaderLine(std::string_view line);
 // The reason phrase of a status line ("HTTP/1.1 404 Not Found" gives "Not Found"; none gives
 // ""), or nothing when the line is no status line.
 std::optional<std::string> HttpStatusLineReason(std::string_view line);
-// "HTTP 404 Not Found": the error of a response with an error status.
+// Whether a final status code is a success: 2xx only. A redirect that was not followed (a 301
+// or 302 without a Location, a 304) carries no document.
+inline bool HttpStatusIsSuccess(long code) {
+    return code >= 200 && code <= 299;
+}
+// "HTTP 404 Not Found": the error of a response whose status is no success.
 std::string HttpStatusError(long code, std::string_view reason);
 // The error of a body larger than the request allows.
 std::string HttpBodyTooLargeError(std::size_t maxBodyBytes);

@@ -23,6 +23,19 @@ struct BodyState {
     Vec3 massScale;     // the object's scale when the mass was computed
     Vec3 nodePosition;  // the object's placement as the body last knew it
     Quat nodeRotation;
+    Vec3 previousNodePosition;  // the object's placement when the last step began
+    Quat previousNodeRotation;
+    // Set while the object shows a placement between the last two steps (drawnPosition, ...)
+    // instead of the body's own; put back before the next frame's steps.
+    bool drawn = false;
+    Vec3 drawnPosition;
+    Quat drawnRotation;
+    // A placement given from code between steps, and the frame's step fraction then: until the
+    // next step the body is drawn going on from there at its velocity.
+    bool codeMoveKnown = false;
+    Vec3 codeMovePosition;
+    Quat codeMoveRotation;
+    float codeMoveFraction = 0;
     bool placementKnown = false;
     bool massValid = false;
     bool sleeping = false;

@@ -67,11 +67,16 @@ Rigidbody* Collider::AttachedRigidbody() const {
 
 const Collider::WorldPlacement& Collider::Placement() const {
     WorldPlacement& p = *placement_;
-    const Mat4& m = GetNode().LocalToWorld();
+    const Node& node = GetNode();
+    // A clean node whose matrix was not recomputed since holds the very matrix of last time.
+    if (p.valid && !node.WorldDirty() && node.WorldVersion() == p.nodeVersion) return p;
+    const Mat4& m = node.LocalToWorld();
+    p.nodeVersion = node.WorldVersion();
     if (p.valid && std::memcmp(&m, &p.matrix, sizeof(Mat4)) == 0) return p;
     p.matrix = m;
-    p.inverse = m.Inverse();
+    p.inverse = GetNode().WorldToLocal();
     p.valid = true;
+    ++p.count;
     p.polytopeValid = false;
     p.mirrored = Mat3::FromMat4(m).Determinant() < 0;
     if (shape_ == Shape::Sphere) {
@@ -85,6 +90,19 @@ const Collider::WorldPlacement& Collider::Placement() const {
         p.bounds = {m.MultiplyPoint3x4({}), {}};
     }
     return p;
+}
+
+Vec3 Collider::FaceNormal(size_t face, size_t faceCount, Vec3 local) const {
+    WorldPlacement& p = *placement_;
+    if (p.faceNormals.size() != faceCount) {  // first use, or a new shape
+        p.faceNormals.assign(faceCount, {});
+        p.faceNormalCounts.assign(faceCount, p.count - 1);
+    }
+    if (p.faceNormalCounts[face] != p.count) {
+        p.faceNormals[face] = NormalToWorld(p.inverse, local);
+        p.faceNormalCounts[face] = p.count;
+    }
+    return p.faceNormals[face];
 }
 
 const Collider::WorldPlacement& Collider::PolytopePlacement() const {
@@ -287,7 +305,8 @@ bool MeshCollider::RayTest(Vec3 origin, Vec3 direction, float maxDistance, float
         int face = -1;
         if (!mesh_->hull.RayEntry(o, d, t, face) || t > maxDistance) return false;
         distance = t;
-        normal = NormalToWorld(p.inverse, mesh_->hull.Faces()[face].plane.normal);
+        const auto& faces = mesh_->hull.Faces();
+        normal = FaceNormal(static_cast<size_t>(face), faces.size(), faces[face].plane.normal);
         return true;
     }
     // Triangles, either side (Moller-Trumbore); t is shared by the local and the world ray.

@@ -96,8 +96,19 @@ protected:
         Vec3 interior;
         bool polytopeValid = false;
         bool mirrored = false;  // the matrix turns space inside out (negative scale)
+        // Counts the refreshes: what is derived from one placement is tagged with its count.
+        uint32_t count = 0;
+        uint32_t nodeVersion = 0;  // the node's WorldVersion when last checked
+        // The world normals of a hull's faces, each worked out when a ray first enters that
+        // face at this placement (a pin's rays enter the same face one after another), tagged
+        // with the placement's count.
+        std::vector<Vec3> faceNormals;
+        std::vector<uint32_t> faceNormalCounts;
     };
     const WorldPlacement& Placement() const;
+    // The unit world normal of face `face` of `faceCount`, whose local normal is `local`, at the
+    // current placement; the same bits as carrying `local` to world space each time.
+    Vec3 FaceNormal(size_t face, size_t faceCount, Vec3 local) const;
     const WorldPlacement& PolytopePlacement() const;
     // The shape in world space for contact generation (a null hull for spheres and empty
     // meshes).

@@ -54,6 +54,8 @@ public:
     bool EnableCollision() const { return enableCollision_; }
     void SetEnableCollision(bool enable) { enableCollision_ = enable; }
 
+    // Whether the joint has taken its frame (and, by default, its connected anchor) yet.
+    bool Configured() const { return state_->configured; }
     // The turn of this body relative to the connected one about the axis, in degrees
     // (-180, 180], since the joint was configured; 0 before it has acted.
     float Angle() const;

@@ -1,6 +1,8 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -187,6 +189,10 @@ struct PhysicsWorld::Data {
         uint32_t nodeVersion;
     };
     std::vector<RayEntry> rayEntries;
+    // The entries of each layer, as indices in rayEntries in its order, and the layers that
+    // have any: a ray on one layer (the usual mask) reads only that layer's entries.
+    std::array<std::vector<uint32_t>, 32> layerEntries;
+    uint32_t presentLayers = 0;
     uint64_t shapesVersion = 0;
     uint64_t rayShapesVersion = ~uint64_t{0};
     uint64_t rayLayerChanges = ~uint64_t{0};
@@ -198,6 +204,8 @@ struct PhysicsWorld::Data {
         rayShapesVersion = shapesVersion;
         rayLayerChanges = SceneObject::LayerChanges();
         rayEntries.clear();
+        for (auto& entries : layerEntries) entries.clear();
+        presentLayers = 0;
         rayDirtyMarks = Node::DirtyMarks();
         for (const auto& h : colliders) {
             const Collider* c = h.Get();
@@ -207,6 +215,9 @@ struct PhysicsWorld::Data {
             rayEntries.push_back({1u << (static_cast<unsigned>(c->Owner().Layer()) & 31u),
                                   c->IsTrigger(), bounds.Min(), bounds.Max(), c, &node,
                                   node.WorldVersion()});
+            const unsigned layer = static_cast<unsigned>(c->Owner().Layer()) & 31u;
+            layerEntries[layer].push_back(static_cast<uint32_t>(rayEntries.size() - 1));
+            presentLayers |= 1u << layer;
         }
     }
     // Brings every box up to date with its node, unless no node has moved since the last time.
@@ -261,10 +272,22 @@ struct PhysicsWorld::Data {
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), data_(std::make_unique<Data>()) {
     hook_ = engine_.AddPhaseHook(FramePhase::FixedStep, [this](float dt) { Step(dt); });
+    restoreHook_ = engine_.AddPhaseHook(FramePhase::BeginFrame, [this](float) {
+        for (auto& h : data_->bodies)
+            if (Rigidbody* b = h.Get()) b->RestoreAfterDrawing();
+    });
+    drawHook_ = engine_.AddPhaseHook(FramePhase::LateUpdate, [this](float) {
+        const FrameTime& time = engine_.Time();
+        for (auto& h : data_->bodies)
+            if (Rigidbody* b = h.Get(); b != nullptr && b->IsActiveAndEnabled())
+                b->DrawBetweenSteps(time.fixedStepFraction, time.fixedDeltaTime);
+    });
 }
 
 PhysicsWorld::~PhysicsWorld() {
     engine_.RemovePhaseHook(FramePhase::FixedStep, hook_);
+    engine_.RemovePhaseHook(FramePhase::BeginFrame, restoreHook_);
+    engine_.RemovePhaseHook(FramePhase::LateUpdate, drawHook_);
     // Normally every member has left already (objects go before services); make sure none
     // keeps a pointer to this world.
     for (auto& h : data_->colliders)
@@ -344,18 +367,27 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint3
     float best = maxDistance;
     data_->RefreshRayEntries();
     data_->RefreshMovedBoxes();
-    for (const Data::RayEntry& e : data_->rayEntries) {
-        if ((layerMask & e.layerBit) == 0 || (e.trigger && !hitTriggers)) continue;
-        if (!RayMeetsBox(e.lo, e.hi, origin, inverse, best)) continue;
+    auto test = [&](const Data::RayEntry& e) {
+        if (e.trigger && !hitTriggers) return;
+        if (!RayMeetsBox(e.lo, e.hi, origin, inverse, best)) return;
         const Collider* c = e.collider;
         float t = 0;
         Vec3 normal;
-        if (!c->RayTest(origin, dir, best, t, normal)) continue;
-        if (found && t >= best) continue;
+        if (!c->RayTest(origin, dir, best, t, normal)) return;
+        if (found && t >= best) return;
         found = true;
         best = t;
         hit = {origin + dir * t, normal, t, const_cast<Collider*>(c)};
+    };
+    const uint32_t layers = layerMask & data_->presentLayers;
+    if (layers != 0 && (layers & (layers - 1)) == 0) {
+        // One layer: its entries in the same order as the whole list.
+        const auto& entries = data_->layerEntries[static_cast<size_t>(std::countr_zero(layers))];
+        for (const uint32_t i : entries) test(data_->rayEntries[i]);
+        return found;
     }
+    for (const Data::RayEntry& e : data_->rayEntries)
+        if ((layerMask & e.layerBit) != 0) test(e);
     return found;
 }
 
@@ -397,7 +429,10 @@ void PhysicsWorld::Step(float dt) {
     d.Compact();
 
     for (auto& h : d.bodies)
-        if (Rigidbody* b = h.Get(); b != nullptr && b->IsActiveAndEnabled()) b->Sync();
+        if (Rigidbody* b = h.Get(); b != nullptr && b->IsActiveAndEnabled()) {
+            b->Sync();
+            b->RememberPlacementBeforeStep();
+        }
     WakeJointedBodies();
 
     for (auto& h : d.bodies) {

@@ -11,7 +11,9 @@
 // thin ones); overlaps are pushed apart by position-only impulses, which add no energy; bodies
 // move, joints remove their remaining drift from the positions, and the bodies write their
 // objects; resting bodies fall asleep; contact and trigger listeners are told of what began
-// and ended. Objects move only in these steps, 50 times a second, not in between.
+// and ended. Bodies move only in these steps, 50 times a second; between them their objects are
+// drawn interpolated (Rigidbody), and given the bodies' placements back when the next frame
+// begins.
 //
 // Pairs are found by testing the world boxes of every collider on a body against every other
 // collider, which suits the few dozen bodies a scene here holds.
@@ -114,6 +116,8 @@ private:
 
     Engine& engine_;
     ListenerId hook_ = 0;
+    ListenerId restoreHook_ = 0;
+    ListenerId drawHook_ = 0;
     std::unique_ptr<Data> data_;
 };
 

@@ -215,8 +215,13 @@ void Rigidbody::Sync() {
         ComputeMassProperties();
         massChanged = true;
     }
-    const Vec3 p = node.Position();
-    const Quat q = node.Rotation();
+    Vec3 p = node.Position();
+    Quat q = node.Rotation();
+    // An object drawn between steps still stands, for the body, where the last step left it.
+    if (s.drawn && !Moved(p, s.drawnPosition) && !Turned(q, s.drawnRotation)) {
+        p = s.codeMoveKnown ? s.codeMovePosition : s.nodePosition;
+        q = s.codeMoveKnown ? s.codeMoveRotation : s.nodeRotation;
+    }
     const bool moved = !s.placementKnown || Moved(p, s.nodePosition) || Turned(q, s.nodeRotation);
     if (!moved && !massChanged) return;
     if (moved && s.placementKnown) {
@@ -287,6 +292,80 @@ void Rigidbody::WriteNode() {
     BodyState& s = *state_;
     Node& node = GetNode();
     node.SetPositionAndRotation(s.position - s.rotation * s.localCenter, s.rotation);
+    s.nodePosition = node.Position();
+    s.nodeRotation = node.Rotation();
+}
+
+void Rigidbody::CorrectPlacement(Vec3 position, Quat rotation) {
+    BodyState& s = *state_;
+    Node& node = GetNode();
+    node.SetPositionAndRotation(position, rotation);
+    if (!s.placementKnown) return;  // the next step takes it up as its first placement
+    s.nodePosition = node.Position();
+    s.nodeRotation = node.Rotation();
+    s.position = s.nodePosition + s.nodeRotation * s.localCenter;
+    s.rotation = s.nodeRotation;
+    const Mat3 r = Mat3::FromQuat(s.rotation);
+    s.invInertiaWorld = r * s.invInertiaLocal * r.Transposed();
+}
+
+void Rigidbody::RememberPlacementBeforeStep() {
+    BodyState& s = *state_;
+    s.previousNodePosition = s.nodePosition;
+    s.previousNodeRotation = s.nodeRotation;
+    s.codeMoveKnown = false;
+}
+
+void Rigidbody::DrawBetweenSteps(float fraction, float stepSeconds) {
+    BodyState& s = *state_;
+    if (isKinematic_ || !s.placementKnown || s.sleeping) return;
+    Node& node = GetNode();
+    Vec3 p;
+    Quat q;
+    if (Moved(node.Position(), s.nodePosition) || Turned(node.Rotation(), s.nodeRotation)) {
+        // Moved from code since the step: drawn there now, and going on from there later.
+        if (!s.codeMoveKnown || Moved(node.Position(), s.codeMovePosition) ||
+            Turned(node.Rotation(), s.codeMoveRotation)) {
+            s.codeMoveKnown = true;
+            s.codeMovePosition = node.Position();
+            s.codeMoveRotation = node.Rotation();
+            s.codeMoveFraction = fraction;
+            return;
+        }
+        const float t = (fraction - s.codeMoveFraction) * stepSeconds;
+        if (!(t > 0)) return;
+        p = s.codeMovePosition + s.velocity * t;
+        const float turn = s.angularVelocity.Length() * t;
+        q = turn > 1e-7f
+                ? Quat::AngleAxis(turn * kRad2Deg, s.angularVelocity / s.angularVelocity.Length()) *
+                      s.codeMoveRotation
+                : s.codeMoveRotation;
+    } else {
+        if (!Moved(s.previousNodePosition, s.nodePosition) &&
+            !Turned(s.previousNodeRotation, s.nodeRotation))
+            return;
+        p = Vec3::Lerp(s.previousNodePosition, s.nodePosition, fraction);
+        q = Quat::Slerp(s.previousNodeRotation, s.nodeRotation, fraction);
+    }
+    node.SetPositionAndRotation(p, q);
+    s.drawn = true;
+    s.drawnPosition = node.Position();
+    s.drawnRotation = node.Rotation();
+}
+
+void Rigidbody::RestoreAfterDrawing() {
+    BodyState& s = *state_;
+    if (!s.drawn) return;
+    s.drawn = false;
+    Node& node = GetNode();
+    if (Moved(node.Position(), s.drawnPosition) || Turned(node.Rotation(), s.drawnRotation)) return;
+    if (s.codeMoveKnown) {
+        node.SetPositionAndRotation(s.codeMovePosition, s.codeMoveRotation);
+        s.codeMovePosition = node.Position();
+        s.codeMoveRotation = node.Rotation();
+        return;
+    }
+    node.SetPositionAndRotation(s.nodePosition, s.nodeRotation);
     s.nodePosition = node.Position();
     s.nodeRotation = node.Rotation();
 }

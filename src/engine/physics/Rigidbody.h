@@ -3,6 +3,15 @@
 // integrates it on the 50 Hz fixed step and writes the object's world position and rotation;
 // moving the object from code teleports the body (its velocity is kept).
 //
+// Between steps a dynamic body is drawn where it was that share of the way from its placement
+// before the last step to the one after it (FrameTime::fixedStepFraction), so that it moves in
+// every drawn frame, not only in the 50 of 60 that hold a step; the object shows that placement
+// from the end of the frame's late updates until the next frame begins, when it gets the body's
+// own back. Game code in the frame (updates, late updates, tweens) sees the body's placement
+// of the last step, so drawing changes nothing that plays. An object moved from code is drawn
+// where code put it in that frame, and in the frames after, until the next step, going on from
+// there at the body's velocity.
+//
 // Its shape is the union of the non-trigger colliders on its object and on descendants that
 // have no body of their own; their volume gives the centre of mass and the inertia tensor for
 // the body's mass (uniform density). A body without colliders is a point mass at its object's
@@ -74,6 +83,12 @@ public:
     void AddExplosionForce(float force, Vec3 center, float radius, float upwardsModifier = 0,
                            ForceMode mode = ForceMode::Force);
 
+    // Part of a step's own solution, from a physics-step hook after the world's step: the body
+    // (and its object) now stands at this world placement of its object, as if the step had
+    // put it there. Unlike a move of the object it is no teleport: the body is drawn on its
+    // way from where the step began, and its velocity is its own.
+    void CorrectPlacement(Vec3 position, Quat rotation);
+
     bool IsSleeping() const { return state_->sleeping; }
     void Sleep();
     void WakeUp();
@@ -91,6 +106,12 @@ private:
     void Sync();
     void ComputeMassProperties();
     void WriteNode();
+    // The start of a step: the placement the step moves the body from.
+    void RememberPlacementBeforeStep();
+    // Puts the object where the body was `fraction` of the way through the last step.
+    void DrawBetweenSteps(float fraction, float stepSeconds);
+    // Gives the object the body's own placement back if it still shows the drawn one.
+    void RestoreAfterDrawing();
     template <class F>
     void ForEachCollider(F&& f) const;
 

@@ -63,6 +63,43 @@ std::vector<uint8_t> EncodeToJPG(const Texture& texture, int quality) {
     return out;
 }
 
+std::vector<uint8_t> EncodeToICO(std::span<const Texture> pictures) {
+    if (pictures.empty() || pictures.size() > 0xFFFF) return {};
+    std::vector<std::vector<uint8_t>> pngs;
+    for (const Texture& t : pictures) {
+        if (!t.IsValid() || t.width > 256 || t.height > 256) return {};
+        pngs.push_back(EncodeToPNG(t));
+        if (pngs.back().empty()) return {};
+    }
+    std::vector<uint8_t> out;
+    auto u16 = [&](size_t v) {
+        out.insert(out.end(), {uint8_t(v & 0xFF), uint8_t(v >> 8 & 0xFF)});
+    };
+    auto u32 = [&](size_t v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16 & 0xFFFF);
+    };
+    // The directory: reserved, type 1 (icon), the count; then 16 bytes a picture.
+    u16(0);
+    u16(1);
+    u16(pictures.size());
+    size_t offset = 6 + 16 * pictures.size();
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        // 256 is written as 0; no palette; one plane of 32 bits a pixel.
+        out.push_back(static_cast<uint8_t>(pictures[i].width & 0xFF));
+        out.push_back(static_cast<uint8_t>(pictures[i].height & 0xFF));
+        out.push_back(0);
+        out.push_back(0);
+        u16(1);
+        u16(32);
+        u32(pngs[i].size());
+        u32(offset);
+        offset += pngs[i].size();
+    }
+    for (const std::vector<uint8_t>& png : pngs) out.insert(out.end(), png.begin(), png.end());
+    return out;
+}
+
 std::optional<Texture> DecodeImage(std::span<const uint8_t> bytes) {
     if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX)) return std::nullopt;
     const int length = static_cast<int>(bytes.size());

@@ -20,6 +20,9 @@ std::vector<uint8_t> EncodeToPNG(const Texture& texture);
 // `quality` from 1 (smallest) to 100 (best); values outside are clamped.
 std::vector<uint8_t> EncodeToJPG(const Texture& texture, int quality = 75);
 std::vector<uint8_t> EncodeToEXR(const Texture& texture);
+// An icon file (.ico, as browsers ask for /favicon.ico) holding each picture as a PNG, in the
+// order given; nothing when there are none, or one is not valid or is wider or taller than 256.
+std::vector<uint8_t> EncodeToICO(std::span<const Texture> pictures);
 
 // A PNG or JPEG image as an RGBA texture (RGB24 when the file has no alpha); nothing when the
 // bytes are not an image that can be read.

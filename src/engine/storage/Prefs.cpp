@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/device/HostDesc.h"
 #include "engine/storage/FileSystem.h"
+#include "engine/storage/JsonText.h"
 
 namespace engine {
 namespace {
@@ -95,6 +96,67 @@ std::optional<std::string> RepairedUtf8(std::string_view text) {
     }
     if (!changed) return std::nullopt;
     return repaired;
+}
+
+void AppendUtf8(std::string& out, uint32_t codePoint) {
+    if (codePoint < 0x80) {
+        out += static_cast<char>(codePoint);
+    } else if (codePoint < 0x800) {
+        out += static_cast<char>(0xC0 | (codePoint >> 6));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else if (codePoint < 0x10000) {
+        out += static_cast<char>(0xE0 | (codePoint >> 12));
+        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (codePoint >> 18));
+        out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    }
+}
+
+// The text as UTF-8 when it is UTF-16 (as an editor on some systems saves a file): it starts
+// with a byte order mark, or, as a JSON text starts with an ASCII character, one of its first two
+// bytes is 0 and the other is not. Broken surrogates and an odd last byte read as U+FFFD.
+// Nothing when the text is not UTF-16.
+std::optional<std::string> DecodedUtf16(std::string_view text) {
+    if (text.size() < 2) return std::nullopt;
+    const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    bool bigEndian = false;
+    std::size_t start = 0;
+    if (byte(0) == 0xFF && byte(1) == 0xFE) {
+        start = 2;
+    } else if (byte(0) == 0xFE && byte(1) == 0xFF) {
+        bigEndian = true;
+        start = 2;
+    } else if (byte(0) != 0 && byte(1) == 0) {
+    } else if (byte(0) == 0 && byte(1) != 0) {
+        bigEndian = true;
+    } else {
+        return std::nullopt;
+    }
+    const auto unitAt = [&](std::size_t i) -> uint32_t {
+        return bigEndian ? (byte(i) << 8) | byte(i + 1) : byte(i) | (byte(i + 1) << 8);
+    };
+    constexpr uint32_t kReplacement = 0xFFFD;
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = start;
+    for (; i + 1 < text.size(); i += 2) {
+        const uint32_t unit = unitAt(i);
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 3 < text.size()) {
+            const uint32_t low = unitAt(i + 2);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+                i += 2;
+                continue;
+            }
+        }
+        AppendUtf8(out, unit >= 0xD800 && unit <= 0xDFFF ? kReplacement : unit);
+    }
+    if (i < text.size()) AppendUtf8(out, kReplacement);
+    return out;
 }
 
 // The entries of a store document. Every entry that reads is kept; each one that does not is
@@ -205,11 +267,31 @@ void Prefs::Load() {
         return;
     }
     std::vector<std::string> problems;
-    const std::optional<std::string> repaired = RepairedUtf8(*text);
-    if (repaired) problems.push_back("text that is not UTF-8 (read with U+FFFD in its place)");
+    std::optional<std::string> decoded = DecodedUtf16(*text);
+    if (decoded) problems.push_back("the file is UTF-16 text (read as such, saved again as UTF-8)");
+    std::string_view current = decoded ? *decoded : *text;
+    const std::optional<std::string> repaired = RepairedUtf8(current);
+    if (repaired) {
+        problems.push_back("text that is not UTF-8 (read with U+FFFD in its place)");
+        current = *repaired;
+    }
+    if (JsonHasNulOutsideStrings(current)) {
+        MoveAside("it is not valid JSON: it holds a NUL byte outside a text");
+        outcome_ = LoadOutcome::Reset;
+        return;
+    }
+    // A number the parser cannot hold becomes null, which reads as the one bad entry it is; an
+    // escaped lone surrogate reads as U+FFFD, as broken UTF-8 does.
+    JsonMendCounts mends;
+    const std::optional<std::string> mended = MendJsonTokens(current, mends);
+    if (mended) current = *mended;
+    if (mends.loneSurrogates > 0) {
+        problems.push_back(std::to_string(mends.loneSurrogates) +
+                           " escaped lone surrogate(s) (read with U+FFFD in their place)");
+    }
     // The store is small and flat; the parser and the value type need no recursion, so a deeply
     // nested value is one bad entry like any other.
-    const Json doc = Json::parse(repaired ? *repaired : *text, nullptr, false);
+    const Json doc = Json::parse(current, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         MoveAside(doc.is_discarded() ? "it is not valid JSON" : "it is not a JSON object");
         outcome_ = LoadOutcome::Reset;
@@ -306,7 +388,31 @@ void Prefs::DeleteAll() {
     strings_.clear();
 }
 
+Prefs::~Prefs() {
+    if (savePending_) static_cast<void>(SaveNow());
+}
+
+void Prefs::BeginBatch() {
+    ++batchDepth_;
+}
+
+bool Prefs::EndBatch() {
+    if (batchDepth_ > 0) --batchDepth_;
+    if (batchDepth_ > 0 || !savePending_) return true;
+    return SaveNow();
+}
+
 bool Prefs::Save() {
+    if (file_.empty()) return true;
+    if (batchDepth_ > 0) {
+        savePending_ = true;
+        return true;
+    }
+    return SaveNow();
+}
+
+bool Prefs::SaveNow() {
+    savePending_ = false;
     if (file_.empty()) return true;
     const bool saved = Write();
     if (saved) {
@@ -370,7 +476,9 @@ bool Prefs::Write() {
             return false;
         }
     }
-    return WriteFileAtomically(file_, out, &lastSaveError_);
+    if (!WriteFileAtomically(file_, out, &lastSaveError_)) return false;
+    ++writeCount_;
+    return true;
 }
 
 Prefs& Prefs::Global() {

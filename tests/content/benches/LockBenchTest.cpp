@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "engine/host/headless/HeadlessHost.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "lockkey/KeyChainController.h"
 #include "support/FreshStore.h"
 #include "util/SceneObjectExtensions.h"
 
@@ -100,6 +104,95 @@ TEST_F(LockBenchTest, LiftingTheFingerOffTheLineLetsThePinsFallBack) {
     host.RunSeconds(1.5);
     EXPECT_FALSE(bench->Lock()->IsOpend());
     EXPECT_LT(bench->Lock()->CorrectPinCount(), 6);
+}
+
+}  // namespace
+
+namespace {
+
+// The key chain on the bench, measured frame by frame as a player would see it: the charm's
+// distance from the chain's handle, how far it jumps in a frame, and whether it moved at all.
+class KeyChainFeelTest : public LockBenchTest {
+protected:
+    engine::Vec3 Charm() const { return chain->Head()->_mHookObject->GetNode().Position(); }
+    engine::Vec3 HandlePoint() const { return chain->_mHandleObject->GetNode().Position(); }
+    double Distance() const { return engine::Vec3::Distance(Charm(), HandlePoint()); }
+
+    void LoadChain() {
+        content::LockBenchOptions options;
+        options.keyChain = AppData::kTreasure::Cat;
+        options.rebuildDelay = -1;
+        Load(options);
+        chain = e.FindObjectOfType<KeyChainController>();
+        ASSERT_NE(chain, nullptr);
+    }
+    KeyChainController* chain = nullptr;
+};
+
+TEST_F(KeyChainFeelTest, TheChainStartsAtRestAndHangsStill) {
+    LoadChain();
+    const engine::Vec3 start = Charm();
+    host.RunFrame();
+    // No drop into place in the first frame, and no swing with no input.
+    EXPECT_LT(engine::Vec3::Distance(Charm(), start), 0.01f);
+    double travelled = 0;
+    for (int f = 0; f < 90; ++f) {
+        const engine::Vec3 before = Charm();
+        host.RunFrame();
+        travelled += engine::Vec3::Distance(Charm(), before);
+    }
+    EXPECT_LT(travelled, 0.01);
+}
+
+// Slides, swipes and flicks: the charm stays within 1.2 times its resting distance from the
+// handle (the links stay closed), and while the chain moves, it moves in every drawn frame.
+TEST_F(KeyChainFeelTest, GesturesKeepTheLinksClosedAndMoveTheChainEveryFrame) {
+    struct Gesture {
+        const char* name;
+        std::vector<std::pair<float, int>> strokes;  // pixels a frame, frames
+    };
+    const Gesture gestures[] = {
+        {"slow slide", {{3, 60}}},
+        {"swipe", {{40, 15}}},
+        {"flick of 600 px in 4 frames", {{150, 4}}},
+        {"flick back", {{-150, 4}}},
+        {"flick there and back", {{150, 4}, {-150, 4}}},
+        {"swipe, then a slow slide back", {{40, 10}, {-4, 40}}},
+    };
+    for (const Gesture& g : gestures) {
+        SCOPED_TRACE(g.name);
+        LoadChain();
+        host.RunSeconds(0.5);
+        const double rest = Distance();
+        ASSERT_GT(rest, 0.1);
+        float x = 400;
+        host.FingerDown({x, 1500});
+        host.RunFrame();
+        double widest = 0;
+        std::vector<double> moves;
+        auto frame = [&] {
+            const engine::Vec3 before = Charm();
+            host.RunFrame();
+            moves.push_back(engine::Vec3::Distance(Charm(), before));
+            widest = std::max(widest, Distance());
+        };
+        for (auto [pixels, frames] : g.strokes)
+            for (int f = 0; f < frames; ++f) {
+                x += pixels;
+                host.FingerMove({x, 1500});
+                frame();
+            }
+        host.FingerUp({x, 1500});
+        for (int f = 0; f < 90; ++f) frame();
+        EXPECT_LE(widest, 1.2 * rest);
+        // A frame in which the charm stood still between two in which it moved clearly.
+        int stalls = 0;
+        for (size_t f = 1; f + 1 < moves.size(); ++f)
+            if (moves[f] < 1e-5 && moves[f - 1] > 1e-3 && moves[f + 1] > 1e-3) ++stalls;
+        EXPECT_EQ(stalls, 0);
+        e.Destroy(bench->Owner());
+        host.RunFrame();
+    }
 }
 
 }  // namespace

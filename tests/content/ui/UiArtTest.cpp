@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using namespace content;
@@ -30,6 +32,37 @@ TEST(UiArt, PicturesAreTransparentAroundTheirShapes) {
             0.9f)
             << "face " << i;
     }
+}
+
+// The home-screen icon: the plain one is the plaque with clear corners; the maskable one is
+// opaque to its edges with all of the gold key inside the circle every launcher mask keeps.
+TEST(UiArt, AppIconsKeepTheKeyWhereMasksLeaveIt) {
+    for (const bool maskable : {false, true})
+        for (const int size : {48, 192, 512}) {
+            SCOPED_TRACE(testing::Message() << size << (maskable ? " maskable" : " plain"));
+            const engine::Texture icon = art::AppIcon(size, maskable);
+            ASSERT_EQ(icon.width, size);
+            ASSERT_EQ(icon.height, size);
+            EXPECT_EQ(icon.PixelAt(0, 0).a, maskable ? 1.0f : 0.0f);
+            EXPECT_EQ(icon.PixelAt(size - 1, size - 1).a, maskable ? 1.0f : 0.0f);
+            EXPECT_EQ(icon.PixelAt(size / 2, size / 16).a, 1.0f);  // the plaque's top edge
+            const float safe = 0.4f * static_cast<float>(size), mid = static_cast<float>(size) / 2;
+            int gold = 0, goldOutside = 0;
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x) {
+                    const engine::Color c = icon.PixelAt(x, y);
+                    if (!(c.r > 0.85f && c.g > 0.65f && c.b < 0.45f)) continue;
+                    ++gold;
+                    if (std::hypot(static_cast<float>(x) + 0.5f - mid,
+                                   static_cast<float>(y) + 0.5f - mid) > safe)
+                        ++goldOutside;
+                }
+            // The key is a good part of the picture, not a speck.
+            EXPECT_GT(gold, size * size / 25);
+            if (maskable) {
+                EXPECT_EQ(goldOutside, 0);
+            }
+        }
 }
 
 }  // namespace

@@ -159,4 +159,35 @@ TEST_F(AudioSourceTest, CopyTakesSettingsNotSounds) {
     EXPECT_TRUE(s.IsPlaying());
 }
 
+// A backend installed late (the web page opens its sound device at the first touch) takes over
+// the music: a looping main clip starts again on it; one-shots, clips that play once and
+// sources that were stopped do not.
+TEST_F(AudioSourceTest, ALateBackendCarriesOnlyTheLoopingClips) {
+    AudioSource& music = MakeSource(Clip(2.0));
+    music.loop = true;
+    music.Play();
+    AudioSource& jingle = MakeSource(Clip(2.0));
+    jingle.Play();
+    jingle.PlayOneShot(Clip(2.0));
+    AudioSource& stopped = MakeSource(Clip(2.0));
+    stopped.loop = true;
+    stopped.Play();
+    stopped.Stop();
+    host.RunFrames(30);
+    ASSERT_EQ(engine.GetService<AudioSystem>().Backend().PlayingVoiceCount(), 3);
+
+    auto fresh = std::make_unique<engine::SilentAudioBackend>();
+    const engine::AudioBackend* installed = fresh.get();
+    engine.GetService<AudioSystem>().SetBackend(std::move(fresh));
+    ASSERT_EQ(&engine.GetService<AudioSystem>().Backend(), installed);
+    EXPECT_EQ(installed->PlayingVoiceCount(), 1);
+    EXPECT_TRUE(music.IsPlaying());
+    EXPECT_NEAR(music.Time(), 0.0, 1e-6);  // from its beginning
+    EXPECT_FALSE(jingle.IsPlaying());
+    EXPECT_EQ(jingle.PlayingOneShotCount(), 0);
+    EXPECT_FALSE(stopped.IsPlaying());
+    host.RunFrames(150);  // 2.5 s: the music wraps and goes on
+    EXPECT_TRUE(music.IsPlaying());
+}
+
 }  // namespace

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <string_view>
+#include <vector>
 
 #include "engine/canvas/CanvasFixture.h"
 #include "engine/canvas/RichText.h"
@@ -199,6 +203,75 @@ TEST(FontTest, AFallbackFaceDrawsWhatTheFaceLacksFromTheSameAtlas) {
     EXPECT_EQ(f.latin->Fallbacks().size(), 1u);
 }
 
+// A row of pixels across `text` set at `size` screen pixels with its pen `offset` pixels into the
+// first one, each pixel covered as a drawing host covers it: the field sampled at the pixel's
+// centre as a GPU's linear filter samples it, its change to the next pixel, Font::Coverage.
+std::vector<float> CoverageRow(const engine::Font& font, std::u32string_view text, float size,
+                               float offset, float heightInEms) {
+    const auto& px = font.AtlasPixels();
+    auto sample = [&](float u, float v) {
+        const int w = engine::Font::kAtlasWidth, h = font.AtlasHeight();
+        const float x = u - 0.5f, y = v - 0.5f;
+        const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+        const float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
+        auto at = [&](int xx, int yy) {
+            xx = std::clamp(xx, 0, w - 1);
+            yy = std::clamp(yy, 0, h - 1);
+            return static_cast<float>(px[static_cast<size_t>(yy) * static_cast<size_t>(w) +
+                                         static_cast<size_t>(xx)]) /
+                   255.0f;
+        };
+        return (at(x0, y0) * (1 - fx) + at(x0 + 1, y0) * fx) * (1 - fy) +
+               (at(x0, y0 + 1) * (1 - fx) + at(x0 + 1, y0 + 1) * fx) * fy;
+    };
+    for (char32_t c : text) font.Glyph(c);  // every glyph in place before any uv is taken
+    std::vector<float> row(static_cast<size_t>(std::ceil(offset + size * 3)), 0.0f);
+    float pen = offset;
+    const float y = size * heightInEms;  // the row's height above the baseline
+    for (char32_t c : text) {
+        const engine::Font::AtlasGlyph& g = font.Glyph(c);
+        const float left = pen + g.box.x * size, width = g.box.width * size;
+        const float bottom = g.box.y * size, height = g.box.height * size;
+        const float v = g.pixels.y + (1 - (y - bottom) / height) * g.pixels.height;
+        for (size_t p = 0; p < row.size(); ++p) {
+            const float cx = static_cast<float>(p) + 0.5f;
+            if (cx < left || cx > left + width) continue;
+            const float u = g.pixels.x + (cx - left) / width * g.pixels.width;
+            const float d = sample(u, v);
+            const float step = std::abs(sample(u + g.pixels.width / width, v) - d);
+            row[p] = std::max(row[p], engine::Font::Coverage(d, step));
+        }
+        pen += font.Advance(c, size);
+    }
+    return row;
+}
+
+// Stems: runs of pixels at least half covered, each apart from the next by a pixel less than
+// half covered.
+int Stems(const std::vector<float>& row) {
+    int stems = 0;
+    bool in = false;
+    for (float c : row) {
+        if (c >= 0.5f && !in) ++stems;
+        in = c >= 0.5f;
+    }
+    return stems;
+}
+
+TEST(FontTest, OnePixelStemsOfSmallTextSurviveAtEveryPlaceOnThePixelGrid) {
+    auto font =
+        engine::Font::LoadFromFile(engine::Font::DefaultFontDirectory() + "/DejaVuSans.ttf");
+    ASSERT_NE(font, nullptr);
+    // 12 device pixels, and the 9.6 the game draws them at on its 0.8 drawing resolution.
+    for (float size : {12.0f, 9.6f})
+        for (float offset : {0.0f, 0.125f, 0.25f, 0.375f, 0.5f, 0.625f, 0.75f, 0.875f}) {
+            const std::vector<float> row = CoverageRow(*font, U"illi", size, offset, 0.3f);
+            EXPECT_EQ(Stems(row), 4) << size << " px, pen at " << offset;
+        }
+    // The gaps stay open: a wide letter is one stem, not a smudge with its neighbours.
+    EXPECT_EQ(Stems(CoverageRow(*font, U"ll", 12, 0.3f, 0.3f)), 2);
+}
+
 // --- Label --------------------------------------------------------------------------------------
 
 class LabelTest : public canvastest::CanvasFixture {
@@ -226,6 +299,45 @@ protected:
     Label* label = nullptr;
     std::shared_ptr<engine::Texture> sheetTexture;
 };
+
+// The default sheet may be made at its first use: only a text that shows a sprite asks for
+// it, once, whichever of layout, preferred size or mesh asks first.
+TEST_F(LabelTest, ADefaultSheetMakerRunsOnceWhenATextFirstShowsASprite) {
+    int made = 0;
+    const auto sheet = engine::SpriteSheet::Grid(sheetTexture, 2, 2);
+    engine::SpriteSheet::SetDefaultMaker([&] {
+        ++made;
+        return sheet;
+    });
+    struct Restore {
+        ~Restore() { engine::SpriteSheet::SetDefault(nullptr); }
+    } restore;
+    label->spriteSheet = nullptr;
+    label->SetText("No sprite here");
+    label->Layout();
+    Mesh();
+    EXPECT_GT(label->PreferredWidth(), 0);
+    EXPECT_EQ(made, 0);
+
+    // A new label whose first question is its preferred width.
+    EXPECT_GT(Width("<sprite index=1>"), 30);
+    EXPECT_EQ(made, 1);
+    label->SetText("Thanks <sprite index=1>");
+    ASSERT_EQ(label->CharacterCount(), 8);
+    EXPECT_TRUE(label->Layout().characters[7].visible);
+    EXPECT_EQ(Mesh().Batches().back().texture, sheetTexture);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(engine::SpriteSheet::Default(), sheet);
+
+    // Installing a sheet drops a maker that has not run.
+    engine::SpriteSheet::SetDefaultMaker([&] {
+        ++made;
+        return sheet;
+    });
+    engine::SpriteSheet::SetDefault(nullptr);
+    EXPECT_EQ(engine::SpriteSheet::Default(), nullptr);
+    EXPECT_EQ(made, 1);
+}
 
 TEST_F(LabelTest, SpriteTagsBecomeCharactersDrawnFromTheSheet) {
     label->SetText("Price <sprite index=3> 120");

@@ -110,6 +110,18 @@ TEST_F(HostDescTest, OpenUrlRecordsTheAddressAndHandsItToTheHostsOpener) {
     engine::Application::OpenUrl("https://example.invalid/privacy");
     EXPECT_EQ(opened, std::vector<std::string>{"https://example.invalid/privacy"});
     EXPECT_EQ(engine::Application::LastOpenedUrl(), "https://example.invalid/privacy");
+
+    // Only web addresses reach the opener: a javascript: or data: address would run in a page's
+    // own origin, a file: address opens the player's files.
+    for (const char* other :
+         {"javascript:alert(1)", "JavaScript:alert(1)", "data:text/html,<b>x</b>",
+          "file:///etc/passwd", "vbscript:x", "intent://x", "http:/one-slash", "", " https://x"}) {
+        engine::Application::OpenUrl(other);
+        EXPECT_EQ(opened.size(), 1u) << other;
+        EXPECT_EQ(engine::Application::LastOpenedUrl(), "https://example.invalid/privacy") << other;
+    }
+    engine::Application::OpenUrl("HTTP://example.invalid/upper");
+    EXPECT_EQ(opened.back(), "HTTP://example.invalid/upper");
 }
 
 TEST_F(HostDescTest, TheDescriptionNamesTheApplicationsFacts) {

@@ -50,6 +50,29 @@ TEST_F(HttpRequestTest, AnErrorStatusIsAnErrorWithItsBody) {
     EXPECT_EQ(request->ResponseCode(), 404);
 }
 
+// Only a 2xx answer is a success: a redirect that cannot be followed is an error, body and all.
+TEST_F(HttpRequestTest, OnlyA2xxAnswerIsASuccess) {
+    const LoopbackHttpServer::Reply replies[] = {
+        {301, "Moved Permanently", {}, "{\"status\": {}}"},
+        {302, "Found", {}, "{\"status\": {}}"},
+        {300, "Multiple Choices", {}, "{}"},
+        {304, "Not Modified", {}, ""},
+        {399, "Odd", {}, "{}"},
+    };
+    for (const LoopbackHttpServer::Reply& reply : replies) {
+        SCOPED_TRACE(reply.status);
+        server.SetReply(reply);
+        auto request = HttpRequest::Get(server.BaseUrl() + "/x");
+        ASSERT_TRUE(Finish(*request));
+        EXPECT_EQ(request->Error(), "HTTP " + std::to_string(reply.status) + " " + reply.reason);
+        EXPECT_EQ(request->ResponseCode(), reply.status);
+    }
+    server.SetReply({204, "No Content", {}, ""});
+    auto request = HttpRequest::Get(server.BaseUrl() + "/x");
+    ASSERT_TRUE(Finish(*request));
+    EXPECT_EQ(request->Error(), "");
+}
+
 TEST_F(HttpRequestTest, ABodyOverTheLimitEndsTheTransferWithAnError) {
     server.SetReply({200, "OK", {}, std::string(5000, 'x')});
     auto request = HttpRequest::Get(server.BaseUrl() + "/big", {.maxBodyBytes = 1000});

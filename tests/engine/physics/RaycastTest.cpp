@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -192,6 +193,47 @@ TEST_F(RaycastTest, ConvexMeshIsHitOnItsHullFaces) {
     ExpectVec(hit.normal, {0, -1, 0});
 }
 
+// The world normal of a hull face is kept from one ray to the next while the collider stands
+// still; every stretch, turn or new shape must give the new normal, never the kept one.
+TEST_F(RaycastTest, ConvexMeshNormalsFollowEveryChangeOfPlacementAndShape) {
+    // A square pyramid, apex up at y = 1: a downward ray at x = 0.2 enters its +x slope.
+    const std::vector<Vec3> pyramid = {{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}, {0, 1, 0}};
+    SceneObject& o = Place("pyramid", {});
+    MeshCollider& mesh = o.AddComponent<MeshCollider>(pyramid);
+    const float s = std::sqrt(0.5f);
+    const Quat tilt = Quat::Euler({0, 0, 10});
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        Vec3 normal;
+    };
+    const std::vector<Change> changes = {
+        {"as built", [] {}, {s, s, 0}},
+        {"stretched",
+         [&] {
+             o.GetNode().SetLocalScale({1, 2, 1});
+         },
+         Vec3{2, 1, 0}.Normalized()},
+        {"tilted", [&] { o.GetNode().SetLocalRotation(tilt); }, tilt * Vec3{2, 1, 0}.Normalized()},
+        {"a cube instead",
+         [&] {
+             o.GetNode().SetLocalScale({1, 1, 1});
+             o.GetNode().SetLocalRotation(Quat::Identity());
+             mesh.SetMesh(CubePoints({0.5f, 0.5f, 0.5f}));
+         },
+         {0, 1, 0}},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply();
+        for (int read = 0; read < 2;
+             ++read) {  // the first ray works the normal out, the second keeps it
+            ASSERT_TRUE(world.Raycast({0.2f, 5, 0}, {0, -1, 0}, 10, engine::kAllLayers, hit));
+            ExpectVec(hit.normal, c.normal);
+        }
+    }
+}
+
 TEST_F(RaycastTest, NonConvexMeshIsHitOnItsTriangles) {
     // Two triangles forming a V seen from the front: the notch between them lets a ray pass
     // that the hull would stop.
@@ -234,6 +276,29 @@ TEST_F(RaycastTest, NearestOfSeveralWinsWhateverTheirOrder) {
     EXPECT_FLOAT_EQ(hit.distance, 3.5f);
     ASSERT_TRUE(world.Raycast({0, 0, 0}, {0, -1, 0}, 100, engine::kAllLayers, hit));
     EXPECT_FLOAT_EQ(hit.distance, 0.5f);
+}
+
+// A ray on one layer reads only that layer's colliders, in the order a ray on every layer reads
+// them: of two at the same distance the same one wins either way.
+TEST_F(RaycastTest, OneLayerAndEveryLayerAgreeOnTiesAndOnLayerChanges) {
+    constexpr int kKey = 8;
+    SceneObject& other = Place("other", {0, 0, 0}, 3);
+    other.AddComponent<BoxCollider>();
+    SceneObject& first = Place("first", {0, 0, 0}, kKey);
+    Collider& a = first.AddComponent<BoxCollider>();
+    SceneObject& second = Place("second", {0, 0, 0}, kKey);
+    second.AddComponent<BoxCollider>();
+    ASSERT_TRUE(world.Raycast({0, 10, 0}, {0, -1, 0}, 20, engine::LayerBit(kKey), hit));
+    EXPECT_EQ(hit.collider, &a);
+    ASSERT_TRUE(world.Raycast({0, 10, 0}, {0, -1, 0}, 20,
+                              engine::LayerBit(kKey) | engine::LayerBit(5), hit));
+    EXPECT_EQ(hit.collider, &a);
+    // Moving the winner to another layer leaves the other one for the key's layer.
+    first.SetLayer(5);
+    ASSERT_TRUE(world.Raycast({0, 10, 0}, {0, -1, 0}, 20, engine::LayerBit(kKey), hit));
+    EXPECT_EQ(&hit.collider->Owner(), &second);
+    ASSERT_TRUE(world.Raycast({0, 10, 0}, {0, -1, 0}, 20, engine::LayerBit(5), hit));
+    EXPECT_EQ(hit.collider, &a);
 }
 
 TEST_F(RaycastTest, TriggersAreSkippedUnlessAsked) {

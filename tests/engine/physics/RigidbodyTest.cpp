@@ -531,3 +531,81 @@ TEST_F(RigidbodyTest, DestroyedBodyLeavesItsCollidersStatic) {
 }
 
 }  // namespace
+
+// --- Drawing between steps ----------------------------------------------------------------------
+
+namespace {
+
+// Records, in its update, where its object stands for the game's code.
+struct Watcher : engine::Component {
+    std::vector<float> seen;
+    void OnUpdate() override { seen.push_back(GetNode().Position().y); }
+};
+
+TEST_F(RigidbodyTest, ABodyIsDrawnBetweenItsStepsAndTheGameSeesItsSteps) {
+    engine::HeadlessHost exact;  // its own frame loop: 60 frames a second over 50 steps
+    engine::Engine& en = exact.GetEngine();
+    SceneObject& o = en.CreateObject("falling");
+    o.AddComponent<Rigidbody>();
+    Watcher& watcher = o.AddComponent<Watcher>();
+    std::vector<float> drawn, fractions;
+    for (int f = 0; f < 12; ++f) {
+        exact.RunFrame();
+        drawn.push_back(o.GetNode().Position().y);
+        fractions.push_back(en.Time().fixedStepFraction);
+    }
+    // The steps' own heights (free fall on a 0.02 s step, semi-implicit Euler).
+    auto stepHeight = [](int n) { return -9.81f * kStep * kStep * n * (n + 1) / 2; };
+    double t = 0;
+    for (int f = 0; f < 12; ++f) {
+        t += 1.0 / 60;
+        const int after = static_cast<int>(std::floor(t / kStep + 1e-6));
+        SCOPED_TRACE(f);
+        // Drawn `fraction` of the way from the step before the last one to the last one.
+        if (after >= 1) {
+            const float from = after >= 2 ? stepHeight(after - 1) : 0;
+            const float expected = from + (stepHeight(after) - from) * fractions[f];
+            EXPECT_NEAR(drawn[f], expected, 1e-5f);
+        }
+    }
+    // Every drawn frame moves, also those without a step of their own.
+    for (int f = 2; f < 12; ++f) EXPECT_LT(drawn[f], drawn[f - 1]) << f;
+    // What updates saw is a step's height each time.
+    for (size_t f = 0; f < watcher.seen.size(); ++f) {
+        bool onAStep = false;
+        for (int n = 0; n <= 12; ++n) onAStep |= std::fabs(watcher.seen[f] - stepHeight(n)) < 1e-5f;
+        EXPECT_TRUE(onAStep) << f << ": " << watcher.seen[f];
+    }
+}
+
+TEST_F(RigidbodyTest, DrawingBetweenStepsChangesNoResultAndYieldsToCode) {
+    // Two worlds, the same fall: one run frame by frame (drawn between steps), one stepped.
+    engine::HeadlessHost framed;
+    SceneObject& a = framed.GetEngine().CreateObject("a");
+    Rigidbody& drawnBody = a.AddComponent<Rigidbody>();
+    drawnBody.SetDrag(0.5f);
+    SceneObject& b = e.CreateObject("b");
+    Rigidbody& steppedBody = b.AddComponent<Rigidbody>();
+    steppedBody.SetDrag(0.5f);
+    for (auto [frames, steps] : {std::pair{7, 5}, std::pair{53, 45}}) {
+        framed.RunFrames(frames);
+        Steps(steps);
+        // The bodies are where the steps left them; only the drawing lags up to a step.
+        ExpectVec(drawnBody.WorldCenterOfMass(), b.GetNode().Position(), 1e-6f);
+        ExpectVec(drawnBody.Velocity(), steppedBody.Velocity(), 1e-6f);
+        EXPECT_LE(a.GetNode().Position().y, 0);
+        EXPECT_GE(a.GetNode().Position().y - b.GetNode().Position().y, 0);
+        EXPECT_LE(a.GetNode().Position().y - b.GetNode().Position().y,
+                  -steppedBody.Velocity().y * kStep + 1e-5f);
+    }
+    // Moved from code between steps: drawn where code put it, and the next step starts there.
+    a.GetNode().SetPosition({0, 10, 0});
+    framed.GetEngine().Tick(0.001);  // a frame without a step
+    ExpectVec(a.GetNode().Position(), {0, 10, 0}, 1e-6f);
+    framed.RunFrames(2);
+    EXPECT_LT(drawnBody.WorldCenterOfMass().y, 10);
+    EXPECT_GT(a.GetNode().Position().y, 9.5f);
+    EXPECT_LE(a.GetNode().Position().y, 10);
+}
+
+}  // namespace

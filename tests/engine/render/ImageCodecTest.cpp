@@ -246,4 +246,42 @@ TEST(ImageCodec, HalfFloatsRoundToNearest) {
     EXPECT_NEAR(HalfToFloat(r.U16()), 1.0f / 255.0f, 0.5f / 262144.0f);
 }
 
+TEST(ImageCodec, IcoDirectoryPointsAtEachPictureAsPng) {
+    const std::vector<Texture> pictures{Gradient(4, 3), Gradient(256, 2, TextureFormat::RGB24)};
+    const std::vector<uint8_t> ico = engine::EncodeToICO(pictures);
+    ASSERT_GT(ico.size(), 6u + 32u);
+    auto u16 = [&](size_t at) { return ico[at] | ico[at + 1] << 8; };
+    auto u32 = [&](size_t at) { return static_cast<size_t>(u16(at) | u16(at + 2) << 16); };
+    EXPECT_EQ(u16(0), 0);  // reserved
+    EXPECT_EQ(u16(2), 1);  // an icon, not a cursor
+    ASSERT_EQ(u16(4), 2);
+    size_t expectedOffset = 6 + 2 * 16;
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        const size_t entry = 6 + 16 * i;
+        // A width of 256 is written as 0.
+        EXPECT_EQ(ico[entry], pictures[i].width == 256 ? 0 : pictures[i].width);
+        EXPECT_EQ(ico[entry + 1], pictures[i].height);
+        EXPECT_EQ(u16(entry + 4), 1);   // planes
+        EXPECT_EQ(u16(entry + 6), 32);  // bits a pixel
+        const size_t size = u32(entry + 8), offset = u32(entry + 12);
+        EXPECT_EQ(offset, expectedOffset);
+        ASSERT_LE(offset + size, ico.size());
+        const auto back = engine::DecodeImage(std::span(ico).subspan(offset, size));
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(back->width, pictures[i].width);
+        EXPECT_EQ(back->height, pictures[i].height);
+        EXPECT_EQ(back->rgba, engine::DecodeImage(engine::EncodeToPNG(pictures[i]))->rgba);
+        expectedOffset = offset + size;
+    }
+    EXPECT_EQ(expectedOffset, ico.size());
+}
+
+TEST(ImageCodec, IcoRefusesNoPicturesAndPicturesOver256) {
+    EXPECT_TRUE(engine::EncodeToICO({}).empty());
+    const std::vector<Texture> wide{Gradient(2, 2), Texture::Blank(257, 1)};
+    EXPECT_TRUE(engine::EncodeToICO(wide).empty());
+    const std::vector<Texture> invalid{Texture{}};
+    EXPECT_TRUE(engine::EncodeToICO(invalid).empty());
+}
+
 }  // namespace

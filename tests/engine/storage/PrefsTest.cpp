@@ -7,6 +7,8 @@
 #include <limits>
 #include <regex>
 
+#include "engine/core/Component.h"
+#include "engine/host/headless/HeadlessHost.h"
 #include "engine/storage/StorageTestSupport.h"
 #include "support/TestStartup.h"
 
@@ -193,6 +195,10 @@ TEST(Prefs, MovesAFileThatIsNoJsonObjectAsideAndStartsEmpty) {
         {"json null", "null"},
         {"deeply nested", std::string(20000, '[')},
         {"invalid utf-8 and no JSON", "\xc3\x28{\"int\": {\"k\": 1}}"},
+        // The parser would stop at the NUL and take the store before it for the whole file.
+        {"text after a NUL", "{\"int\": {\"k\": 1}}\0not json"s},
+        {"a NUL between entries", "{\"int\": {\"k\": 1}\0, \"string\": {}}"s},
+        {"a trailing NUL", "{\"int\": {\"k\": 1}, \"string\": {}}\0"s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -256,6 +262,23 @@ TEST(Prefs, KeepsEveryReadableEntryOfADamagedStore) {
          "not UTF-8"},
         {"string section not an object", "{\"int\": {" + good + "}, \"string\": [\"k\"]}",
          "\"string\" is not an object"},
+        // Well-formed JSON that the parser cannot hold: one bad entry each, not a lost store.
+        {"int with a huge exponent", withInts(R"("k": 1e400)"), "int \"k\" is not an integer"},
+        {"int with a huge negative value", withInts(R"("k": -1e400)"), "int \"k\" is not an"},
+        {"int with a huge upper-case exponent", withInts(R"("k": 1E+999)"), "int \"k\" is not"},
+        {"int of 400 digits", withInts("\"k\": " + std::string(400, '9')), "not an integer"},
+        {"huge number in an array", withInts(R"("k": [1, 2e999])"), "not an integer"},
+        {"string as a huge number", withInts(R"("z": 0)", R"(, "k": 1e400)"),
+         "string \"k\" is not a string"},
+        {"lone high surrogate", withInts(R"("z": 0)", R"(, "k": 1, "t": "a\uD800b")"),
+         "lone surrogate"},
+        {"lone low surrogate", withInts(R"("z": 0)", R"(, "k": 1, "t": "\uDC00")"),
+         "lone surrogate"},
+        {"high surrogate before another escape",
+         withInts(R"("z": 0)", R"(, "k": 1, "t": "\uD800\u0041")"), "lone surrogate"},
+        {"surrogates in the wrong order", withInts(R"("z": 0)", R"(, "k": 1, "t": "\uDD1E\uD834")"),
+         "2 escaped lone"},
+        {"lone surrogate in a key", withInts(R"("k": 1e400, "\uDBFF": 3)"), "lone surrogate"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -290,6 +313,91 @@ TEST(Prefs, KeepsEveryReadableEntryOfADamagedStore) {
         EXPECT_EQ(again.Outcome(), engine::Prefs::LoadOutcome::Loaded);
         EXPECT_EQ(again.GetInt("has_coin"), 950);
         EXPECT_EQ(CorruptFiles(dir).size(), 1u);
+    }
+}
+
+// The texts a damaged escape leaves: U+FFFD where the lone half stood, the rest as it was.
+TEST(Prefs, EscapedLoneSurrogatesReadAsReplacementCharacters) {
+    TempDir dir;
+    WriteFile(dir / "prefs.json",
+              R"({"int": {"n": 4}, "string": {"a": "x\uD800y", "b": "\uD800\u0041", )"
+              R"("c": "\uDC00\uD83D\uDD11", "d": "\uD83D\uDD11"}})");
+    LogCapture log;
+    engine::Prefs prefs(dir.path());
+    EXPECT_EQ(prefs.Outcome(), engine::Prefs::LoadOutcome::Repaired);
+    EXPECT_EQ(prefs.GetInt("n"), 4);
+    EXPECT_EQ(prefs.GetString("a"), "x\uFFFDy");
+    EXPECT_EQ(prefs.GetString("b"), "\uFFFDA");
+    EXPECT_EQ(prefs.GetString("c"), "\uFFFD\U0001F511");
+    EXPECT_EQ(prefs.GetString("d"), "\U0001F511");
+}
+
+// A store saved as UTF-16 by an editor is read as UTF-16, told with its path and saved again as
+// UTF-8, with a copy of the original kept.
+TEST(Prefs, AUtf16StoreIsReadAsUtf16) {
+    const std::string store = R"({"int": {"has_coin": 777, "is_clear_1": 1}, )"
+                              "\"string\": {\"s\": \"caf\u00e9 \U0001F511\"}}";
+    // UTF-16 code units of the store, from its UTF-8.
+    std::u16string units;
+    for (std::size_t i = 0; i < store.size();) {
+        const auto b = static_cast<unsigned char>(store[i]);
+        char32_t cp = b;
+        std::size_t n = 1;
+        if (b >= 0xF0) {
+            cp = b & 0x07;
+            n = 4;
+        } else if (b >= 0xE0) {
+            cp = b & 0x0F;
+            n = 3;
+        } else if (b >= 0xC0) {
+            cp = b & 0x1F;
+            n = 2;
+        }
+        for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (store[i + k] & 0x3F);
+        i += n;
+        if (cp >= 0x10000) {
+            units += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+            units += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        } else {
+            units += static_cast<char16_t>(cp);
+        }
+    }
+    const auto encode = [&units](bool bigEndian, bool bom) {
+        std::string bytes;
+        const auto put = [&](char16_t unit) {
+            const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+            bytes += bigEndian ? high : low;
+            bytes += bigEndian ? low : high;
+        };
+        if (bom) put(0xFEFF);
+        for (const char16_t unit : units) put(unit);
+        return bytes;
+    };
+    for (const bool bigEndian : {false, true}) {
+        for (const bool bom : {true, false}) {
+            SCOPED_TRACE(std::string(bigEndian ? "big" : "little") + " endian" +
+                         (bom ? " with a byte order mark" : ""));
+            TempDir dir;
+            const std::string bytes = encode(bigEndian, bom);
+            WriteFile(dir / "prefs.json", bytes);
+            LogCapture log;
+
+            engine::Prefs prefs(dir.path());
+
+            EXPECT_EQ(prefs.Outcome(), engine::Prefs::LoadOutcome::Repaired);
+            EXPECT_EQ(prefs.GetInt("has_coin"), 777);
+            EXPECT_EQ(prefs.GetInt("is_clear_1"), 1);
+            EXPECT_EQ(prefs.GetString("s"), "caf\u00e9 \U0001F511");
+            ASSERT_EQ(log.warnings().size(), 1u);
+            EXPECT_NE(log.warnings()[0].find("UTF-16"), std::string::npos) << log.warnings()[0];
+            EXPECT_NE(log.warnings()[0].find((dir / "prefs.json").string()), std::string::npos);
+            const std::vector<std::string> copies = CorruptFiles(dir);
+            ASSERT_EQ(copies.size(), 1u);
+            EXPECT_EQ(ReadFile(dir / copies[0]), bytes);
+            engine::Prefs again(dir.path());
+            EXPECT_EQ(again.Outcome(), engine::Prefs::LoadOutcome::Loaded);
+            EXPECT_EQ(again.GetInt("has_coin"), 777);
+        }
     }
 }
 
@@ -482,6 +590,85 @@ TEST(Prefs, AMemoryStoreWritesNothing) {
     EXPECT_TRUE(prefs.FilePath().empty());
     EXPECT_TRUE(prefs.Save());
     EXPECT_EQ(prefs.GetInt("k"), 1);
+}
+
+// Stores fourteen values a frame, each followed by a Save(), as the game's accessors do, and
+// notes what the file held right after.
+class FrameSaver : public engine::Component {
+public:
+    int frame = 0;
+    std::string fileDuringFrame;
+    const std::filesystem::path* file = nullptr;
+
+protected:
+    void OnUpdate() override {
+        ++frame;
+        engine::Prefs& prefs = engine::Prefs::Global();
+        for (const char* key : {"k0", "k1", "k2", "k3", "k4", "k5", "k6", "k7", "k8", "k9", "k10",
+                                "k11", "k12", "k13"}) {
+            prefs.SetInt(key, frame);
+            prefs.Save();
+        }
+        fileDuringFrame = ReadFile(*file).value_or("");
+    }
+};
+
+TEST(Prefs, TheSavesOfOneFrameAreOneWriteAtItsEnd) {
+    TempDir dir;
+    const std::filesystem::path file = dir / "prefs.json";
+    {
+        engine::Prefs prefs(dir.path());
+        ChangeStartup([&](sdk::StartupDesc& d) { d.host.prefs = &prefs; });
+        engine::HeadlessHost host;
+        FrameSaver& saver = host.GetEngine().CreateObject("saver").AddComponent<FrameSaver>();
+        saver.file = &file;
+
+        host.RunFrame();
+        EXPECT_EQ(saver.fileDuringFrame, "");
+        EXPECT_EQ(prefs.WriteCount(), 1u);
+        EXPECT_FALSE(prefs.SavePending());
+        // On disk, whole, once the frame has ended.
+        EXPECT_EQ(engine::Prefs(dir.path()).GetInt("k13"), 1);
+        EXPECT_EQ(engine::Prefs(dir.path()).GetInt("k0"), 1);
+
+        host.RunFrame();
+        EXPECT_EQ(engine::Prefs(dir.path()).GetInt("k13"), 2);
+        EXPECT_NE(saver.fileDuringFrame.find("\"k13\": 1"), std::string::npos)
+            << saver.fileDuringFrame;
+        EXPECT_EQ(prefs.WriteCount(), 2u);
+
+        // A frame that stores nothing writes nothing.
+        saver.SetEnabled(false);
+        host.RunFrames(3);
+        EXPECT_EQ(prefs.WriteCount(), 2u);
+
+        // Outside a frame a Save() writes at once; an explicit batch writes at its end.
+        prefs.SetInt("outside", 1);
+        EXPECT_TRUE(prefs.Save());
+        EXPECT_EQ(prefs.WriteCount(), 3u);
+        {
+            const engine::Prefs::Batch outer(prefs);
+            {
+                const engine::Prefs::Batch inner(prefs);
+                prefs.SetInt("batched", 1);
+                EXPECT_TRUE(prefs.Save());
+            }
+            EXPECT_TRUE(prefs.SavePending());
+            EXPECT_EQ(prefs.WriteCount(), 3u);
+        }
+        EXPECT_EQ(prefs.WriteCount(), 4u);
+        EXPECT_EQ(engine::Prefs(dir.path()).GetInt("batched"), 1);
+
+        // A store that goes away inside a batch still writes what was saved.
+        ChangeStartup([&](sdk::StartupDesc& d) { d.host.prefs = nullptr; });
+    }
+    {
+        engine::Prefs prefs(dir.path());
+        prefs.BeginBatch();
+        prefs.SetInt("last", 9);
+        prefs.Save();
+    }
+    EXPECT_EQ(engine::Prefs(dir.path()).GetInt("last"), 9);
 }
 
 TEST(Prefs, GlobalIsTheInstalledStoreOrAMemoryStore) {

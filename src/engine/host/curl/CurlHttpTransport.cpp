@@ -202,7 +202,7 @@ void CurlTransfer::Finish(CURLcode code) {
     } else if (code != CURLE_OK) {
         result_.error =
             curlError_[0] != '\0' ? std::string(curlError_) : std::string(curl.easy_strerror(code));
-    } else if (result_.code >= 400) {
+    } else if (!HttpStatusIsSuccess(result_.code)) {
         result_.error = HttpStatusError(result_.code, reason_);
     }
     done_ = true;

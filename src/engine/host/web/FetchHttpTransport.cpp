@@ -55,7 +55,7 @@ private:
                 result_.headers.push_back(std::move(*h));
             start = end + 1;
         }
-        if (result_.error.empty() && (result_.code == 0 || result_.code >= 400)) {
+        if (result_.error.empty() && !HttpStatusIsSuccess(result_.code)) {
             result_.error = result_.code == 0 ? std::string("the network request failed")
                                               : HttpStatusError(result_.code, f->statusText);
         }

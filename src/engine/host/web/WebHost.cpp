@@ -48,9 +48,23 @@ WebState& S() {
     return s;
 }
 
+// The sound device opens at the page's first touch or click: nothing can be heard before one,
+// a Web Audio context made inside a gesture starts running, and making it is a good part of a
+// start's work. Until then the engine keeps time on its silent backend; the music loop carries
+// over (AudioSystem::SetBackend).
+// Browsers count a touch's end (not its start) as the gesture that lets sound start, so every
+// touch start and end tries again until the context runs.
 void UnlockAudio() {
-    if (S().audioUnlocked) return;
-    S().audioUnlocked = true;
+    WebState& s = S();
+    if (!s.engine) return;
+    if (!s.audioUnlocked) {
+        s.audioUnlocked = true;
+        std::string audioError;
+        if (auto backend = CreateOpenAlBackend(&audioError))
+            s.engine->GetService<AudioSystem>().SetBackend(std::move(backend));
+        else
+            LogLine() << "web: sound off (" << audioError << ")";
+    }
     ResumeOpenAlAfterUserGesture();
 }
 
@@ -105,7 +119,7 @@ Vec2 ToDrawing(long x, long y) {
 }
 
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
-    UnlockAudio();
+    if (type != EMSCRIPTEN_EVENT_TOUCHMOVE) UnlockAudio();
     PointerRouter& p = *S().pointer;
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
@@ -231,11 +245,6 @@ void StartEngine() {
 
     s.engine = std::make_unique<Engine>();
     s.pointer = std::make_unique<PointerRouter>(s.engine->GetInput());
-    std::string audioError;
-    if (auto backend = CreateOpenAlBackend(&audioError))
-        s.engine->GetService<AudioSystem>().SetBackend(std::move(backend));
-    else
-        LogLine() << "web: sound off (" << audioError << ")";
 
     UpdateSurface();
     emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
@@ -268,10 +277,21 @@ HostDesc WebHost::Describe() {
     desc.syncFolders = false;
     desc.resources = "/resources";
     desc.http = std::make_shared<FetchHttpTransport>();
+    // A page opens only web addresses: a javascript: or data: address would run in the page's
+    // own origin.
     desc.openUrl = [](const std::string& url) {
+        if (!Application::IsOpenableUrl(url)) return;
         EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());
     };
     return desc;
+}
+
+std::string WebHost::PageOrigin() {
+    char origin[512] = {};
+    // clang-format off
+    EM_ASM({ stringToUTF8(String(window.location.origin), $0, $1); }, origin, sizeof origin);
+    // clang-format on
+    return origin;
 }
 
 int RunWebHost(WebHost::Setup setup) {

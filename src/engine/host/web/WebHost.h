@@ -11,6 +11,7 @@
 // (Module.onEngineReady) and hands the loop to the browser.
 
 #include <functional>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/device/HostDesc.h"
@@ -27,6 +28,8 @@ public:
     // language, the data folder /data kept in IndexedDB (synced after every write), the
     // preloaded resources, HTTP through fetch and opening addresses in a new tab.
     static HostDesc Describe();
+    // The page's origin ("https://game.example" or "http://127.0.0.1:8080").
+    static std::string PageOrigin();
 };
 
 // The persistent data folder on the web.
