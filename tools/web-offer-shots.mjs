@@ -80,7 +80,7 @@ try {
         const file = path.join(shots, `web-modal-${name}-${tag}.png`);
         setTimeout(() => {
           pending = pending.then(() => page.screenshot({ path: file })).then(() => taken.push(file));
-        }, 900);
+        }, 450);
       }
     }, 200);
     page.on('close', () => clearInterval(poll));

@@ -208,10 +208,13 @@ def main():
             if played is not None and (shown is None or shown > played):
                 failures.append(f"kill {kill}: a stage was played before the open present box "
                                 "was shown again")
+            closed = any(BOX_CLOSED.match(l) for l in lines)
             if box is None:
-                if not any(BOX_CLOSED.match(l) for l in lines):
+                if not closed:
                     failures.append(f"kill {kill}: the open present box left the store unclosed")
-            else:
+            elif not closed:
+                # Still the same box (once the player has closed it, an open box in the store is
+                # a later stage's, with presents of its own).
                 opened, to_come, used = box
                 before_opened, before_to_come, before_used = pending_box
                 if any(opened.get(i) != p for i, p in before_opened.items()):

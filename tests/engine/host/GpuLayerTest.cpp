@@ -21,41 +21,53 @@ Quad Unit() {
     return Quad::FromRect({0, 0, 1, 1}, Color::White());
 }
 
-TEST(QuadBatch, OneBatchPerRunOfTheSameTexture) {
+TEST(QuadBatch, ABatchTakesTexturesUntilItsSlotsAreFull) {
+    constexpr auto kSlots = static_cast<TextureId>(QuadBatch::kTextureSlots);
     struct Case {
         std::vector<TextureId> textures;  // the texture of each quad, in drawing order
         size_t batches;
     };
+    std::vector<TextureId> full, over, back;
+    for (TextureId t = 1; t <= kSlots; ++t) full.push_back(t);
+    over = full;
+    over.push_back(kSlots + 1);  // one more than a batch holds
+    back = over;
+    back.push_back(1);  // painter's order kept: the first texture again is in the new batch
     const Case cases[] = {
-        {{}, 0},
-        {{0, 0, 0, 0}, 1},
-        {{1, 2, 3}, 3},
-        {{1, 1, 2, 2, 1}, 3},  // painter's order kept: the last quad is its own batch
-        {{5, 0, 5, 0}, 1},     // plain colour samples nothing, so it joins any batch
-        {{0, 5, 0, 6}, 2},
+        {{}, 0},           {{0, 0, 0, 0}, 1}, {{1, 2, 3}, 1}, {{1, 1, 2, 2, 1}, 1},
+        {{5, 0, 5, 0}, 1},  // plain colour samples nothing, so it joins any batch
+        {full, 1},         {over, 2},         {back, 2},
     };
     for (const Case& c : cases) {
         QuadBatch b;
         for (TextureId t : c.textures) b.Add(Unit(), t);
-        EXPECT_EQ(b.Batches().size(), c.batches);
+        ASSERT_EQ(b.Batches().size(), c.batches);
         uint32_t next = 0;
         for (const auto& batch : b.Batches()) {
             EXPECT_EQ(batch.firstVertex, next * 4);
             EXPECT_EQ(batch.firstIndex, next * 6);
+            EXPECT_LE(batch.textureCount, QuadBatch::kTextureSlots);
             for (uint32_t q = next; q < next + batch.vertexCount / 4; ++q) {
+                // Each quad's vertices name the slot that holds its texture.
+                const QuadVertex& v = b.Vertices()[q * 4];
                 if (c.textures[q] != 0) {
-                    EXPECT_EQ(batch.texture, c.textures[q]);
+                    ASSERT_LT(v.slot, batch.textureCount);
+                    EXPECT_EQ(batch.textures[v.slot], c.textures[q]);
                 }
             }
             next += batch.vertexCount / 4;
         }
         EXPECT_EQ(next, c.textures.size());
     }
+    QuadBatch b;
+    for (TextureId t : back) b.Add(Unit(), t);
+    EXPECT_EQ(b.Batches()[1].textureCount, 2);
+    EXPECT_EQ(b.Batches()[1].textures[0], kSlots + 1);
+    EXPECT_EQ(b.Batches()[1].textures[1], 1u);
 }
 
-TEST(QuadBatch, TextSharesABatchWithImagesOfOneTextureUntilAClipChanges) {
-    // A button's panel, its label, the next panel and label: one call. A label of another
-    // font, or a clipped one, starts a new call.
+TEST(QuadBatch, TextSharesABatchWithImagesUntilAClipChanges) {
+    // Panels, labels of two fonts and plain colour: one call. A clipped label starts a new one.
     QuadStyle clipped = QuadStyle::Text(7);
     clipped.clipped = true;
     clipped.clip = {0, 0, 50, 50};
@@ -69,18 +81,22 @@ TEST(QuadBatch, TextSharesABatchWithImagesOfOneTextureUntilAClipChanges) {
                                clipped};
     QuadBatch b;
     for (const QuadStyle& s : steps) b.Add(Unit(), s);
-    ASSERT_EQ(b.Batches().size(), 3u);
-    EXPECT_EQ(b.Batches()[0].texture, 3u);
-    EXPECT_EQ(b.Batches()[0].atlas, 7u);
-    EXPECT_EQ(b.Batches()[0].vertexCount, 5u * 4);
-    EXPECT_EQ(b.Batches()[1].atlas, 8u);
-    EXPECT_TRUE(b.Batches()[2].clipped);
-    EXPECT_EQ(b.Batches()[2].vertexCount, 2u * 4);
-    // Each vertex tells the shader what it is.
+    ASSERT_EQ(b.Batches().size(), 2u);
+    EXPECT_EQ(b.Batches()[0].textureCount, 3);
+    EXPECT_EQ(b.Batches()[0].textures[0], 3u);
+    EXPECT_EQ(b.Batches()[0].textures[1], 7u);
+    EXPECT_EQ(b.Batches()[0].textures[2], 8u);
+    EXPECT_EQ(b.Batches()[0].vertexCount, 6u * 4);
+    EXPECT_TRUE(b.Batches()[1].clipped);
+    EXPECT_EQ(b.Batches()[1].vertexCount, 2u * 4);
+    // Each vertex tells the shader what it is and where its texture is.
     const auto& v = b.Vertices();
     EXPECT_EQ(v[0].mode, static_cast<uint8_t>(QuadMode::Textured));
     EXPECT_EQ(v[4].mode, static_cast<uint8_t>(QuadMode::Text));
+    EXPECT_EQ(v[4].slot, 1);
     EXPECT_EQ(v[16].mode, static_cast<uint8_t>(QuadMode::Solid));
+    EXPECT_EQ(v[20].slot, 2);
+    EXPECT_EQ(v[24].slot, 0);  // the clipped batch's own first slot
 }
 
 TEST(QuadBatch, AFullBatchStartsAnother) {
@@ -156,6 +172,52 @@ TEST(DrawList, OpaqueInOrderThenTransparentFarthestFirst) {
     EXPECT_EQ(list.Order(ortho), (std::vector<uint32_t>{1, 3, 2, 4, 0}));
 }
 
+TEST(DrawList, PaletteDrawsKeepTheirOwnPalettes) {
+    DrawList list;
+    const PaletteSlot a[] = {PaletteSlot::Of(Mat4::Translate({1, 0, 0}), Color::White())};
+    const PaletteSlot b[] = {PaletteSlot::Of(Mat4::Translate({2, 0, 0}), Color::White()),
+                             PaletteSlot::Hidden()};
+    list.AddPalette(7, a, {});
+    list.Add(8, Mat4::Identity(), {});
+    list.AddPalette(9, b, {});
+    ASSERT_EQ(list.Size(), 3u);
+    EXPECT_EQ(list.Palette(list.At(0)).size(), 1u);
+    EXPECT_EQ(list.Palette(list.At(1)).size(), 0u);
+    ASSERT_EQ(list.Palette(list.At(2)).size(), 2u);
+    EXPECT_EQ(list.Palette(list.At(2))[0].Apply({0, 0, 0}), (Vec3{2, 0, 0}));
+    EXPECT_EQ(list.Palette(list.At(2))[1].Apply({5, 6, 7}), (Vec3{0, 0, 0}));  // draws nothing
+}
+
+TEST(PaletteChange, OnlyTheRunsOfSlotsThatChangedAreSent) {
+    auto at = [](float x, Color tint = Color::White()) {
+        return PaletteSlot::Of(Mat4::Translate({x, 0, 0}), tint);
+    };
+    const std::vector<PaletteSlot> before = {at(0), at(1), at(2), at(3)};
+    struct Case {
+        std::vector<PaletteSlot> after;
+        PaletteChange expected;  // placements first, count, looks first, count
+    };
+    const Case cases[] = {
+        {before, {0, 0, 0, 0}},
+        {{at(0), at(1.5f), at(2), at(3)}, {1, 1, 0, 0}},
+        {{at(0.5f), at(1), at(2), at(3.5f)}, {0, 4, 0, 0}},  // one run from the first to the last
+        {{at(0), at(1), at(2, Color(1, 0, 0)), at(3)}, {0, 0, 2, 1}},
+        {{at(0), at(1), at(2), at(3), at(4)}, {4, 1, 4, 1}},  // a new slot is sent whole
+        {{at(0), at(1)}, {0, 0, 0, 0}},                       // fewer slots: nothing to send
+    };
+    for (const Case& c : cases) {
+        const PaletteChange got = PaletteChange::Between(before, c.after);
+        EXPECT_EQ(got.placementsFirst * 10 + got.placementsCount,
+                  c.expected.placementsFirst * 10 + c.expected.placementsCount);
+        EXPECT_EQ(got.looksFirst * 10 + got.looksCount,
+                  c.expected.looksFirst * 10 + c.expected.looksCount);
+        EXPECT_EQ(got.Bytes(), c.expected.placementsCount * kPalettePlacementBytes +
+                                   c.expected.looksCount * kPaletteLookBytes);
+    }
+    // A mesh's first palette is sent whole.
+    EXPECT_EQ(PaletteChange::Between({}, before).Bytes(), 4 * (48u + 32u));
+}
+
 TEST(ShaderSource, DialectsDifferOnlyInTheirHeader) {
     for (auto stage : {ShaderStage::Vertex, ShaderStage::Fragment}) {
         const std::string desktop = MeshShaderSource(GlDialect::Desktop330, stage);
@@ -170,6 +232,12 @@ TEST(ShaderSource, DialectsDifferOnlyInTheirHeader) {
     const std::string fs = MeshShaderSource(GlDialect::Es300, ShaderStage::Fragment);
     for (const char* u : {"uWrap", "uRim", "uEmission", "uAmbient", "uLightDirection"})
         EXPECT_NE(fs.find(u), std::string::npos) << u;
+    // The palette block as the GL device lays it out: the placements, then the looks.
+    const std::string vs = MeshShaderSource(GlDialect::Es300, ShaderStage::Vertex);
+    EXPECT_NE(vs.find("const int kPaletteSlots = " + std::to_string(kPaletteSlots) + ";"),
+              std::string::npos);
+    EXPECT_LT(vs.find("uPlacements[kPaletteSlots * 3]"), vs.find("uLooks[kPaletteSlots * 2]"));
+    EXPECT_LE(kPaletteSlots * (kPalettePlacementBytes + kPaletteLookBytes), 16384u);
 }
 
 // Each triangle of a closed mesh faces away from its centre: its winding, seen from outside,

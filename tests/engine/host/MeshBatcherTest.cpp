@@ -1,5 +1,6 @@
 // Merged mesh drawing, through the scene renderer: settled parts in cached chunks, moving parts
-// merged each frame, transparent and large moving meshes alone.
+// in palette groups whose buffers stay while only their palettes change, transparent and large
+// moving meshes alone.
 
 #include "engine/host/gl/MeshBatcher.h"
 
@@ -17,6 +18,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
 
 namespace {
 
@@ -41,9 +43,17 @@ protected:
         host.RunFrame();
         renderer.Render(e, device, 1080, 1920);
     }
-    // Frames enough for whatever is still to settle.
+    // Frames enough for whatever is still to settle; parts that have moved wait longer.
     void Settle() {
         for (int i = 0; i <= SceneRenderer::kSettleFrames; ++i) Frame();
+    }
+    void Resettle() {
+        for (int i = 0; i <= SceneRenderer::kResettleFrames; ++i) Frame();
+    }
+    // Meshes of the first pass drawn on their own or in chunks, and its palette draws.
+    size_t DrawCount() { return Draws().size() + Palettes().size(); }
+    const std::vector<RecordingDevice::PaletteDraw>& Palettes() {
+        return device.passes.at(0).palettes;
     }
     int BuiltOver(int frames) {
         int built = 0;
@@ -68,8 +78,10 @@ TEST_F(MeshBatcherTest, SettledPartsOfOneStyleShareOneDrawWithTheirColoursBaked)
     for (int i = 0; i < 10; ++i)
         Add(box, {static_cast<float>(i) - 5, 0, 0}, Color(0.1f * static_cast<float>(i), 0, 1));
     Frame();
-    ASSERT_EQ(Draws().size(), 1u);  // moving at first: merged all the same
+    ASSERT_EQ(DrawCount(), 1u);  // new, and so moving at first: one palette draw all the same
+    ASSERT_EQ(Palettes().size(), 1u);
     Settle();
+    ASSERT_EQ(DrawCount(), 1u);
     ASSERT_EQ(Draws().size(), 1u);
     const MeshDraw& d = Draws()[0];
     EXPECT_EQ(d.material.color, Color::White());
@@ -103,11 +115,15 @@ TEST_F(MeshBatcherTest, AMovingPartLeavesItsChunkOnceAndReturnsWhenItRests) {
         mover.GetNode().SetPosition({static_cast<float>(i + 1) * 0.1f, 3, 0});
         Frame();
         built += renderer.Batcher().ChunksBuilt();
-        EXPECT_EQ(Draws().size(), 2u);  // the chunk, and the moving part merged on its own
+        EXPECT_EQ(Draws().size(), 1u);     // the chunk
+        EXPECT_EQ(Palettes().size(), 1u);  // and the moving part in its palette group
     }
     EXPECT_EQ(built, 1);  // the chunk lost the mover once
+    // Having moved, the part waits longer before it rests in a chunk again.
     Settle();
-    EXPECT_EQ(Draws().size(), 1u);
+    EXPECT_EQ(Palettes().size(), 1u);
+    Resettle();
+    EXPECT_EQ(DrawCount(), 1u);
 }
 
 TEST_F(MeshBatcherTest, PartsOfANewSceneAreSettledFromItsFirstFrame) {
@@ -130,10 +146,12 @@ TEST_F(MeshBatcherTest, PartsOfANewSceneAreSettledFromItsFirstFrame) {
     mover->GetNode().SetPosition({0, 4, 0});
     Add(box, {-4, 0, 0}, Color::White());
     Frame();
-    EXPECT_EQ(Draws().size(), 2u);  // the chunk, and the two moving parts merged
+    EXPECT_EQ(Draws().size(), 1u);     // the chunk,
+    EXPECT_EQ(Palettes().size(), 1u);  // and the two moving parts in one palette draw
+    EXPECT_EQ(Palettes()[0].palette.size(), 2u);
     EXPECT_EQ(device.meshes.at(Draws()[0].mesh).vertices.size(), 4u * box->VertexCount());
-    Settle();
-    EXPECT_EQ(Draws().size(), 1u);
+    Resettle();
+    EXPECT_EQ(DrawCount(), 1u);
 }
 
 TEST_F(MeshBatcherTest, ChunksStayWhileTheCameraTurnsAway) {
@@ -156,23 +174,27 @@ TEST_F(MeshBatcherTest, TransparentLargeMovingAndDifferentlyDrawnPartsAreKeptApa
     Add(box, {2, 0, 0}, Color(1, 1, 1, 0.5f));  // transparent
     MeshRenderer& glowing = Add(box, {-2, 0, 0}, Color::White());
     glowing.GetMaterial()->EnableKeyword(Material::kEmissionKeyword);
-    auto sphere = MeshBuilder::Sphere(1, 48, 32);
+    glowing.GetMaterial()->emissionColor = Color(0, 0.5f, 0);
+    Add(box, {4, 0, 0}, Color::White()).GetMaterial()->mainTexture =
+        std::make_shared<Texture>(Texture::Blank(2, 2));
+    auto sphere = MeshBuilder::Sphere(1, 160, 120);
     ASSERT_GT(sphere->VertexCount(), MeshBatcher::kDynamicVertexLimit);
     MeshRenderer& ball = Add(sphere, {0, 3, 0}, Color::White());
     Frame();
-    // The plain box, the glowing one apart from it, the glass on its own, the large ball on its
-    // own.
-    ASSERT_EQ(Draws().size(), 4u);
-    int own = 0;
-    for (const MeshDraw& d : Draws())
-        if (d.mesh == box->Id() || d.mesh == sphere->Id()) ++own;
-    EXPECT_EQ(own, 2);
+    // Moving: the plain box and the glowing one in one palette draw (emission travels in the
+    // palette), the textured box in another, the glass and the large ball on their own.
+    ASSERT_EQ(Palettes().size(), 2u);
+    ASSERT_EQ(Draws().size(), 2u);
+    for (const MeshDraw& d : Draws()) EXPECT_TRUE(d.mesh == box->Id() || d.mesh == sphere->Id());
     Settle();
-    // At rest the ball joins the plain box's chunk; the glass stays alone.
-    EXPECT_EQ(Draws().size(), 3u);
+    // At rest the ball joins the plain box's chunk; the glowing box has a chunk of its own
+    // (chunks keep emission in their material), as has the textured one; the glass stays
+    // alone.
+    EXPECT_EQ(Palettes().size(), 0u);
+    EXPECT_EQ(Draws().size(), 4u);
     ball.GetNode().SetPosition({0, 4, 0});
     Frame();
-    EXPECT_EQ(Draws().size(), 4u);
+    EXPECT_EQ(Draws().size(), 5u);
 }
 
 TEST_F(MeshBatcherTest, ACameraThatStopsDrawingGivesItsChunksBack) {
@@ -185,6 +207,102 @@ TEST_F(MeshBatcherTest, ACameraThatStopsDrawingGivesItsChunksBack) {
     Frame();
     EXPECT_FALSE(device.meshes.count(chunk));
     EXPECT_EQ(renderer.Batcher().ChunkCount(), 0u);
+}
+
+TEST_F(MeshBatcherTest, MovingPartsKeepTheirGroupsBufferAndSendOnlyTheirPalette) {
+    auto box = MeshBuilder::Box({1, 1, 1});
+    std::vector<MeshRenderer*> parts;
+    for (int i = 0; i < 5; ++i)
+        parts.push_back(&Add(box, {static_cast<float>(i), 0, 0}, Color(0.2f * i, 1, 0)));
+    Frame();
+    ASSERT_EQ(Palettes().size(), 1u);
+    const MeshId group = Palettes()[0].mesh;
+    const size_t uploads = device.meshUploads.size();
+    for (int frame = 1; frame <= 10; ++frame) {
+        for (int i = 0; i < 5; ++i)
+            parts[i]->GetNode().SetPosition(
+                {static_cast<float>(i), 0.1f * static_cast<float>(frame), 0});
+        Frame();
+        ASSERT_EQ(DrawCount(), 1u);
+        EXPECT_EQ(Palettes()[0].mesh, group);
+    }
+    EXPECT_EQ(device.meshUploads.size(), uploads);  // the buffer stayed on the GPU
+
+    // Each vertex names its part's slot, which places it where the part stands and tints it.
+    const MeshData& data = device.meshes.at(group);
+    ASSERT_EQ(data.vertices.size(), 5u * box->VertexCount());
+    const auto& palette = Palettes()[0].palette;
+    ASSERT_EQ(palette.size(), 5u);
+    for (size_t v = 0; v < data.vertices.size(); ++v) {
+        const GpuVertex& g = data.vertices[v];
+        ASSERT_LT(g.slot, 5);
+        MeshRenderer& part = *parts[g.slot];
+        const Vec3 world = palette[g.slot].Apply(g.position);
+        const Vec3 expected =
+            part.GetNode().LocalToWorld().MultiplyPoint3x4(box->Vertices()[v % box->VertexCount()]);
+        EXPECT_NEAR(world.x, expected.x, 1e-5f);
+        EXPECT_NEAR(world.y, expected.y, 1e-5f);
+        EXPECT_NEAR(world.z, expected.z, 1e-5f);
+        EXPECT_EQ(palette[g.slot].tint, part.GetMaterial()->color);
+    }
+    EXPECT_EQ(Palettes()[0].material.color, Color::White());
+}
+
+TEST_F(MeshBatcherTest, APartThatBlinksOrLightsUpKeepsItsSlot) {
+    auto box = MeshBuilder::Box({1, 1, 1});
+    MeshRenderer& a = Add(box, {0, 0, 0}, Color::White());
+    MeshRenderer& b = Add(box, {2, 0, 0}, Color::White());
+    Frame();
+    ASSERT_EQ(Palettes().size(), 1u);
+    const size_t uploads = device.meshUploads.size();
+    auto nudge = [&](int frame) {
+        a.GetNode().SetPosition({0, 0.01f * static_cast<float>(frame), 0});
+        b.GetNode().SetPosition({2, 0.01f * static_cast<float>(frame), 0});
+    };
+    // Hidden: its slot draws nothing; shown again, it is back in the same slot.
+    b.Owner().SetActive(false);
+    nudge(1);
+    Frame();
+    ASSERT_EQ(Palettes().size(), 1u);
+    ASSERT_EQ(Palettes()[0].palette.size(), 2u);
+    EXPECT_EQ(Palettes()[0].palette[1].rows[0], Vec4{});
+    EXPECT_EQ(Palettes()[0].palette[1].rows[1], Vec4{});
+    b.Owner().SetActive(true);
+    nudge(2);
+    Frame();
+    EXPECT_NE(Palettes()[0].palette[1].rows[0], Vec4{});
+    // Lit up: emission and the unlit shader travel in the palette.
+    b.GetMaterial()->EnableKeyword(Material::kEmissionKeyword);
+    b.GetMaterial()->emissionColor = Color(1, 0.5f, 0);
+    b.GetMaterial()->shader = Material::Shader::Unlit;
+    nudge(3);
+    Frame();
+    ASSERT_EQ(Palettes().size(), 1u);
+    EXPECT_EQ(Palettes()[0].palette[1].emission, (Vec3{1, 0.5f, 0}));
+    EXPECT_EQ(Palettes()[0].palette[1].lit, 0.0f);
+    EXPECT_EQ(Palettes()[0].palette[0].lit, 1.0f);
+    EXPECT_EQ(device.meshUploads.size(), uploads);
+
+    // Away for longer than the grace, it leaves, and the group is built without it.
+    b.Owner().SetActive(false);
+    for (int i = 0; i <= MeshBatcher::kGroupGraceFrames; ++i) {
+        nudge(4 + i);
+        Frame();
+    }
+    EXPECT_EQ(device.meshUploads.size(), uploads + 1);
+    EXPECT_EQ(Palettes().at(0).palette.size(), 1u);
+}
+
+TEST_F(MeshBatcherTest, AGroupHoldsAsManyPartsAsAPaletteHasSlots) {
+    auto box = MeshBuilder::Box({0.1f, 0.1f, 0.1f});
+    for (int i = 0; i < kPaletteSlots + 1; ++i)
+        Add(box, {0.2f * static_cast<float>(i), 0, 0}, Color::White());
+    Frame();
+    ASSERT_EQ(Palettes().size(), 2u);
+    EXPECT_EQ(Palettes()[0].palette.size() + Palettes()[1].palette.size(),
+              static_cast<size_t>(kPaletteSlots) + 1);
+    for (const auto& p : Palettes())
+        EXPECT_LE(p.palette.size(), static_cast<size_t>(kPaletteSlots));
 }
 
 // The GPU layer's front faces have (b - a) × (c - a) pointing into the solid.
@@ -218,6 +336,32 @@ TEST(MeshBatcherGeometry, PlacedAndMirroredPartsKeepTheirFrontFacesAndNormals) {
     MeshBatcher::AppendTransformed(part, *two, 0, Mat4::Identity(), Color::White());
     EXPECT_EQ(part.vertices.size(), 4u);
     EXPECT_EQ(part.indices.size(), 6u);
+}
+
+TEST(MeshBatcherGeometry, PaletteGroupsKeepPartsInTheirOwnSpaceWoundForTheirPlacement) {
+    auto box = MeshBuilder::Box({1, 2, 3});
+    for (Vec3 scale : {Vec3{1, 1, 1}, Vec3{-1, 1, 1}, Vec3{-2, -1, 1}}) {
+        const Vec3 at{4, 5, 6};
+        const Mat4 model = Mat4::TRS(at, Quat::Euler(10, 20, 30), scale);
+        const bool mirrored = scale.x * scale.y * scale.z < 0;
+        MeshData local;
+        MeshBatcher::AppendLocal(local, *box, 0, 3, mirrored);
+        ASSERT_EQ(local.vertices.size(), box->VertexCount());
+        for (size_t i = 0; i < local.vertices.size(); ++i) {
+            EXPECT_EQ(local.vertices[i].slot, 3);
+            EXPECT_EQ(local.vertices[i].position, box->Vertices()[i]);
+        }
+        // Placed by the slot (and its normals by the cofactor matrix, as the shader does), the
+        // faces are the GPU layer's front faces.
+        const PaletteSlot slot = PaletteSlot::Of(model, Color::White());
+        const Mat4 normals = model.Inverse().Transposed();
+        MeshData placed = local;
+        for (GpuVertex& v : placed.vertices) {
+            v.position = slot.Apply(v.position);
+            v.normal = normals.MultiplyVector(v.normal).Normalized();
+        }
+        ExpectGpuWinding(placed, at);
+    }
 }
 
 }  // namespace

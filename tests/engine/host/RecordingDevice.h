@@ -1,7 +1,7 @@
 #pragma once
 // A RenderDevice without a GPU: it keeps what it is sent (uploads, releases, passes with their
-// meshes and 2D batches) and counts draw calls as the GL renderer does, one per mesh and one per
-// 2D batch.
+// meshes, palette draws and 2D batches) and counts draw calls as the GL renderer does, one per
+// mesh or palette and one per 2D batch.
 
 #include <map>
 #include <set>
@@ -17,10 +17,17 @@ using namespace engine::gl;
 
 class RecordingDevice : public RenderDevice {
 public:
+    struct PaletteDraw {
+        MeshId mesh = 0;
+        std::vector<PaletteSlot> palette;
+        MaterialParams material;
+    };
     struct Pass {
         CameraPass camera;
         std::vector<MeshDraw> meshes;
+        std::vector<PaletteDraw> palettes;
         QuadBatch quads;
+        std::vector<MeshId> keptDraws;
     };
     struct TextureRecord {
         int width = 0, height = 0;
@@ -41,6 +48,8 @@ public:
         meshUploads.push_back(id);
     }
     void ReleaseMesh(MeshId id) override {
+        kept.erase(id);
+        keptRevisions.erase(id);
         meshes.erase(id);
         meshRevisions.erase(id);
         meshReleases.push_back(id);
@@ -63,17 +72,33 @@ public:
         textures.erase(id);
         textureReleases.push_back(id);
     }
+    void UploadQuadBatch(MeshId id, const QuadBatch& quads, uint64_t revision) override {
+        kept[id] = quads;
+        keptRevisions[id] = revision;
+        keptUploads.push_back(id);
+    }
+    void UpdateQuadBatch(MeshId id, uint32_t first, std::span<const QuadVertex> vertices) override {
+        auto it = kept.find(id);
+        if (it == kept.end()) return;
+        it->second.ReplaceVertices(first, vertices);
+        keptUpdates.push_back({id, first, static_cast<uint32_t>(vertices.size())});
+    }
     void CreateRenderTarget(TextureId id, int width, int height) override {
         textures[id] = {width, height, 0, false, true, {}};
     }
 
     // --- The frame ------------------------------------------------------------------------------
     void BeginFrame(engine::Color) override { passes.clear(); }
-    void SetCamera(const CameraPass& pass) override { passes.push_back({pass, {}, {}}); }
+    void SetCamera(const CameraPass& pass) override { passes.push_back({pass, {}, {}, {}, {}}); }
     void SetLight(const LightParams& l) override { light = l; }
     void DrawMesh(MeshId mesh, const engine::Mat4& model, const MaterialParams& material,
                   int subMesh) override {
         if (!passes.empty()) passes.back().meshes.push_back({mesh, model, material, subMesh});
+    }
+    void DrawPalette(MeshId mesh, std::span<const PaletteSlot> palette,
+                     const MaterialParams& material) override {
+        if (!passes.empty())
+            passes.back().palettes.push_back({mesh, {palette.begin(), palette.end()}, material});
     }
     void DrawQuads(std::span<const Quad> quads, const QuadStyle& style) override {
         if (!passes.empty()) passes.back().quads.Add(quads, style);
@@ -82,11 +107,26 @@ public:
                        const QuadStyle& style) override {
         if (!passes.empty()) passes.back().quads.AddTriangles(vertices, indices, style);
     }
+    // A kept batch's geometry joins the pass's 2D geometry as batches of its own, as the GL
+    // device draws it.
+    void DrawQuadBatch(MeshId id) override {
+        if (passes.empty() || kept.count(id) == 0) return;
+        passes.back().quads.Append(kept.at(id));
+        passes.back().keptDraws.push_back(id);
+    }
     void EndFrame() override {
         last = {};
         for (const Pass& p : passes) {
             ++last.passes;
             for (const MeshDraw& d : p.meshes) {
+                if (meshes.count(d.mesh) == 0) {
+                    ++last.missingMeshes;
+                    continue;
+                }
+                ++last.meshes;
+                ++last.drawCalls;
+            }
+            for (const PaletteDraw& d : p.palettes) {
                 if (meshes.count(d.mesh) == 0) {
                     ++last.missingMeshes;
                     continue;
@@ -115,6 +155,14 @@ public:
     }
 
     std::map<MeshId, MeshData> meshes;
+    std::map<MeshId, QuadBatch> kept;
+    std::map<MeshId, uint64_t> keptRevisions;
+    std::vector<MeshId> keptUploads;
+    struct KeptUpdate {
+        MeshId id;
+        uint32_t first, count;
+    };
+    std::vector<KeptUpdate> keptUpdates;
     std::map<MeshId, uint64_t> meshRevisions;
     std::vector<MeshId> meshUploads, meshReleases;
     std::map<TextureId, TextureRecord> textures;

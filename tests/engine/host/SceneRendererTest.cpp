@@ -81,7 +81,7 @@ protected:
 
 // A mesh too large to be merged while it is new (see MeshBatcher), so that it is drawn on its own.
 std::shared_ptr<Mesh> Ball() {
-    auto m = MeshBuilder::Sphere(1, 48, 32);
+    auto m = MeshBuilder::Sphere(1, 160, 120);
     EXPECT_GT(m->VertexCount(), MeshBatcher::kDynamicVertexLimit);
     return m;
 }
@@ -276,7 +276,7 @@ TEST_F(SceneRendererTest, SpritesAreQuadsAroundTheirPivotInWorldSpace) {
     Frame();
     const QuadBatch& quads = device.passes.at(0).quads;
     ASSERT_EQ(quads.Batches().size(), 1u);
-    EXPECT_EQ(quads.Batches()[0].texture, texture->key.Id());
+    EXPECT_EQ(quads.Batches()[0].textures[0], texture->key.Id());
     ASSERT_EQ(quads.VertexCount(), 4u);
     const QuadVertex& bl = quads.Vertices()[0];
     const QuadVertex& tr = quads.Vertices()[2];
@@ -370,8 +370,9 @@ TEST_F(SceneRendererTest, ButtonsOfOnePanelAndFontShareOneDrawCall) {
     ASSERT_EQ(device.passes.size(), 1u);
     const QuadBatch& quads = device.passes[0].quads;
     ASSERT_EQ(quads.Batches().size(), 1u);
-    EXPECT_EQ(quads.Batches()[0].texture, panel->texture->key.Id());
-    const TextureId atlas = quads.Batches()[0].atlas;
+    ASSERT_EQ(quads.Batches()[0].textureCount, 2);
+    EXPECT_EQ(quads.Batches()[0].textures[0], panel->texture->key.Id());
+    const TextureId atlas = quads.Batches()[0].textures[1];
     ASSERT_NE(atlas, 0u);
     EXPECT_TRUE(device.textures.at(atlas).distanceField);
     EXPECT_EQ(device.textures.at(atlas).width, Font::kAtlasWidth);
@@ -381,6 +382,98 @@ TEST_F(SceneRendererTest, ButtonsOfOnePanelAndFontShareOneDrawCall) {
     const size_t uploads = device.textureUploads.size();
     Frame();
     EXPECT_EQ(device.textureUploads.size(), uploads);
+}
+
+TEST_F(SceneRendererTest, AnUnchangedCanvasStaysOnTheGpuAndAMovedItemIsSentAlone) {
+    Canvas& canvas = AddCanvas();
+    auto panel = Sprite::FromTexture(Picture(32, 32));
+    std::vector<Image*> images;
+    for (int i = 0; i < 3; ++i) {
+        auto& image =
+            AddRect(canvas.Owner(), "image", {0, i * 120.0f}, {300, 100}).AddComponent<Image>();
+        image.sprite = panel;
+        images.push_back(&image);
+    }
+    Frame();
+    ASSERT_EQ(device.keptUploads.size(), 1u);
+    const MeshId id = device.keptUploads[0];
+    const std::vector<QuadVertex> first = device.passes.at(0).quads.Vertices();
+    ASSERT_EQ(first.size(), 12u);
+
+    // Nothing changed: drawn again from the GPU, nothing sent.
+    Frame();
+    EXPECT_EQ(device.keptUploads.size(), 1u);
+    EXPECT_TRUE(device.keptUpdates.empty());
+    EXPECT_EQ(device.passes.at(0).keptDraws, (std::vector<MeshId>{id}));
+    EXPECT_EQ(device.passes.at(0).quads.Vertices().size(), 12u);
+
+    // One image moves and another changes colour: only their vertices go, each as one run, and
+    // the kept batch draws as a fresh one would.
+    images[1]->GetRectTransform()->SetAnchoredPosition({50, 120});
+    images[2]->color = Color(1, 0, 0);
+    Frame();
+    EXPECT_EQ(device.keptUploads.size(), 1u);
+    ASSERT_EQ(device.keptUpdates.size(), 2u);
+    EXPECT_EQ(device.keptUpdates[0].first, 4u);
+    EXPECT_EQ(device.keptUpdates[0].count, 4u);
+    EXPECT_EQ(device.keptUpdates[1].first, 8u);
+    const std::vector<QuadVertex> kept = device.passes.at(0).quads.Vertices();
+    EXPECT_FLOAT_EQ(kept[4].x, first[4].x + 50);
+    EXPECT_EQ(kept[8].g, 0);
+    EXPECT_EQ(kept[8].mode, first[8].mode);
+    EXPECT_EQ(kept[0].x, first[0].x);
+
+    // A new item changes the batch's shape: it is made again under the same id.
+    AddRect(canvas.Owner(), "more", {0, 400}, {10, 10}).AddComponent<Image>();
+    Frame();
+    ASSERT_EQ(device.keptUploads.size(), 2u);
+    EXPECT_EQ(device.keptUploads[1], id);
+    EXPECT_EQ(device.kept.at(id).VertexCount(), 16u);
+
+    // A canvas that is gone gives its batch's geometry back; the next new canvas takes the
+    // batch over, so that canvases coming and going allocate nothing.
+    e.Destroy(canvas.Owner());
+    Frame();
+    ASSERT_EQ(device.kept.count(id), 1u);
+    EXPECT_EQ(device.kept.at(id).VertexCount(), 0u);
+    Canvas& next = AddCanvas();
+    AddRect(next.Owner(), "image", {0, 0}, {10, 10}).AddComponent<Image>();
+    Frame();
+    EXPECT_EQ(device.passes.back().keptDraws, (std::vector<MeshId>{id}));
+    EXPECT_EQ(device.kept.at(id).VertexCount(), 4u);
+}
+
+TEST_F(SceneRendererTest, OnlyAFewGoneCanvasesKeepTheirBatches) {
+    std::vector<SceneObject*> canvases;
+    for (size_t i = 0; i < SceneRenderer::kSpareCanvases + 2; ++i) {
+        Canvas& c = AddCanvas();
+        AddRect(c.Owner(), "image", {0, 0}, {10, 10}).AddComponent<Image>();
+        canvases.push_back(&c.Owner());
+    }
+    Frame();
+    ASSERT_EQ(device.kept.size(), SceneRenderer::kSpareCanvases + 2);
+    for (SceneObject* c : canvases) e.Destroy(*c);
+    Frame();
+    EXPECT_EQ(device.kept.size(), SceneRenderer::kSpareCanvases);
+    for (const auto& [id, batch] : device.kept) EXPECT_TRUE(batch.Empty());
+}
+
+TEST_F(SceneRendererTest, KeptCanvasesKeepPaintersOrderWithWhatIsStreamedAroundThem) {
+    Camera& camera = AddCamera("camera", {0, 0, -10});
+    Canvas& canvas = AddCanvas();
+    canvas.renderMode = Canvas::RenderMode::ScreenSpaceCamera;
+    canvas.worldCamera = &camera;
+    AddRect(canvas.Owner(), "image", {0, 0}, {100, 100}).AddComponent<Image>();
+    auto sprite = Sprite::FromTexture(Picture(8, 8), 100);
+    e.CreateObject("sprite").AddComponent<SpriteRenderer>(sprite);
+    Frame();
+    Frame();
+    // The sprite streams before the canvas in the camera's pass: two batches, sprite first.
+    const QuadBatch& quads = device.passes.at(0).quads;
+    ASSERT_EQ(quads.Batches().size(), 2u);
+    EXPECT_EQ(quads.Batches()[0].textures[0], sprite->texture->key.Id());
+    EXPECT_EQ(quads.Batches()[1].textureCount, 0);
+    EXPECT_EQ(device.passes.at(0).keptDraws.size(), 1u);
 }
 
 TEST_F(SceneRendererTest, AMaskClipsInPixelsAndStartsItsOwnBatch) {
@@ -442,7 +535,7 @@ TEST_F(SceneRendererTest, ARawImageShowsACamerasRenderTexture) {
     Frame();
     ASSERT_EQ(device.passes.size(), 2u);
     EXPECT_EQ(device.passes[0].camera.target, side.targetTexture->key.Id());
-    EXPECT_EQ(device.passes[1].quads.Batches().at(0).texture, side.targetTexture->key.Id());
+    EXPECT_EQ(device.passes[1].quads.Batches().at(0).textures[0], side.targetTexture->key.Id());
     EXPECT_TRUE(device.textureUploads.empty());  // a render target has nothing to upload
 }
 
@@ -476,7 +569,7 @@ TEST_F(SceneRendererTest, GlyphsStayRightWhenALaterLabelGrowsTheAtlas) {
     const QuadVertex& bl = quads.Vertices().at(0);
     EXPECT_NEAR(bl.u, expected.x, 1e-6);
     EXPECT_NEAR(bl.v, expected.y, 1e-6);
-    EXPECT_EQ(device.textures.at(quads.Batches()[0].atlas).height, font->AtlasHeight());
+    EXPECT_EQ(device.textures.at(quads.Batches()[0].textures[bl.slot]).height, font->AtlasHeight());
 }
 
 // --- Capture ------------------------------------------------------------------------------------

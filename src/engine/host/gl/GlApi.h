@@ -54,6 +54,9 @@
     X(PFNGLBINDBUFFERPROC, glBindBuffer)                           \
     X(PFNGLBUFFERDATAPROC, glBufferData)                           \
     X(PFNGLBUFFERSUBDATAPROC, glBufferSubData)                     \
+    X(PFNGLBINDBUFFERBASEPROC, glBindBufferBase)                   \
+    X(PFNGLGETUNIFORMBLOCKINDEXPROC, glGetUniformBlockIndex)       \
+    X(PFNGLUNIFORMBLOCKBINDINGPROC, glUniformBlockBinding)         \
     X(PFNGLGENVERTEXARRAYSPROC, glGenVertexArrays)                 \
     X(PFNGLDELETEVERTEXARRAYSPROC, glDeleteVertexArrays)           \
     X(PFNGLBINDVERTEXARRAYPROC, glBindVertexArray)                 \
@@ -122,6 +125,9 @@ TD_GL_FUNCTIONS(TD_GL_DECLARE)
 #define glUniformMatrix3fv td_glUniformMatrix3fv
 #define glUniformMatrix4fv td_glUniformMatrix4fv
 #define glGenBuffers td_glGenBuffers
+#define glBindBufferBase td_glBindBufferBase
+#define glGetUniformBlockIndex td_glGetUniformBlockIndex
+#define glUniformBlockBinding td_glUniformBlockBinding
 #define glDeleteBuffers td_glDeleteBuffers
 #define glBindBuffer td_glBindBuffer
 #define glBufferData td_glBufferData

@@ -34,6 +34,8 @@ void SetMeshAttributes() {
     glVertexAttribPointer(kAttrUv, 2, GL_FLOAT, GL_FALSE, stride, Offset(24));
     glEnableVertexAttribArray(kAttrColor);
     glVertexAttribPointer(kAttrColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, Offset(32));
+    glEnableVertexAttribArray(kAttrSlot);
+    glVertexAttribPointer(kAttrSlot, 1, GL_UNSIGNED_BYTE, GL_FALSE, stride, Offset(36));
 }
 
 // The vertices of one batch start `firstVertex` into the buffer; pointing the attributes there
@@ -49,6 +51,8 @@ void SetQuadAttributes(size_t firstVertex) {
     glVertexAttribPointer(kAttrColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, Offset(base + 20));
     glEnableVertexAttribArray(kAttrMode);
     glVertexAttribPointer(kAttrMode, 1, GL_UNSIGNED_BYTE, GL_FALSE, stride, Offset(base + 24));
+    glEnableVertexAttribArray(kAttrSlot);
+    glVertexAttribPointer(kAttrSlot, 1, GL_UNSIGNED_BYTE, GL_FALSE, stride, Offset(base + 25));
 }
 
 bool CompileShader(unsigned shader, const std::string& source, std::string* error) {
@@ -113,6 +117,7 @@ bool GlRenderer::BuildProgram(Program& program, const std::string& vs, const std
     glBindAttribLocation(program.id, kAttrUv, "aUv");
     glBindAttribLocation(program.id, kAttrColor, "aColor");
     glBindAttribLocation(program.id, kAttrMode, "aMode");
+    glBindAttribLocation(program.id, kAttrSlot, "aSlot");
     glLinkProgram(program.id);
     glDeleteShader(v);
     glDeleteShader(f);
@@ -126,7 +131,8 @@ bool GlRenderer::BuildProgram(Program& program, const std::string& vs, const std
     }
     glUseProgram(program.id);
     glUniform1i(program.Uniform("uTexture"), 0);
-    glUniform1i(program.Uniform("uAtlas"), 1);
+    for (int slot = 0; slot < QuadBatch::kTextureSlots; ++slot)
+        glUniform1i(program.Uniform(("uTexture" + std::to_string(slot)).c_str()), slot);
     return true;
 }
 
@@ -134,6 +140,21 @@ bool GlRenderer::Init(std::string* error) {
     if (!BuildProgram(mesh_, MeshShaderSource(dialect_, ShaderStage::Vertex),
                       MeshShaderSource(dialect_, ShaderStage::Fragment), error))
         return false;
+    const unsigned block = glGetUniformBlockIndex(mesh_.id, "Palette");
+    if (block == GL_INVALID_INDEX) {
+        if (error) *error = "the mesh shader has no palette block";
+        return false;
+    }
+    glUniformBlockBinding(mesh_.id, block, kPaletteBinding);
+    // WebGL refuses any draw whose program's uniform block has no buffer bound, even a plain
+    // draw that never reads it: an empty palette is bound until the first palette draw.
+    glGenBuffers(1, &emptyPalette_);
+    glBindBuffer(GL_UNIFORM_BUFFER, emptyPalette_);
+    const std::vector<uint8_t> zeros(kPaletteSlots * (kPalettePlacementBytes + kPaletteLookBytes));
+    glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(zeros.size()), zeros.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_UNIFORM_BUFFER, 0);
+    glBindBufferBase(GL_UNIFORM_BUFFER, kPaletteBinding, emptyPalette_);
     if (!BuildProgram(quad_, QuadShaderSource(dialect_, ShaderStage::Vertex),
                       QuadShaderSource(dialect_, ShaderStage::Fragment), error))
         return false;
@@ -164,9 +185,16 @@ GlRenderer::~GlRenderer() {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
+        if (m.palette != 0) glDeleteBuffers(1, &m.palette);
+    }
+    for (auto& [id, k] : keptQuads_) {
+        glDeleteVertexArrays(1, &k.vao);
+        glDeleteBuffers(1, &k.vbo);
+        glDeleteBuffers(1, &k.ibo);
     }
     for (auto& [id, t] : textures_) DestroyTexture(t);
     DestroyTexture(backbuffer_);
+    glDeleteBuffers(1, &emptyPalette_);
     glDeleteVertexArrays(1, &quadVao_);
     glDeleteBuffers(1, &quadVbo_);
     glDeleteBuffers(1, &quadIbo_);
@@ -217,15 +245,68 @@ void GlRenderer::UploadMesh(MeshId id, const MeshData& data, uint64_t revision) 
     }
     m.revision = revision;
     ++current_.meshUploads;
+    current_.uploadBytes +=
+        data.vertices.size() * sizeof(GpuVertex) + data.indices.size() * sizeof(uint32_t);
+}
+
+void GlRenderer::SyncPalette(GpuMesh& mesh, std::span<const PaletteSlot> palette) {
+    constexpr size_t kPlacements = kPaletteSlots * kPalettePlacementBytes;
+    if (mesh.palette == 0) {
+        glGenBuffers(1, &mesh.palette);
+        glBindBuffer(GL_UNIFORM_BUFFER, mesh.palette);
+        glBufferData(GL_UNIFORM_BUFFER,
+                     static_cast<GLsizeiptr>(kPlacements + kPaletteSlots * kPaletteLookBytes),
+                     nullptr, GL_DYNAMIC_DRAW);
+        mesh.sent.clear();
+        mesh.sent.reserve(kPaletteSlots);
+    }
+    const PaletteChange change = PaletteChange::Between(mesh.sent, palette);
+    if (change.Bytes() == 0) return;
+    glBindBuffer(GL_UNIFORM_BUFFER, mesh.palette);
+    // Only the runs that changed, laid out as the shader's block reads them.
+    paletteScratch_.clear();
+    for (uint32_t i = change.placementsFirst; i < change.placementsFirst + change.placementsCount;
+         ++i)
+        paletteScratch_.insert(paletteScratch_.end(), palette[i].rows, palette[i].rows + 3);
+    if (change.placementsCount > 0)
+        glBufferSubData(GL_UNIFORM_BUFFER,
+                        static_cast<GLintptr>(change.placementsFirst * kPalettePlacementBytes),
+                        static_cast<GLsizeiptr>(change.placementsCount * kPalettePlacementBytes),
+                        paletteScratch_.data());
+    paletteScratch_.clear();
+    for (uint32_t i = change.looksFirst; i < change.looksFirst + change.looksCount; ++i) {
+        const PaletteSlot& s = palette[i];
+        paletteScratch_.push_back({s.tint.r, s.tint.g, s.tint.b, s.tint.a});
+        paletteScratch_.push_back({s.emission, s.lit});
+    }
+    if (change.looksCount > 0)
+        glBufferSubData(GL_UNIFORM_BUFFER,
+                        static_cast<GLintptr>(kPlacements + change.looksFirst * kPaletteLookBytes),
+                        static_cast<GLsizeiptr>(change.looksCount * kPaletteLookBytes),
+                        paletteScratch_.data());
+    glBindBuffer(GL_UNIFORM_BUFFER, 0);
+    mesh.sent.assign(palette.begin(), palette.end());
+    current_.uploadBytes += change.Bytes();
 }
 
 void GlRenderer::ReleaseMesh(MeshId id) {
+    ReleaseKeptQuads(id);
     auto it = meshes_.find(id);
     if (it == meshes_.end()) return;
     glDeleteVertexArrays(1, &it->second.vao);
     glDeleteBuffers(1, &it->second.vbo);
     glDeleteBuffers(1, &it->second.ibo);
+    if (it->second.palette != 0) glDeleteBuffers(1, &it->second.palette);
     meshes_.erase(it);
+}
+
+void GlRenderer::ReleaseKeptQuads(MeshId id) {
+    auto it = keptQuads_.find(id);
+    if (it == keptQuads_.end()) return;
+    glDeleteVertexArrays(1, &it->second.vao);
+    glDeleteBuffers(1, &it->second.vbo);
+    glDeleteBuffers(1, &it->second.ibo);
+    keptQuads_.erase(it);
 }
 
 bool GlRenderer::HasTexture(TextureId id, uint64_t revision) const {
@@ -257,6 +338,7 @@ void GlRenderer::UploadTexture(TextureId id, int width, int height, const uint8_
     t.height = height;
     t.revision = revision;
     ++current_.textureUploads;
+    current_.uploadBytes += static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
 }
 
 GlRenderer::GpuTexture& GlRenderer::PrepareTexture(TextureId id) {
@@ -284,6 +366,7 @@ void GlRenderer::UploadDistanceField(TextureId id, int width, int height, const 
     t.height = height;
     t.revision = revision;
     ++current_.textureUploads;
+    current_.uploadBytes += static_cast<size_t>(width) * static_cast<size_t>(height);
 }
 
 void GlRenderer::DestroyTexture(GpuTexture& t) {
@@ -394,7 +477,12 @@ void GlRenderer::BindTarget(TextureId target) {
 }
 
 void GlRenderer::BeginFrame(Color clearColor) {
-    current_ = FrameStats{};
+    // What was uploaded since the last frame ended belongs to this frame.
+    FrameStats fresh;
+    fresh.meshUploads = current_.meshUploads;
+    fresh.textureUploads = current_.textureUploads;
+    fresh.uploadBytes = current_.uploadBytes;
+    current_ = fresh;
     drawList_.Clear();
     quads_.Clear();
     passOpen_ = false;
@@ -457,6 +545,13 @@ void GlRenderer::DrawMesh(MeshId mesh, const Mat4& model, const MaterialParams& 
     drawList_.Add(mesh, model, material, subMesh);
 }
 
+void GlRenderer::DrawPalette(MeshId mesh, std::span<const PaletteSlot> palette,
+                             const MaterialParams& material) {
+    if (!passOpen_ || palette.empty()) return;
+    drawList_.AddPalette(mesh, palette.first(std::min<size_t>(palette.size(), kPaletteSlots)),
+                         material);
+}
+
 void GlRenderer::DrawQuads(std::span<const Quad> quads, const QuadStyle& style) {
     if (!passOpen_) return;
     quads_.Add(quads, style);
@@ -486,6 +581,7 @@ void GlRenderer::FlushPass() {
     DrawQuadBatches();
     drawList_.Clear();
     quads_.Clear();
+    kept_.clear();
     passOpen_ = false;
 }
 
@@ -509,11 +605,15 @@ void GlRenderer::DrawMeshes() {
     bool blending = false;
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+    bool paletted = false;
+    glUniform1f(mesh_.Uniform("uPaletted"), 0.0f);
+    // A palette's buffer may have gone since the last pass (deleting it unbinds it).
+    glBindBufferBase(GL_UNIFORM_BUFFER, kPaletteBinding, emptyPalette_);
 
     for (uint32_t index : drawList_.Order(pass_.viewProjection)) {
         const MeshDraw& d = drawList_.At(index);
         auto it = meshes_.find(d.mesh);
-        const GpuMesh* gpu = it != meshes_.end() ? &it->second : nullptr;
+        GpuMesh* gpu = it != meshes_.end() ? &it->second : nullptr;
         if (gpu == nullptr || d.subMesh < 0 ||
             static_cast<size_t>(d.subMesh) >= gpu->parts.size()) {
             ++current_.missingMeshes;
@@ -548,12 +648,22 @@ void GlRenderer::DrawMeshes() {
                 (d.model.m[0][1] * d.model.m[1][2] - d.model.m[1][1] * d.model.m[0][2]);
         glFrontFace(det3 < 0 ? GL_CW : GL_CCW);
 
-        const Mat4 normal = d.model.Inverse().Transposed();
-        const float n3[9] = {normal.m[0][0], normal.m[0][1], normal.m[0][2],
-                             normal.m[1][0], normal.m[1][1], normal.m[1][2],
-                             normal.m[2][0], normal.m[2][1], normal.m[2][2]};
-        glUniformMatrix4fv(mesh_.Uniform("uModel"), 1, GL_FALSE, d.model.Data());
-        glUniformMatrix3fv(mesh_.Uniform("uNormalMatrix"), 1, GL_FALSE, n3);
+        if (d.paletteCount > 0) {
+            // A palette's buffer holds its parts' faces already wound for the GPU layer.
+            if (!paletted) glUniform1f(mesh_.Uniform("uPaletted"), 1.0f);
+            paletted = true;
+            SyncPalette(*gpu, drawList_.Palette(d));
+            glBindBufferBase(GL_UNIFORM_BUFFER, kPaletteBinding, gpu->palette);
+        } else {
+            if (paletted) glUniform1f(mesh_.Uniform("uPaletted"), 0.0f);
+            paletted = false;
+            const Mat4 normal = d.model.Inverse().Transposed();
+            const float n3[9] = {normal.m[0][0], normal.m[0][1], normal.m[0][2],
+                                 normal.m[1][0], normal.m[1][1], normal.m[1][2],
+                                 normal.m[2][0], normal.m[2][1], normal.m[2][2]};
+            glUniformMatrix4fv(mesh_.Uniform("uModel"), 1, GL_FALSE, d.model.Data());
+            glUniformMatrix3fv(mesh_.Uniform("uNormalMatrix"), 1, GL_FALSE, n3);
+        }
         Uniform(mesh_.Uniform("uColor"), m.color);
         glUniform1f(mesh_.Uniform("uLit"), m.lit ? 1.0f : 0.0f);
         Uniform3(mesh_.Uniform("uEmission"), m.emission ? m.emissionColor : Color::Black());
@@ -571,7 +681,7 @@ void GlRenderer::DrawMeshes() {
 }
 
 void GlRenderer::DrawQuadBatches() {
-    if (quads_.Empty()) return;
+    if (quads_.Empty() && kept_.empty()) return;
     glUseProgram(quad_.id);
     glUniformMatrix4fv(quad_.Uniform("uViewProjection"), 1, GL_FALSE, pass_.viewProjection.Data());
     if (pass_.quadsDepthTest) {
@@ -585,25 +695,29 @@ void GlRenderer::DrawQuadBatches() {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
-    glBindVertexArray(quadVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
-    const auto& vertices = quads_.Vertices();
-    const auto& indices = quads_.Indices();
-    const size_t vertexBytes = vertices.size() * sizeof(QuadVertex);
-    const size_t indexBytes = indices.size() * sizeof(uint16_t);
-    // Orphaning the buffers each pass lets the driver keep drawing from the previous contents.
-    quadVboBytes_ = std::max(vertexBytes, quadVboBytes_);
-    quadIboBytes_ = std::max(indexBytes, quadIboBytes_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadVboBytes_), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), vertices.data());
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadIboBytes_), nullptr,
-                 GL_STREAM_DRAW);
-    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes),
-                    indices.data());
+    if (!quads_.Empty()) {
+        glBindVertexArray(quadVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
+        const auto& vertices = quads_.Vertices();
+        const auto& indices = quads_.Indices();
+        const size_t vertexBytes = vertices.size() * sizeof(QuadVertex);
+        const size_t indexBytes = indices.size() * sizeof(uint16_t);
+        // Orphaning the buffers each pass lets the driver keep drawing from the previous contents.
+        quadVboBytes_ = std::max(vertexBytes, quadVboBytes_);
+        quadIboBytes_ = std::max(indexBytes, quadIboBytes_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadVboBytes_), nullptr,
+                     GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), vertices.data());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadIboBytes_), nullptr,
+                     GL_STREAM_DRAW);
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes),
+                        indices.data());
+        current_.uploadBytes += vertexBytes + indexBytes;
+    }
     bool scissor = false;
-    for (const QuadBatch::Batch& b : quads_.Batches()) {
-        if (b.indexCount == 0) continue;
+    auto draw = [&](const QuadBatch::Batch& b) {
+        if (b.indexCount == 0) return;
         if (b.clipped) {
             if (!scissor) glEnable(GL_SCISSOR_TEST);
             scissor = true;
@@ -616,20 +730,94 @@ void GlRenderer::DrawQuadBatches() {
             glDisable(GL_SCISSOR_TEST);
             scissor = false;
         }
-        BindTexture(0, b.texture);
-        BindTexture(1, b.atlas);
+        for (int slot = 0; slot < std::max(1, b.textureCount); ++slot)
+            BindTexture(static_cast<unsigned>(slot), b.textures[slot]);
         SetQuadAttributes(b.firstVertex);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_SHORT,
                        Offset(static_cast<size_t>(b.firstIndex) * sizeof(uint16_t)));
         ++current_.drawCalls;
         ++current_.quadBatches;
+    };
+    // The streamed batches up to each kept one, the kept one from its own buffers, the rest.
+    const auto& streamed = quads_.Batches();
+    size_t next = 0;
+    auto drawStreamed = [&](size_t end) {
+        if (next >= end) return;
+        glBindVertexArray(quadVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+        for (; next < end; ++next) draw(streamed[next]);
+    };
+    for (const KeptDraw& k : kept_) {
+        drawStreamed(std::min(k.streamedBefore, streamed.size()));
+        auto it = keptQuads_.find(k.id);
+        if (it == keptQuads_.end()) continue;
+        glBindVertexArray(it->second.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, it->second.vbo);
+        for (const QuadBatch::Batch& b : it->second.batches) draw(b);
+        current_.quads += static_cast<int>(it->second.triangles / 2);
     }
+    drawStreamed(streamed.size());
     if (scissor) glDisable(GL_SCISSOR_TEST);
     glActiveTexture(GL_TEXTURE0);
     current_.quads += static_cast<int>(quads_.TriangleCount() / 2);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::UploadQuadBatch(MeshId id, const QuadBatch& quads, uint64_t revision) {
+    KeptQuads& k = keptQuads_[id];
+    if (k.vao == 0) {
+        glGenVertexArrays(1, &k.vao);
+        glGenBuffers(1, &k.vbo);
+        glGenBuffers(1, &k.ibo);
+        glBindVertexArray(k.vao);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, k.ibo);
+        glBindVertexArray(0);
+    }
+    const size_t vertexBytes = quads.Vertices().size() * sizeof(QuadVertex);
+    const size_t indexBytes = quads.Indices().size() * sizeof(uint16_t);
+    glBindVertexArray(k.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, k.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexBytes), quads.Vertices().data(),
+                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexBytes),
+                 quads.Indices().data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    k.batches = quads.Batches();
+    k.modes.resize(quads.Vertices().size() * 2);
+    for (size_t i = 0; i < quads.Vertices().size(); ++i) {
+        k.modes[i * 2] = quads.Vertices()[i].mode;
+        k.modes[i * 2 + 1] = quads.Vertices()[i].slot;
+    }
+    k.triangles = quads.TriangleCount();
+    k.revision = revision;
+    current_.uploadBytes += vertexBytes + indexBytes;
+}
+
+void GlRenderer::UpdateQuadBatch(MeshId id, uint32_t first, std::span<const QuadVertex> vertices) {
+    auto it = keptQuads_.find(id);
+    if (it == keptQuads_.end()) return;
+    KeptQuads& k = it->second;
+    const size_t held = k.modes.size() / 2;
+    if (first >= held) return;
+    const size_t n = std::min(vertices.size(), held - first);
+    updateScratch_.assign(vertices.begin(), vertices.begin() + static_cast<std::ptrdiff_t>(n));
+    for (size_t i = 0; i < n; ++i) {
+        updateScratch_[i].mode = k.modes[(first + i) * 2];
+        updateScratch_[i].slot = k.modes[(first + i) * 2 + 1];
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, k.vbo);
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(QuadVertex)),
+                    static_cast<GLsizeiptr>(n * sizeof(QuadVertex)), updateScratch_.data());
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    current_.uploadBytes += n * sizeof(QuadVertex);
+}
+
+void GlRenderer::DrawQuadBatch(MeshId id) {
+    if (!passOpen_ || keptQuads_.count(id) == 0) return;
+    kept_.push_back({id, quads_.Batches().size()});
+    quads_.Break();
 }
 
 void GlRenderer::EndFrame() {

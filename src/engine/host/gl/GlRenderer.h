@@ -1,10 +1,11 @@
 #pragma once
-// The GPU device layer shared by the desktop and web hosts: meshes, textures and render targets
-// kept on the GPU under caller-chosen stable ids, one lit/unlit mesh shader, one 2D shader for
-// sprites, UI and distance-field text, and a frame made of camera passes. Within a pass the
-// opaque meshes draw first, then the transparent ones farthest first, then the 2D geometry in
-// submission order, batched (QuadBatch.h) so that only a change of texture or clip costs a draw
-// call. Every draw call is counted per frame.
+// The GPU device layer shared by the desktop and web hosts: meshes, textures, render targets and
+// kept 2D batches on the GPU under caller-chosen stable ids, one lit/unlit mesh shader (plain
+// and palette draws), one 2D shader for sprites, UI and distance-field text, and a frame made of
+// camera passes. Within a pass the opaque meshes draw first, then the transparent ones farthest
+// first, then the 2D geometry in submission order, streamed or kept, batched (QuadBatch.h) so
+// that only running out of texture slots or a change of clip costs a draw call. Every draw call
+// and every byte sent is counted per frame.
 //
 //   renderer.BeginFrame(clearColor);
 //   renderer.SetCamera(pass);
@@ -74,7 +75,12 @@ public:
     const LightParams& Light() const { return light_; }
     void DrawMesh(MeshId mesh, const Mat4& model, const MaterialParams& material,
                   int subMesh = 0) override;
+    void DrawPalette(MeshId mesh, std::span<const PaletteSlot> palette,
+                     const MaterialParams& material) override;
     void DrawQuads(std::span<const Quad> quads, const QuadStyle& style) override;
+    void UploadQuadBatch(MeshId id, const QuadBatch& quads, uint64_t revision) override;
+    void UpdateQuadBatch(MeshId id, uint32_t first, std::span<const QuadVertex> vertices) override;
+    void DrawQuadBatch(MeshId id) override;
     void DrawTriangles(std::span<const QuadVertex> vertices, std::span<const uint32_t> indices,
                        const QuadStyle& style) override;
     void EndFrame() override;
@@ -94,7 +100,26 @@ private:
         unsigned vao = 0, vbo = 0, ibo = 0;
         std::vector<IndexRange> parts;
         uint64_t revision = 0;
+        // A palette mesh's uniform buffer and the palette it holds; made at its first palette
+        // draw, and sent only what changed at each later one.
+        unsigned palette = 0;
+        std::vector<PaletteSlot> sent;
     };
+    static constexpr unsigned kPaletteBinding = 0;
+    // A kept 2D batch (UploadQuadBatch) and where a pass draws one: after this many of the
+    // pass's streamed batches.
+    struct KeptQuads {
+        unsigned vao = 0, vbo = 0, ibo = 0;
+        std::vector<QuadBatch::Batch> batches;
+        std::vector<uint8_t> modes;  // each vertex's mode and slot, which updates keep
+        uint32_t triangles = 0;
+        uint64_t revision = 0;
+    };
+    struct KeptDraw {
+        MeshId id;
+        size_t streamedBefore;
+    };
+    void ReleaseKeptQuads(MeshId id);
     struct GpuTexture {
         unsigned texture = 0;
         int width = 0, height = 0;
@@ -112,6 +137,7 @@ private:
     bool BuildProgram(Program& program, const std::string& vs, const std::string& fs,
                       std::string* error);
     void FlushPass();
+    void SyncPalette(GpuMesh& mesh, std::span<const PaletteSlot> palette);
     void DrawMeshes();
     void DrawQuadBatches();
     void BindTexture(unsigned unit, TextureId id);
@@ -123,9 +149,12 @@ private:
     GlDialect dialect_;
     Program mesh_, quad_;
     unsigned whiteTexture_ = 0;
+    unsigned emptyPalette_ = 0;
     unsigned quadVao_ = 0, quadVbo_ = 0, quadIbo_ = 0;
     size_t quadVboBytes_ = 0, quadIboBytes_ = 0;
     std::map<MeshId, GpuMesh> meshes_;
+    std::map<MeshId, KeptQuads> keptQuads_;
+    std::vector<KeptDraw> kept_;  // this pass's
     std::map<TextureId, GpuTexture> textures_;
 
     int fbWidth_ = 1, fbHeight_ = 1, drawWidth_ = 1, drawHeight_ = 1;
@@ -142,6 +171,8 @@ private:
     CameraPass pass_;
     DrawList drawList_;
     QuadBatch quads_;
+    std::vector<Vec4> paletteScratch_;
+    std::vector<QuadVertex> updateScratch_;
     FrameStats current_, last_;
 };
 

@@ -4,7 +4,9 @@
 // once under a stable id chosen by the caller (a mesh's or texture's instance id), so whatever
 // walks the scene can cache GPU buffers and re-upload only when a revision number changes.
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/math/Color.h"
@@ -22,8 +24,51 @@ struct GpuVertex {
     Vec3 normal;
     Vec2 uv;
     uint8_t color[4] = {255, 255, 255, 255};
+    // The palette slot that places this vertex in a palette draw (RenderDevice::DrawPalette);
+    // plain draws ignore it.
+    uint8_t slot = 0;
+    uint8_t padding[3] = {};
 };
-static_assert(sizeof(GpuVertex) == 36);
+static_assert(sizeof(GpuVertex) == 40);
+
+// One part of a palette draw: where it stands (the top three rows of its model matrix, so that
+// world = rows * (position, 1)), the tint multiplied into its vertex colours, the emission added
+// to its shading (black: none) and whether it is lit, so that a part lighting up keeps its
+// place. A part's
+// normals follow the rows' cofactor matrix, which carries them right under any scale and under
+// a mirroring placement. A slot of zero rows draws nothing (every vertex at one point).
+struct PaletteSlot {
+    Vec4 rows[3];
+    Color tint = Color::White();
+    Vec3 emission;
+    float lit = 1;  // 1 lit, 0 unlit; a palette draw's material is lit
+
+    static PaletteSlot Of(const Mat4& model, Color tint, Color emission = Color::Black(),
+                          bool lit = true);
+    static PaletteSlot Hidden() { return {{}, Color::Clear(), {}, 0}; }
+    Vec3 Apply(Vec3 position) const;
+};
+static_assert(sizeof(PaletteSlot) == 80);
+// Parts per palette draw. A palette lives on the GPU in a uniform buffer of its mesh, the
+// placements (three vectors a slot) first, then the looks (tint, emission and lit: two vectors a
+// slot): 128 slots take 10 KB, within the 16 KB every GLES 3 device gives a uniform block.
+constexpr int kPaletteSlots = 128;
+constexpr size_t kPalettePlacementBytes = 48;
+constexpr size_t kPaletteLookBytes = 32;
+
+// What a palette draw sends of its palette: the placements and the looks that differ from the
+// mesh's last palette, each as one run of slots [first, first + count).
+struct PaletteChange {
+    uint32_t placementsFirst = 0, placementsCount = 0;
+    uint32_t looksFirst = 0, looksCount = 0;
+
+    size_t Bytes() const {
+        return placementsCount * kPalettePlacementBytes + looksCount * kPaletteLookBytes;
+    }
+    // Slots past the end of `before` count as changed.
+    static PaletteChange Between(std::span<const PaletteSlot> before,
+                                 std::span<const PaletteSlot> after);
+};
 
 struct IndexRange {
     uint32_t first = 0;
@@ -114,6 +159,9 @@ struct FrameStats {
     int quadBatches = 0;
     int meshUploads = 0;
     int textureUploads = 0;
+    // Bytes handed to the GPU since the last frame ended: buffers, textures, streamed 2D
+    // geometry and palettes.
+    size_t uploadBytes = 0;
 };
 
 }  // namespace engine::gl

@@ -15,6 +15,20 @@ uint8_t ToByte(float v) {
     return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
+// The triangles of a sub-mesh whose vertices were appended from `base` on (all of them, or
+// through `remap`).
+void AppendTriangles(MeshData& out, const std::vector<uint32_t>& triangles, uint32_t base,
+                     bool whole, const std::vector<uint32_t>& remap, bool mirrored) {
+    auto index = [&](uint32_t i) { return base + (whole ? i : remap[i]); };
+    for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+        const uint32_t a = index(triangles[t]), b = index(triangles[t + 1]),
+                       c = index(triangles[t + 2]);
+        // The engine's front faces appear clockwise on screen, the GPU layer's counter-clockwise;
+        // a mirroring placement has already turned them once.
+        out.indices.insert(out.indices.end(), {a, mirrored ? b : c, mirrored ? c : b});
+    }
+}
+
 float Determinant3(const Mat4& m) {
     return m.m[0][0] * (m.m[1][1] * m.m[2][2] - m.m[2][1] * m.m[1][2]) -
            m.m[1][0] * (m.m[0][1] * m.m[2][2] - m.m[2][1] * m.m[0][2]) +
@@ -41,30 +55,33 @@ size_t MeshBatcher::ChunkCount() const {
     return n;
 }
 
+size_t MeshBatcher::GroupCount() const {
+    size_t n = 0;
+    for (const auto& [camera, pass] : passes_) n += pass.groups.size();
+    return n;
+}
+
 // --- Passes -------------------------------------------------------------------------------------
 
 void MeshBatcher::BeginPass(uint64_t camera) {
     pass_ = &passes_[camera];
     pass_->frame = frame_;
     settled_.clear();
-    for (auto& [style, parts] : moving_) parts.clear();
+    moving_.clear();
 }
 
 void MeshBatcher::AddSettled(const Part& part) {
     if (pass_ != nullptr && part.mesh != nullptr) settled_.push_back(part);
 }
 
-const MeshBatcher::Part* MeshBatcher::FindSettled(uint64_t key) const {
-    auto it = std::lower_bound(settled_.begin(), settled_.end(), key,
+const MeshBatcher::Part* MeshBatcher::Find(const std::vector<Part>& parts, uint64_t key) {
+    auto it = std::lower_bound(parts.begin(), parts.end(), key,
                                [](const Part& p, uint64_t k) { return p.key < k; });
-    return it != settled_.end() && it->key == key ? &*it : nullptr;
+    return it != parts.end() && it->key == key ? &*it : nullptr;
 }
 
 void MeshBatcher::AddMoving(const Part& part) {
-    if (pass_ == nullptr || part.mesh == nullptr) return;
-    const Style style = StyleOf(part.material);
-    moving_[style].push_back(part);
-    movingParams_[style] = ParamsOf(part.material);
+    if (pass_ != nullptr && part.mesh != nullptr) moving_.push_back(part);
 }
 
 void MeshBatcher::Remove(PassState& pass, uint64_t key) {
@@ -92,7 +109,7 @@ void MeshBatcher::EndPass(RenderDevice& device) {
     leaving_.clear();
     for (const Chunk& chunk : pass.chunks)
         for (const Member& m : chunk.members) {
-            const Part* p = FindSettled(m.key);
+            const Part* p = Find(settled_, m.key);
             if (p == nullptr || p->signature != m.signature) leaving_.push_back(m.key);
         }
     for (uint64_t key : leaving_) Remove(pass, key);
@@ -142,7 +159,7 @@ void MeshBatcher::EndPass(RenderDevice& device) {
             scratch_.vertices.clear();
             scratch_.indices.clear();
             for (const Member& m : chunk.members) {
-                const Part& p = *FindSettled(m.key);
+                const Part& p = *Find(settled_, m.key);
                 AppendTransformed(scratch_, *p.mesh, p.subMesh, p.model, p.material.color);
             }
             device.UploadMesh(chunk.id, scratch_, ++chunk.revision);
@@ -152,24 +169,7 @@ void MeshBatcher::EndPass(RenderDevice& device) {
         device.DrawMesh(chunk.id, Mat4::Identity(), chunk.params);
     }
 
-    for (auto& [style, m] : pass.moving) m.used = false;
-    for (const auto& [style, parts] : moving_) {
-        if (parts.empty()) continue;
-        Moving& m = pass.moving[style];
-        if (m.id == 0) m.id = ResourceKey::NextId();
-        m.used = true;
-        scratch_.vertices.clear();
-        scratch_.indices.clear();
-        for (const Part& p : parts)
-            AppendTransformed(scratch_, *p.mesh, p.subMesh, p.model, p.material.color);
-        device.UploadMesh(m.id, scratch_, ++m.revision);
-        device.DrawMesh(m.id, Mat4::Identity(), movingParams_.at(style));
-    }
-    std::erase_if(pass.moving, [&](const auto& entry) {
-        if (entry.second.used) return false;
-        device.ReleaseMesh(entry.second.id);
-        return true;
-    });
+    UpdateGroups(pass, device);
     settled_.clear();
     pass_ = nullptr;
 }
@@ -178,20 +178,157 @@ void MeshBatcher::EndFrame(RenderDevice& device) {
     std::erase_if(passes_, [&](auto& entry) {
         if (entry.second.frame == frame_) return false;
         for (const Chunk& c : entry.second.chunks) device.ReleaseMesh(c.id);
-        for (const auto& [style, m] : entry.second.moving) device.ReleaseMesh(m.id);
+        for (const Group& g : entry.second.groups) device.ReleaseMesh(g.id);
         return true;
     });
     built_ = builtThisFrame_;
     builtThisFrame_ = 0;
+    groupsBuilt_ = groupsBuiltThisFrame_;
+    groupsBuiltThisFrame_ = 0;
     ++frame_;
 }
 
 void MeshBatcher::Clear(RenderDevice& device) {
     for (auto& [camera, pass] : passes_) {
         for (const Chunk& c : pass.chunks) device.ReleaseMesh(c.id);
-        for (const auto& [style, m] : pass.moving) device.ReleaseMesh(m.id);
+        for (const Group& g : pass.groups) device.ReleaseMesh(g.id);
     }
     passes_.clear();
+}
+
+// --- Palette groups -----------------------------------------------------------------------------
+
+MeshBatcher::Style MeshBatcher::GroupStyleOf(const MaterialParams& m) {
+    // Emission and lighting travel in the palette.
+    return {m.texture, true, false, 0.0f, 0.0f, 0.0f, m.doubleSided};
+}
+
+void MeshBatcher::UpdateGroups(PassState& pass, RenderDevice& device) {
+    std::sort(moving_.begin(), moving_.end(),
+              [](const Part& a, const Part& b) { return a.key < b.key; });
+    // A member whose part draws another way, or whose geometry or handedness changed (its faces
+    // are wound in the group's buffer), goes at once; one whose part is away (hidden, blinking,
+    // resting in a chunk) keeps its slot, drawn as nothing, for kGroupGraceFrames. Either way
+    // the group is built again without it.
+    bool changed = false;
+    for (Group& g : pass.groups) {
+        const size_t before = g.members.size();
+        std::erase_if(g.members, [&](GroupMember& m) {
+            const Part* p = Find(moving_, m.key);
+            bool stays;
+            if (p == nullptr) {
+                stays = frame_ - m.seen <= kGroupGraceFrames;
+            } else {
+                stays = GroupStyleOf(p->material) == g.style && p->mesh->Id() == m.meshId &&
+                        p->mesh->Revision() == m.meshRevision && p->subMesh == m.subMesh &&
+                        (Determinant3(p->model) < 0) == m.mirrored;
+                m.seen = frame_;
+            }
+            if (!stays) g.vertices -= m.vertices;
+            return !stays;
+        });
+        if (g.members.size() != before) {
+            g.dirty = true;
+            changed = true;
+        }
+    }
+    // An empty group stays, drawing nothing, for the next group of any style to take over with
+    // its buffers and id: groups come and go as parts do, and making one anew would allocate.
+    auto reindex = [&] {
+        pass.inGroup.Clear();
+        for (size_t i = 0; i < pass.groups.size(); ++i)
+            for (size_t slot = 0; slot < pass.groups[i].members.size(); ++slot)
+                pass.inGroup.Set(pass.groups[i].members[slot].key, i << 8 | slot);
+    };
+    if (changed) reindex();
+    // Parts new to the pass join the smallest group of their style with a free slot and room:
+    // the group they make build again is the cheapest one.
+    changed = false;
+    for (const Part& part : moving_) {
+        if (pass.inGroup.Find(part.key) != nullptr) continue;
+        const auto vertices = static_cast<uint32_t>(part.mesh->VertexCount());
+        const Style style = GroupStyleOf(part.material);
+        size_t index = pass.groups.size();
+        for (size_t i = 0; i < pass.groups.size(); ++i) {
+            const Group& g = pass.groups[i];
+            if (g.style == style && g.members.size() < static_cast<size_t>(kPaletteSlots) &&
+                g.vertices + vertices <= kChunkVertices &&
+                (index == pass.groups.size() || g.vertices < pass.groups[index].vertices))
+                index = i;
+        }
+        if (index == pass.groups.size()) {
+            index = std::find_if(pass.groups.begin(), pass.groups.end(),
+                                 [](const Group& g) { return g.members.empty(); }) -
+                    pass.groups.begin();
+            if (index == pass.groups.size()) {
+                pass.groups.emplace_back();
+                pass.groups.back().id = ResourceKey::NextId();
+            }
+            Group& g = pass.groups[index];
+            g.style = style;
+            g.params = ParamsOf(part.material);
+            g.params.lit = true;
+            g.params.emission = false;
+            g.params.emissionColor = Color::Black();
+            g.vertices = 0;
+        }
+        Group& g = pass.groups[index];
+        pass.inGroup.Set(part.key, index << 8 | g.members.size());
+        g.members.push_back({part.key, part.mesh->Id(), part.mesh->Revision(), part.subMesh,
+                             Determinant3(part.model) < 0, vertices, frame_,
+                             part.owner != nullptr ? std::weak_ptr<const Mesh>(*part.owner)
+                                                   : std::weak_ptr<const Mesh>()});
+        g.vertices += vertices;
+        g.dirty = true;
+        changed = true;
+    }
+    // A group built again keeps the members that are away while their meshes live unchanged.
+    for (Group& g : pass.groups)
+        if (g.dirty)
+            std::erase_if(g.members, [&](const GroupMember& m) {
+                if (m.seen == frame_) return false;
+                const std::shared_ptr<const Mesh> mesh = m.mesh.lock();
+                if (mesh && mesh->Revision() == m.meshRevision) return false;
+                g.vertices -= m.vertices;
+                changed = true;
+                return true;
+            });
+    if (changed) reindex();
+
+    for (Group& g : pass.groups) {
+        if (g.members.empty()) continue;
+        if (g.dirty) {
+            scratch_.vertices.clear();
+            scratch_.indices.clear();
+            for (size_t slot = 0; slot < g.members.size(); ++slot) {
+                const GroupMember& m = g.members[slot];
+                const Part* p = Find(moving_, m.key);
+                const std::shared_ptr<const Mesh> away = p == nullptr ? m.mesh.lock() : nullptr;
+                AppendLocal(scratch_, p != nullptr ? *p->mesh : *away, m.subMesh,
+                            static_cast<uint8_t>(slot), m.mirrored);
+            }
+            device.UploadMesh(g.id, scratch_, ++g.revision);
+            g.dirty = false;
+            ++groupsBuiltThisFrame_;
+        }
+        // A group whose parts are all away (resting in chunks, hidden), or that has none, draws
+        // nothing.
+        if (std::none_of(g.members.begin(), g.members.end(),
+                         [this](const GroupMember& m) { return m.seen == frame_; }))
+            continue;
+        g.palette.resize(g.members.size());
+        for (size_t slot = 0; slot < g.members.size(); ++slot) {
+            const Part* p = Find(moving_, g.members[slot].key);
+            g.palette[slot] = p == nullptr
+                                  ? PaletteSlot::Hidden()
+                                  : PaletteSlot::Of(p->model, p->material.color,
+                                                    p->material.emission ? p->material.emissionColor
+                                                                         : Color::Black(),
+                                                    p->material.lit);
+        }
+        device.DrawPalette(g.id, g.palette, g.params);
+    }
+    moving_.clear();
 }
 
 // --- Geometry -----------------------------------------------------------------------------------
@@ -252,14 +389,52 @@ void MeshBatcher::AppendTransformed(MeshData& out, const Mesh& source, int subMe
                 append(i);
             }
     }
-    auto index = [&](uint32_t i) { return base + (whole ? i : remap[i]); };
-    for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
-        const uint32_t a = index(triangles[t]), b = index(triangles[t + 1]),
-                       c = index(triangles[t + 2]);
-        // The engine's front faces appear clockwise on screen, the GPU layer's counter-clockwise;
-        // a mirroring placement has already turned them once.
-        out.indices.insert(out.indices.end(), {a, mirrored ? b : c, mirrored ? c : b});
+    AppendTriangles(out, triangles, base, whole, remap, mirrored);
+}
+
+void MeshBatcher::AppendLocal(MeshData& out, const Mesh& source, int subMesh, uint8_t slot,
+                              bool mirrored) {
+    const Mesh* mesh = &source;
+    std::optional<Mesh> withNormals;
+    if (source.Normals().size() != source.VertexCount()) {
+        withNormals.emplace(source);
+        withNormals->RecalculateNormals(Mesh::Shading::Smooth);
+        mesh = &*withNormals;
     }
+    const std::vector<uint32_t>& triangles = mesh->Triangles(subMesh);
+    if (triangles.empty()) return;
+    const auto& positions = mesh->Vertices();
+    const auto& normals = mesh->Normals();
+    const auto& uv = mesh->UV();
+    const auto& colors = mesh->Colors();
+    auto append = [&](uint32_t i) {
+        GpuVertex v;
+        v.position = positions[i];
+        v.normal = normals[i];
+        if (i < uv.size()) v.uv = uv[i];
+        if (i < colors.size()) {
+            v.color[0] = ToByte(colors[i].r);
+            v.color[1] = ToByte(colors[i].g);
+            v.color[2] = ToByte(colors[i].b);
+            v.color[3] = ToByte(colors[i].a);
+        }
+        v.slot = slot;
+        out.vertices.push_back(v);
+    };
+    const auto base = static_cast<uint32_t>(out.vertices.size());
+    static thread_local std::vector<uint32_t> remap;
+    const bool whole = mesh->SubMeshCount() == 1;
+    if (whole) {
+        for (uint32_t i = 0; i < positions.size(); ++i) append(i);
+    } else {
+        remap.assign(positions.size(), ~0u);
+        for (uint32_t i : triangles)
+            if (remap[i] == ~0u) {
+                remap[i] = static_cast<uint32_t>(out.vertices.size()) - base;
+                append(i);
+            }
+    }
+    AppendTriangles(out, triangles, base, whole, remap, mirrored);
 }
 
 }  // namespace engine::gl

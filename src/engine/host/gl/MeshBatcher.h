@@ -7,14 +7,18 @@
 //   settled parts  (unchanged for a while: the room, the shelves, the props) go into cached
 //                  chunks of up to kChunkVertices vertices, rebuilt only when a member changes,
 //                  leaves or joins; a chunk is one draw call for as long as it stays the same;
-//   moving parts   small enough (kDynamicVertexLimit) are merged again every frame;
-//   the rest       (large moving meshes) the caller draws one by one.
+//   moving parts   go into palette groups of up to kPaletteSlots parts: a group's buffer holds
+//                  its parts in their own space, each vertex naming its part's palette slot, and
+//                  is built again only when a part joins or leaves it (or its mesh changes);
+//                  each frame only the palette, the parts' placements, tints and emission, is
+//                  sent, so a part that lights up or blinks keeps its place;
+//   the rest       (moving meshes larger than kDynamicVertexLimit) the caller draws one by one.
 //
-// Chunks are kept per camera; a camera that stops drawing gives its chunks back at EndFrame.
+// Chunks and groups are kept per camera; a camera that stops drawing gives them back at EndFrame.
 
 #include <algorithm>
 #include <cstdint>
-#include <map>
+#include <memory>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -31,12 +35,17 @@ namespace engine::gl {
 class MeshBatcher {
 public:
     static constexpr uint32_t kChunkVertices = 65536;
-    static constexpr uint32_t kDynamicVertexLimit = 600;
+    static constexpr uint32_t kDynamicVertexLimit = 16384;
+    // Frames a palette group keeps the slot of a part that is away.
+    static constexpr int kGroupGraceFrames = 600;
 
     struct Part {
         uint64_t key = 0;        // stable for one renderer's sub-mesh
         uint64_t signature = 0;  // changes whenever the placement, mesh or material does
         const Mesh* mesh = nullptr;
+        // The owner's handle on `mesh`, valid while the pass is open: a palette group keeps a
+        // weak reference, so that it can build its buffer again while the part is away.
+        const std::shared_ptr<const Mesh>* owner = nullptr;
         int subMesh = 0;
         Mat4 model;
         MaterialParams material;  // opaque
@@ -57,20 +66,29 @@ public:
     // Releases every GPU mesh the batcher holds.
     void Clear(RenderDevice& device);
 
-    // Chunks rebuilt (uploaded again) in the last frame, and chunks held.
+    // Chunks rebuilt (uploaded again) in the last frame, and chunks held; palette groups built
+    // in the last frame, and groups held.
     int ChunksBuilt() const { return built_; }
     size_t ChunkCount() const;
+    int GroupsBuilt() const { return groupsBuilt_; }
+    size_t GroupCount() const;
 
     // Appends a sub-mesh carried into world space by `model`, with `tint` multiplied into its
     // vertex colours and the winding turned to the GPU layer's (and back again under a mirroring
     // model matrix).
     static void AppendTransformed(MeshData& out, const Mesh& mesh, int subMesh, const Mat4& model,
                                   Color tint);
+    // Appends a sub-mesh in its own space for a palette group: its vertices name `slot`, keep
+    // their own colours (the slot's tint multiplies them), and its faces are wound for the GPU
+    // layer as under a placement that mirrors or not.
+    static void AppendLocal(MeshData& out, const Mesh& mesh, int subMesh, uint8_t slot,
+                            bool mirrored);
 
 private:
     // What must be the same for parts to share a draw: everything of the material but its colour.
     using Style = std::tuple<TextureId, bool, bool, float, float, float, bool>;
     static Style StyleOf(const MaterialParams& m);
+    static Style GroupStyleOf(const MaterialParams& m);
     static MaterialParams ParamsOf(const MaterialParams& m);
 
     struct Member {
@@ -87,10 +105,25 @@ private:
         uint64_t revision = 0;
         bool dirty = true;
     };
-    struct Moving {
+    struct GroupMember {
+        uint64_t key;
+        uint64_t meshId;
+        uint64_t meshRevision;
+        int subMesh;
+        bool mirrored;
+        uint32_t vertices;
+        int64_t seen;  // the last frame its part was here
+        std::weak_ptr<const Mesh> mesh;
+    };
+    struct Group {
+        Style style;
+        MaterialParams params;
+        std::vector<GroupMember> members;  // slot i places member i
+        std::vector<PaletteSlot> palette;
+        uint32_t vertices = 0;
         MeshId id = 0;
         uint64_t revision = 0;
-        bool used = false;
+        bool dirty = true;
     };
     // Part key → chunk, as a sorted vector: parts join and leave chunks all the time, and a
     // node-based map would allocate for each of them.
@@ -121,23 +154,25 @@ private:
     struct PassState {
         std::vector<Chunk> chunks;
         KeyIndex where;  // part key → chunk
-        std::map<Style, Moving> moving;
+        std::vector<Group> groups;
+        KeyIndex inGroup;  // part key → group index << 8 | slot
         int64_t frame = -1;
     };
 
     void Remove(PassState& pass, uint64_t key);
+    void UpdateGroups(PassState& pass, RenderDevice& device);
 
     std::unordered_map<uint64_t, PassState> passes_;
     PassState* pass_ = nullptr;
-    const Part* FindSettled(uint64_t key) const;
+    static const Part* Find(const std::vector<Part>& parts, uint64_t key);
 
-    std::vector<Part> settled_;                  // this pass's settled parts, sorted at EndPass
-    std::map<Style, std::vector<Part>> moving_;  // this pass's moving parts, by style
-    std::map<Style, MaterialParams> movingParams_;
+    std::vector<Part> settled_;  // this pass's settled parts, sorted at EndPass
+    std::vector<Part> moving_;   // this pass's moving parts, sorted at EndPass
     MeshData scratch_;
     std::vector<uint64_t> leaving_;
     int64_t frame_ = 0;
     int built_ = 0, builtThisFrame_ = 0;
+    int groupsBuilt_ = 0, groupsBuiltThisFrame_ = 0;
 };
 
 }  // namespace engine::gl

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine::gl {
 namespace {
@@ -36,6 +37,46 @@ void AddFace(MeshData& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 normal, Color col
 }
 
 }  // namespace
+
+PaletteSlot PaletteSlot::Of(const Mat4& model, Color tint, Color emission, bool lit) {
+    PaletteSlot s;
+    for (int r = 0; r < 3; ++r)
+        s.rows[r] = {model.m[0][r], model.m[1][r], model.m[2][r], model.m[3][r]};
+    s.tint = tint;
+    s.emission = {emission.r, emission.g, emission.b};
+    s.lit = lit ? 1.0f : 0.0f;
+    return s;
+}
+
+Vec3 PaletteSlot::Apply(Vec3 p) const {
+    auto row = [p](const Vec4& r) { return r.x * p.x + r.y * p.y + r.z * p.z + r.w; };
+    return {row(rows[0]), row(rows[1]), row(rows[2])};
+}
+
+PaletteChange PaletteChange::Between(std::span<const PaletteSlot> before,
+                                     std::span<const PaletteSlot> after) {
+    PaletteChange c;
+    uint32_t placementsEnd = 0, lookEnd = 0;
+    bool placements = false, looks = false;
+    for (uint32_t i = 0; i < after.size(); ++i) {
+        const PaletteSlot& a = after[i];
+        const bool fresh = i >= before.size();
+        if (fresh || std::memcmp(a.rows, before[i].rows, sizeof a.rows) != 0) {
+            if (!placements) c.placementsFirst = i;
+            placements = true;
+            placementsEnd = i + 1;
+        }
+        if (fresh || a.tint != before[i].tint || a.emission != before[i].emission ||
+            a.lit != before[i].lit) {
+            if (!looks) c.looksFirst = i;
+            looks = true;
+            lookEnd = i + 1;
+        }
+    }
+    if (placements) c.placementsCount = placementsEnd - c.placementsFirst;
+    if (looks) c.looksCount = lookEnd - c.looksFirst;
+    return c;
+}
 
 Bounds MeshData::ComputeBounds() const {
     if (vertices.empty()) return {};

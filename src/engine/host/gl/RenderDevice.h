@@ -37,6 +37,14 @@ public:
     virtual void UploadDistanceField(TextureId id, int width, int height, const uint8_t* values,
                                      uint64_t revision = 0) = 0;
     virtual void ReleaseTexture(TextureId id) = 0;
+    // 2D geometry kept on the GPU under an id (released with ReleaseMesh), so that a canvas that
+    // did not change is drawn again without being sent.
+    virtual void UploadQuadBatch(MeshId id, const QuadBatch& quads, uint64_t revision) = 0;
+    // Sends vertices [first, first + size) of a kept batch again, their modes and slots as they
+    // were (QuadBatch::ReplaceVertices): what moved or changed colour, the rest left in place.
+    virtual void UpdateQuadBatch(MeshId id, uint32_t first,
+                                 std::span<const QuadVertex> vertices) = 0;
+
     // A texture that camera passes can draw into (colour plus depth); sample it as texture `id`.
     // Calling it again with another size recreates it.
     virtual void CreateRenderTarget(TextureId id, int width, int height) = 0;
@@ -48,9 +56,17 @@ public:
     // Draws one sub-mesh (a range of MeshData::subMeshes) with the material.
     virtual void DrawMesh(MeshId mesh, const Mat4& model, const MaterialParams& material,
                           int subMesh = 0) = 0;
+    // Draws a mesh whose vertices each name a slot of `palette` (GpuVertex::slot): every vertex
+    // is placed and tinted by its slot, so parts that move keep one buffer on the GPU. The GL
+    // device keeps the mesh's palette on the GPU too and sends only the slots that changed since
+    // the mesh's last palette draw (PaletteChange). At most kPaletteSlots slots.
+    virtual void DrawPalette(MeshId mesh, std::span<const PaletteSlot> palette,
+                             const MaterialParams& material) = 0;
     virtual void DrawQuads(std::span<const Quad> quads, const QuadStyle& style) = 0;
     virtual void DrawTriangles(std::span<const QuadVertex> vertices,
                                std::span<const uint32_t> indices, const QuadStyle& style) = 0;
+    // Draws a kept batch's geometry here, in the pass's 2D order; nothing when `id` is none.
+    virtual void DrawQuadBatch(MeshId id) = 0;
     virtual void EndFrame() = 0;
     // The pixels of a rectangle of a render target (pixels from its bottom left) after EndFrame,
     // RGBA8, rows from the top; empty when `target` is no render target.

@@ -147,6 +147,24 @@ void SceneRenderer::Render(Engine& engine, RenderDevice& device, int width, int 
     }
     batcher_.EndFrame(device);
     device.EndFrame();
+    // A canvas that was not drawn this frame gives its kept batch back; a few entries are kept
+    // for canvases to come, their batches' buffers emptied.
+    for (auto it = keptCanvases_.begin(); it != keptCanvases_.end();) {
+        if (it->second.drawn == frames_) {
+            ++it;
+            continue;
+        }
+        const auto gone = it++;
+        if (keptSpare_.size() < kSpareCanvases) {
+            gone->second.snapshot.clear();
+            gone->second.items.clear();
+            if (gone->second.id != 0) device.UploadQuadBatch(gone->second.id, QuadBatch{}, 0);
+            keptSpare_.push_back(keptCanvases_.extract(gone));
+        } else {
+            if (gone->second.id != 0) device.ReleaseMesh(gone->second.id);
+            keptCanvases_.erase(gone);
+        }
+    }
 
     ++frames_;
     if (statsLogInterval > 0 && frames_ % statsLogInterval == 0 &&
@@ -276,27 +294,42 @@ void SceneRenderer::DrawView(RenderScene& scene, const RenderScene::CameraView& 
     device.SetCamera(pass);
 
     batcher_.BeginPass(camera.InstanceId());
-    auto partOf = [](const Renderer& r, const Mesh& mesh, int subMesh, const Settling& s,
-                     const MaterialParams& params) {
+    auto partOf = [](const Renderer& r, const std::shared_ptr<const Mesh>& mesh, int subMesh,
+                     const Settling& s, const MaterialParams& params) {
         MeshBatcher::Part part;
         part.key = (r.InstanceId() << 10) | static_cast<uint64_t>(subMesh);
         part.signature = s.signature;
-        part.mesh = &mesh;
+        part.mesh = mesh.get();
+        part.owner = &mesh;
         part.subMesh = subMesh;
         part.model = r.GetNode().LocalToWorld();
         part.material = params;
         return part;
     };
-    // Settled parts the camera's layers show, in view or not.
+    // Opaque parts of renderers seen this frame go through the batcher: the settled into their
+    // chunks, the moving into their palette groups, in view or not (so that chunks and groups
+    // stay the same while the camera or the parts move about). The rest is drawn one by one.
+    auto batched = [this](const Renderer& r, const Mesh& mesh) -> const Settling* {
+        auto it = settling_.find(r.InstanceId());
+        if (it == settling_.end() || it->second.seen != frames_) return nullptr;
+        if (!it->second.Settled() && mesh.VertexCount() > MeshBatcher::kDynamicVertexLimit)
+            return nullptr;
+        return &it->second;
+    };
     for (Renderer* r : scene.Renderers()) {
         if (r->GetKind() != Renderer::Kind::Mesh || !camera.IsLayerVisible(r->Owner().Layer()))
             continue;
-        auto it = settling_.find(r->InstanceId());
-        if (it == settling_.end() || !it->second.Settled()) continue;
-        const Mesh& mesh = *static_cast<const MeshRenderer*>(r)->SharedMesh();
-        for (const auto& [subMesh, params] : it->second.slots)
-            if (!params.transparent && subMesh < kMaxBatchedSubMeshes)
-                batcher_.AddSettled(partOf(*r, mesh, subMesh, it->second, params));
+        const auto& mesh = static_cast<const MeshRenderer*>(r)->SharedMesh();
+        if (!mesh) continue;
+        const Settling* s = batched(*r, *mesh);
+        if (s == nullptr) continue;
+        for (const auto& [subMesh, params] : s->slots) {
+            if (params.transparent || subMesh >= kMaxBatchedSubMeshes) continue;
+            if (s->Settled())
+                batcher_.AddSettled(partOf(*r, mesh, subMesh, *s, params));
+            else
+                batcher_.AddMoving(partOf(*r, mesh, subMesh, *s, params));
+        }
     }
     for (const RenderScene::DrawItem& item : view.items) {
         if (item.renderer == nullptr) continue;
@@ -307,14 +340,9 @@ void SceneRenderer::DrawView(RenderScene& scene, const RenderScene::CameraView& 
         const auto& mesh = static_cast<const MeshRenderer&>(*item.renderer).SharedMesh();
         if (!mesh) continue;
         const MaterialParams params = ToParams(item.material, device);
-        auto it = settling_.find(item.renderer->InstanceId());
-        if (!params.transparent && it != settling_.end() && item.subMesh < kMaxBatchedSubMeshes) {
-            if (it->second.Settled()) continue;  // drawn with its chunk
-            if (mesh->VertexCount() <= MeshBatcher::kDynamicVertexLimit) {
-                batcher_.AddMoving(partOf(*item.renderer, *mesh, item.subMesh, it->second, params));
-                continue;
-            }
-        }
+        if (!params.transparent && item.subMesh < kMaxBatchedSubMeshes &&
+            batched(*item.renderer, *mesh) != nullptr)
+            continue;  // drawn with its chunk or group
         device.DrawMesh(EnsureMesh(mesh, device), item.renderer->GetNode().LocalToWorld(), params,
                         item.subMesh);
     }
@@ -394,13 +422,17 @@ void SceneRenderer::UpdateSettling(RenderScene& scene, RenderDevice& device, boo
         }
         const bool same = h.Value() == s.signature && s.seen == frames_ - 1;
         const bool firstSeen = s.seen < 0;
+        if (!same && !firstSeen) s.moved = true;
         s.stableFrames = same ? s.stableFrames + 1 : firstSeen && sceneLoaded ? kSettleFrames : 0;
         s.signature = h.Value();
         s.seen = frames_;
     }
-    // A part hidden for a moment keeps its entry (and its buffers); one gone for good is forgotten.
-    std::erase_if(settling_,
-                  [this](const auto& entry) { return frames_ - entry.second.seen > 120; });
+    // A part hidden for a while (a mark that blinks, a panel shown now and then) keeps its entry
+    // and its buffers, so that showing it again allocates nothing; one gone for a minute is
+    // forgotten.
+    std::erase_if(settling_, [this](const auto& entry) {
+        return frames_ - entry.second.seen > kForgetFrames;
+    });
 }
 
 // --- Sprites and particles ----------------------------------------------------------------------
@@ -496,27 +528,40 @@ void SceneRenderer::DrawParticles(const ParticleSystem& system, const CameraPass
 
 // --- Canvases -----------------------------------------------------------------------------------
 
+namespace {
+
+template <class T>
+void AppendBytes(std::vector<uint8_t>& out, const T& value) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&value);
+    out.insert(out.end(), bytes, bytes + sizeof(T));
+}
+template <class T>
+void AppendBytes(std::vector<uint8_t>& out, const std::vector<T>& values) {
+    AppendBytes(out, values.size());
+    const auto* bytes = reinterpret_cast<const uint8_t*>(values.data());
+    out.insert(out.end(), bytes, bytes + values.size() * sizeof(T));
+}
+
+}  // namespace
+
 void SceneRenderer::DrawCanvas(const UiDrawList& list, const CameraPass& pass, bool overlay,
                                RenderDevice& device) {
+    // Everything the canvas's 2D geometry is made from, as bytes: what places every item (the
+    // canvas's and the pass's transforms), then per item what shapes the batches (its style,
+    // vertex count and indices) and what fills its vertices (its placement, its vertices). When
+    // the shapes are as the kept batch was made, only the items whose vertices changed are sent
+    // again; otherwise the batch is made again.
+    std::vector<uint8_t>& snapshot = snapshotScratch_;
+    snapshot.clear();
+    AppendBytes(snapshot, list.canvasToWorld);
+    AppendBytes(snapshot, overlay);
+    AppendBytes(snapshot, pass.viewProjection);
+    AppendBytes(snapshot, pass.viewport);
+    const size_t header = snapshot.size();
+    styles_.clear();
+    itemScratch_.clear();
     for (const UiDrawItem& item : list.items) {
         if (item.indices.empty()) continue;
-        const Mat4 toPass = list.canvasToWorld * item.localToCanvas;
-        vertices_.clear();
-        for (const UiVertex& v : item.vertices) {
-            Vec3 p = toPass.MultiplyPoint3x4(Vec3(v.position, 0));
-            if (overlay) p.z = 0;  // screen pixels; the overlay pass keeps no depth
-            vertices_.push_back({p.x,
-                                 p.y,
-                                 p.z,
-                                 v.uv.x,
-                                 v.uv.y,
-                                 ToByte(v.color.r),
-                                 ToByte(v.color.g),
-                                 ToByte(v.color.b),
-                                 ToByte(v.color.a),
-                                 0,
-                                 {}});
-        }
         QuadStyle style;
         if (item.font) {
             style = QuadStyle::Text(EnsureAtlas(item.font, device));
@@ -537,8 +582,109 @@ void SceneRenderer::DrawCanvas(const UiDrawList& list, const CameraPass& pass, b
             style.clipped = true;
             style.clip = {lo.x, lo.y, std::max(0.0f, hi.x - lo.x), std::max(0.0f, hi.y - lo.y)};
         }
-        device.DrawTriangles(vertices_, item.indices, style);
+        styles_.push_back(style);
+        KeptItem span;
+        span.shapeFirst = snapshot.size();
+        // Field by field: the style's padding holds no value.
+        AppendBytes(snapshot, style.texture);
+        AppendBytes(snapshot, style.text);
+        AppendBytes(snapshot, style.clipped);
+        AppendBytes(snapshot, style.clip);
+        AppendBytes(snapshot, item.vertices.size());
+        AppendBytes(snapshot, item.indices);
+        span.dataFirst = snapshot.size();
+        AppendBytes(snapshot, item.localToCanvas);
+        AppendBytes(snapshot, item.vertices);
+        span.end = snapshot.size();
+        itemScratch_.push_back(span);
     }
+    const Canvas* canvas = list.canvas.Get();
+    const uint64_t key = canvas != nullptr ? canvas->InstanceId() : 0;
+    auto found = keptCanvases_.find(key);
+    if (found == keptCanvases_.end()) {
+        // A canvas seen for the first time takes over a given-back entry, its buffers and its
+        // batch's id, if there is one: canvases come and go (bubbles), and a new entry would
+        // allocate.
+        if (!keptSpare_.empty()) {
+            auto node = std::move(keptSpare_.back());
+            keptSpare_.pop_back();
+            node.key() = key;
+            found = keptCanvases_.insert(std::move(node)).position;
+        } else {
+            found = keptCanvases_.try_emplace(key).first;
+        }
+    }
+    KeptCanvas& kept = found->second;
+    kept.drawn = frames_;
+
+    auto toVertices = [&](const UiDrawItem& item) {
+        const Mat4 toPass = list.canvasToWorld * item.localToCanvas;
+        vertices_.clear();
+        for (const UiVertex& v : item.vertices) {
+            Vec3 p = toPass.MultiplyPoint3x4(Vec3(v.position, 0));
+            if (overlay) p.z = 0;  // screen pixels; the overlay pass keeps no depth
+            vertices_.push_back({p.x,
+                                 p.y,
+                                 p.z,
+                                 v.uv.x,
+                                 v.uv.y,
+                                 ToByte(v.color.r),
+                                 ToByte(v.color.g),
+                                 ToByte(v.color.b),
+                                 ToByte(v.color.a),
+                                 0,
+                                 0,
+                                 {}});
+        }
+    };
+    // The kept batch still fits when the header and every item's shape are as they were.
+    bool shaped = kept.id != 0 && kept.items.size() == itemScratch_.size() &&
+                  kept.snapshot.size() >= header &&
+                  std::memcmp(kept.snapshot.data(), snapshot.data(), header) == 0;
+    for (size_t i = 0; shaped && i < itemScratch_.size(); ++i) {
+        const KeptItem& now = itemScratch_[i];
+        const KeptItem& was = kept.items[i];
+        shaped = was.updatable &&
+                 now.dataFirst - now.shapeFirst == was.dataFirst - was.shapeFirst &&
+                 now.end - now.dataFirst == was.end - was.dataFirst &&
+                 std::memcmp(&snapshot[now.shapeFirst], &kept.snapshot[was.shapeFirst],
+                             now.dataFirst - now.shapeFirst) == 0;
+    }
+    if (shaped) {
+        size_t item = 0;
+        for (const UiDrawItem& source : list.items) {
+            if (source.indices.empty()) continue;
+            const KeptItem& now = itemScratch_[item];
+            const KeptItem& was = kept.items[item];
+            if (std::memcmp(&snapshot[now.dataFirst], &kept.snapshot[was.dataFirst],
+                            now.end - now.dataFirst) != 0) {
+                toVertices(source);
+                device.UpdateQuadBatch(kept.id, was.firstVertex, vertices_);
+            }
+            itemScratch_[item].firstVertex = was.firstVertex;
+            ++item;
+        }
+    } else {
+        quadScratch_.Clear();
+        size_t item = 0;
+        for (const UiDrawItem& source : list.items) {
+            if (source.indices.empty()) continue;
+            toVertices(source);
+            const uint32_t before = quadScratch_.VertexCount();
+            quadScratch_.AddTriangles(vertices_, source.indices, styles_[item]);
+            KeptItem& span = itemScratch_[item];
+            span.firstVertex = before;
+            // Too many vertices for one batch: its triangles were copied one by one, so its
+            // vertices have no one range to update.
+            span.updatable = quadScratch_.VertexCount() - before == source.vertices.size();
+            ++item;
+        }
+        if (kept.id == 0) kept.id = ResourceKey::NextId();
+        device.UploadQuadBatch(kept.id, quadScratch_, ++kept.revision);
+    }
+    std::swap(kept.snapshot, snapshot);
+    std::swap(kept.items, itemScratch_);
+    device.DrawQuadBatch(kept.id);
 }
 
 // --- GPU cache ----------------------------------------------------------------------------------
@@ -575,6 +721,15 @@ TextureId SceneRenderer::EnsureTexture(const std::shared_ptr<const Texture>& tex
                                        const TextureOptions& options, RenderDevice& device) {
     if (!texture) return 0;
     const TextureId id = texture->key.Id();
+    // A texture with nothing to show draws as plain white; it takes no entry, so that asking
+    // for it every frame allocates nothing.
+    if (!texture->renderTarget && !texture->IsValid()) {
+        if (auto gone = textures_.find(id); gone != textures_.end()) {
+            device.ReleaseTexture(id);
+            textures_.erase(gone);
+        }
+        return 0;
+    }
     auto [it, fresh] = textures_.try_emplace(id);
     CachedTexture& c = it->second;
     if (texture->renderTarget) {
@@ -584,10 +739,6 @@ TextureId SceneRenderer::EnsureTexture(const std::shared_ptr<const Texture>& tex
             c = {texture, 0, w, h};
         }
         return id;
-    }
-    if (!texture->IsValid()) {
-        textures_.erase(it);
-        return 0;
     }
     if (fresh || c.revision != texture->key.Revision()) {
         device.UploadTexture(id, texture->width, texture->height, texture->rgba.data(),

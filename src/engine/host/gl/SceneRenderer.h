@@ -14,14 +14,22 @@
 // Opaque meshes go through a MeshBatcher: a part that has kept its placement, mesh and material
 // for kSettleFrames frames, or that is there in the first frame drawn after a scene load (most
 // of a new scene stands still; a part that then moves leaves its chunk), joins its camera's
-// cached chunks (drawn whether or not it is in view,
-// so that the chunks stay the same while the camera moves), small moving parts are merged each
-// frame, and the rest is drawn one by one. Transparent meshes are always drawn one by one, so
-// that the GPU layer can order them.
+// cached chunks; a part that has moved since it was first seen waits kResettleFrames instead,
+// so that a key or a pin that pauses for a moment does not rebuild a chunk twice. Moving parts
+// up to MeshBatcher::kDynamicVertexLimit vertices go into the camera's palette groups, whose
+// buffers stay on the GPU while only their placements are sent; both are drawn whether or not
+// the part is in view, so that they stay the same while the camera and the parts move. The rest
+// is drawn one by one. Transparent meshes are always drawn one by one, so that the GPU layer
+// can order them.
 //
 // GPU objects are cached: a mesh is uploaded once under its id and again only when its revision
 // changes, a texture likewise, a font's glyph atlas when its version changes, and a render
-// texture becomes a render target of its size. The cache holds only weak references; whatever
+// texture becomes a render target of its size. A canvas's 2D geometry is kept on the GPU as one
+// batch: an item whose vertices moved or changed colour is sent again on its own; the batch is
+// made again only when the items' number, textures, clips, vertex counts or triangles, or the
+// canvas's or the pass's transforms changed; a canvas that is not drawn in a frame gives it back
+// at the end of that frame (up to kSpareCanvases batches stay, emptied, for new canvases to take
+// over). The cache holds only weak references; whatever
 // the CPU side has let go of is released on the GPU at the start of the next frame.
 
 #include <cstddef>
@@ -50,6 +58,11 @@ namespace engine::gl {
 class SceneRenderer {
 public:
     static constexpr int kSettleFrames = 30;
+    static constexpr int kResettleFrames = 300;
+    // Frames a mesh renderer that is no longer seen keeps its state.
+    static constexpr int kForgetFrames = 3600;
+    // Entries (and kept batches) of canvases that are gone, kept for canvases to come.
+    static constexpr size_t kSpareCanvases = 8;
 
     SceneRenderer();
     ~SceneRenderer();
@@ -99,6 +112,21 @@ private:
         uint64_t version = 0;
         bool uploaded = false;
     };
+    // Where one item of a kept canvas lies: its bytes in the snapshot (what shapes its batch,
+    // then what fills its vertices) and its vertices in the kept batch.
+    struct KeptItem {
+        size_t shapeFirst = 0, dataFirst = 0, end = 0;
+        uint32_t firstVertex = 0;
+        bool updatable = true;
+    };
+    // A canvas's 2D geometry as kept on the GPU, and the bytes it was made from.
+    struct KeptCanvas {
+        MeshId id = 0;
+        uint64_t revision = 0;
+        std::vector<uint8_t> snapshot;
+        std::vector<KeptItem> items;
+        int drawn = -1;  // the frame it was last drawn in
+    };
     struct FontHeight {
         std::weak_ptr<const Font> font;
         int height = 0;
@@ -108,8 +136,9 @@ private:
         uint64_t signature = 0;
         int stableFrames = 0;
         int64_t seen = -1;
+        bool moved = false;                                 // changed since it was first seen
         std::vector<std::pair<int, MaterialParams>> slots;  // sub-mesh, material
-        bool Settled() const { return stableFrames >= kSettleFrames; }
+        bool Settled() const { return stableFrames >= (moved ? kResettleFrames : kSettleFrames); }
     };
 
     void ReleaseDead(RenderDevice& device);
@@ -148,6 +177,12 @@ private:
     std::vector<Canvas*> canvasScratch_;
     std::vector<Quad> quads_;
     std::vector<QuadVertex> vertices_;
+    std::unordered_map<uint64_t, KeptCanvas> keptCanvases_;  // by canvas instance id
+    std::vector<std::unordered_map<uint64_t, KeptCanvas>::node_type> keptSpare_;
+    std::vector<uint8_t> snapshotScratch_;
+    std::vector<KeptItem> itemScratch_;
+    std::vector<QuadStyle> styles_;
+    QuadBatch quadScratch_;
     std::vector<std::pair<float, uint32_t>> particleOrder_;
     std::vector<ParticleSystem*> particleSystems_;  // this frame's
     int frames_ = 0;

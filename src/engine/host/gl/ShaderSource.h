@@ -19,6 +19,7 @@ enum AttributeSlot : unsigned {
     kAttrUv = 2,
     kAttrColor = 3,
     kAttrMode = 4,
+    kAttrSlot = 5,
 };
 
 enum class ShaderStage { Vertex, Fragment };
