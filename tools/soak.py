@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Soak: the autoplay bot plays STAGES stages (default 1000) in one process of the sanitizer
 build, from a fresh data folder, and the resident memory is printed at the first stage, at the
-middle and at the last. Fails when the game fails, a sanitizer reports anything, or the last
-stage is not reached.
+middle and at the last, then the peak resident memory of the whole run and the growth a stage
+(the slope of the resident memory read at every stage, from a tenth of the way in to the end).
+Fails when the game fails, a sanitizer reports anything, or the last stage is not reached.
 
 Usage: soak.py PROGRAM [--stages N]
 """
@@ -45,18 +46,25 @@ def main():
             stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
         played = 0
         readings = []
+        every = []  # (stage, KiB) at every stage the process could still be read
         for line in game.stdout:
             match = STAGE.match(line)
             if not match:
                 continue
             played += 1
+            rss = rss_kib(game.pid)
+            if rss is not None:
+                every.append((played, rss))
             if played in marks:
-                rss = rss_kib(game.pid)
-                readings.append((marks[played], played, rss))
-                print(f"soak: {marks[played]}: stage {played}, RSS {rss / 1024:.1f} MiB, "
+                # The process may end right after its last stage: the last reading stands in.
+                shown = rss if rss is not None else (every[-1][1] if every else 0)
+                readings.append((marks[played], played, shown))
+                print(f"soak: {marks[played]}: stage {played}, RSS {shown / 1024:.1f} MiB, "
                       f"{time.monotonic() - started:.0f} s", flush=True)
         errors = game.stderr.read().decode("utf-8", "replace")
-        status = game.wait()
+        _, wait_status, usage = os.wait4(game.pid, 0)
+        status = os.waitstatus_to_exitcode(wait_status)
+        game.returncode = status
 
     reports = [l for l in errors.splitlines()
                if "ERROR: AddressSanitizer" in l or "runtime error" in l
@@ -68,8 +76,16 @@ def main():
             print(f"soak:   {line}")
         return 1
     growth = readings[-1][2] - readings[0][2] if readings[0][2] and readings[-1][2] else 0
+    tail = [r for r in every if r[0] >= max(played // 10, 1)]
+    slope = 0.0
+    if len(tail) >= 2:
+        mx = sum(x for x, _ in tail) / len(tail)
+        my = sum(y for _, y in tail) / len(tail)
+        den = sum((x - mx) ** 2 for x, _ in tail)
+        slope = sum((x - mx) * (y - my) for x, y in tail) / den if den else 0.0
     print(f"soak: {played} stages clean in {time.monotonic() - started:.0f} s; RSS grew "
-          f"{growth / 1024:.1f} MiB from the first stage to the last")
+          f"{growth / 1024:.1f} MiB from the first stage to the last, {slope:.2f} KiB a stage; "
+          f"peak RSS {usage.ru_maxrss / 1024:.1f} MiB")
     return 0
 
 

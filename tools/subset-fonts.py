@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Writes the game's fonts into the build's font folder, each cut down to the glyphs its texts use.
 
-The Latin and Cyrillic face (DejaVu Sans, regular and bold) keeps the Latin blocks,
+The Latin and Cyrillic face (DejaVu Sans, regular and bold) keeps ASCII and Latin-1,
 punctuation, arrows and shapes, and every character of the text files of the languages it
 writes (Cyrillic among them); with --whole-latin it is copied whole (the desktop, where size
 does not matter). Each CJK language of the text files gets Noto Sans CJK in its own regional forms (Japanese, Korean,
@@ -32,10 +32,10 @@ LICENCES = {
 }
 # The text file's code and the face's number in Noto's collection.
 CJK_FACES = {"jp": 0, "kr": 1, "zh-cn": 2, "zh-tw": 3}
-# What the game's own strings use beyond the text files: Latin scripts, punctuation, the euro,
-# arrows and shapes.
-LATIN_RANGES = [(0x20, 0x24F), (0x2000, 0x206F), (0x20AC, 0x20AC), (0x2100, 0x21FF),
-                (0x25A0, 0x25FF), (0x2600, 0x26FF)]
+# What the game's own strings may use beyond the text files: ASCII and Latin-1, general
+# punctuation, the euro, letter-like symbols, arrows and geometric shapes.
+LATIN_RANGES = [(0x20, 0x7E), (0xA0, 0xFF), (0x2000, 0x206F), (0x20AC, 0x20AC), (0x2100, 0x21FF),
+                (0x25A0, 0x25FF)]
 
 
 def text_characters(path):

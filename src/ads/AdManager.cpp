@@ -184,6 +184,12 @@ void AdManager::ShowBanner() {
     if (!unitId.empty() && mediation_) mediation_->ShowBanner(unitId);
 }
 
+float AdManager::BannerBandPixels() {
+    const AdManager* m = Instance();
+    if (m == nullptr || !m->mediation_ || engine::Application::IsDevelopmentBuild()) return 0;
+    return m->BannerUnitId().empty() ? 0 : m->mediation_->BannerBandPixels();
+}
+
 void AdManager::HideBanner() {
     if (engine::Application::IsDevelopmentBuild()) return;
     const std::string unitId = BannerUnitId();

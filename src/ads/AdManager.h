@@ -68,6 +68,10 @@ public:
     // The mediation banner. While a rectangle location is open ShowBanner() waits for its close.
     void ShowBanner();
     void HideBanner();
+    // The screen pixels along the bottom that a banner may take (its band, kept clear by the
+    // game's layout as it is by a home indicator, shown or not): none without an ad manager, in
+    // development builds and without a banner unit.
+    static float BannerBandPixels();
 
     // --- Rectangles -------------------------------------------------------------------------
     // False on a device whose own screen is exactly 640 x 960 pixels (either orientation; not

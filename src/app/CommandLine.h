@@ -18,7 +18,7 @@ struct CommandLine {
     // last one to FILE as PNG.
     std::string screenshot;
     // --window-size WxH: the window's size in window units (540x960 when not given); headless,
-    // the screen's size in pixels (1080x1920 when not given).
+    // the screen is the stage such a window gives the game (1080x1920 when not given).
     std::optional<int> windowWidth;
     std::optional<int> windowHeight;
     // --probe-log FILE: append the game's probe (play/GameProbe.h) to FILE as a JSON line each

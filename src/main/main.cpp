@@ -30,6 +30,7 @@
 
 #include "engine/host/web/WebHost.h"
 #else
+#include "engine/host/common/DrawingSurface.h"
 #include "engine/host/desktop/DesktopHost.h"
 #include "engine/host/headless/HeadlessHost.h"
 #endif
@@ -110,8 +111,13 @@ int RunHeadless(const CommandLine& cl) {
     // time-outs mean what they say against a real server.
     engine::HeadlessHost::Options hostOptions;
     hostOptions.waitForNetwork = true;
-    if (cl.windowWidth) hostOptions.screenWidth = *cl.windowWidth;
-    if (cl.windowHeight) hostOptions.screenHeight = *cl.windowHeight;
+    // --window-size: the screen is what a window of that size gives the game, its portrait stage.
+    if (cl.windowWidth && cl.windowHeight) {
+        engine::DrawingSurface stage;
+        stage.SetFramebuffer(*cl.windowWidth, *cl.windowHeight, *cl.windowWidth, *cl.windowHeight);
+        hostOptions.screenWidth = stage.Width();
+        hostOptions.screenHeight = stage.Height();
+    }
     engine::HeadlessHost host(hostOptions);
     std::unique_ptr<GameProbeLog> probeLog;
     if (!OpenProbeLog(host.GetEngine(), cl, probeLog)) return 1;
@@ -247,6 +253,10 @@ int main(int argc, char** argv) {
         LaunchSettings::Apply(launch, desc);
         UseAds(desc.services, cl);
         sdk::Install(std::move(desc));
+        // ?probe-log: the probe's lines go to the console, each after "probe: ".
+        static std::unique_ptr<GameProbeLog> probeLog;
+        if (!cl.probeLog.empty())
+            probeLog = std::make_unique<GameProbeLog>(engine, stdout, "probe: ");
         StartGame(engine, cl);
         gWebEngine = &engine;
         auto renderer = std::make_shared<engine::gl::SceneRenderer>();

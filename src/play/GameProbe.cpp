@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Canvas.h"
@@ -65,6 +66,13 @@ bool TapReaches(const engine::CanvasSystem& ui, const engine::Button& button, co
     return false;
 }
 
+// Whether the modal a button belongs to (if any) acts on its taps: not before it shows, not while
+// it goes.
+bool ModalTakesTaps(engine::Button& button) {
+    const auto* modal = button.Owner().GetComponentInParent<PaxLib::AbstractModalController>();
+    return modal == nullptr || modal->UserInteractionEnabled();
+}
+
 // --- The fields, one function each -------------------------------------------------------------
 
 void ScreenField(engine::Engine&, nlohmann::json& j) {
@@ -73,6 +81,7 @@ void ScreenField(engine::Engine&, nlohmann::json& j) {
 
 void SceneField(engine::Engine& engine, nlohmann::json& j) {
     j["scene"] = engine.CurrentSceneName();
+    j["frame"] = engine.Time().frameCount;
 }
 
 void PlayField(engine::Engine& engine, nlohmann::json& j) {
@@ -101,7 +110,7 @@ void ButtonsField(engine::Engine& engine, nlohmann::json& j) {
         const engine::Canvas* canvas = b->Owner().GetComponentInParent<engine::Canvas>();
         if (canvas == nullptr || !canvas->Enabled()) continue;
         const std::optional<ScreenBox> box = ScreenBoxOf(b->Owner());
-        if (!box || !TapReaches(ui, *b, *box)) continue;
+        if (!box || !TapReaches(ui, *b, *box) || !ModalTakesTaps(*b)) continue;
         nlohmann::json r = RectJson(*box);
         r["name"] = b->Owner().Name();
         out.push_back(std::move(r));
@@ -235,9 +244,15 @@ GameProbeLog::GameProbeLog(engine::Engine& engine, const std::string& path) : en
     hook_ = engine_.AddPhaseHook(engine::FramePhase::EndOfFrame, [this](float) { Look(); });
 }
 
+GameProbeLog::GameProbeLog(engine::Engine& engine, std::FILE* stream, std::string prefix)
+    : engine_(engine), file_(stream), ownsFile_(false), prefix_(std::move(prefix)) {
+    if (file_ == nullptr) return;
+    hook_ = engine_.AddPhaseHook(engine::FramePhase::EndOfFrame, [this](float) { Look(); });
+}
+
 GameProbeLog::~GameProbeLog() {
     if (hook_ != 0) engine_.RemovePhaseHook(engine::FramePhase::EndOfFrame, hook_);
-    if (file_ != nullptr) std::fclose(file_);
+    if (file_ != nullptr && ownsFile_) std::fclose(file_);
 }
 
 void GameProbeLog::Look() {
@@ -249,7 +264,7 @@ void GameProbeLog::Look() {
     std::string key = ChangeKey(probe);
     if (key != lastKey_) {
         const std::string line = probe.dump();
-        std::fprintf(file_, "%s\n", line.c_str());
+        std::fprintf(file_, "%s%s\n", prefix_.c_str(), line.c_str());
         std::fflush(file_);
         ++lines_;
         lastKey_ = std::move(key);

@@ -272,7 +272,7 @@ void PlayShopSceneDirector::OnChangeStatusToTitle() {
     PlayingDataManager& pdm = PlayingDataManager::Instance();
     if (pdm.NeedShowSkinModal) {
         pdm.NeedShowSkinModal = false;
-        ShowSkinModal([this] { ReenableTitle(); });
+        ShowSkinModal([this] { ReenableTitle(); }, std::exchange(pdm.SkinModalFocus, std::nullopt));
     }
 }
 
@@ -680,8 +680,12 @@ void PlayShopSceneDirector::ShowPromotionSkinModal() {
         return;
     }
     _mPromotionSkinModal = modal;
-    modal->OnBuy += [this] {
+    std::optional<std::pair<kSkinType, int32_t>> offered;
+    if (const auto skin = SkinDataReader::GetCanBuySkinData(UserDataHelper::GetHasCoin(), false))
+        offered = std::make_pair(skin->Type, skin->Id);
+    modal->OnBuy += [this, offered] {
         PlayingDataManager::Instance().NeedShowSkinModal = true;
+        PlayingDataManager::Instance().SkinModalFocus = offered;
         _mPlayingData->IsWatchedReward = true;
         PlayNextStage();
     };
@@ -757,13 +761,15 @@ void PlayShopSceneDirector::ShowPresentBoxModal(std::function<void()> callbackNe
     modal->Show();
 }
 
-void PlayShopSceneDirector::ShowSkinModal(std::function<void()> callback) {
+void PlayShopSceneDirector::ShowSkinModal(std::function<void()> callback,
+                                          std::optional<std::pair<kSkinType, int32_t>> focus) {
     auto* modal = _mModalTemplateManager->CreateModal<SkinModal>(AppData::kModalType::Skin,
                                                                  _mContainerModalFieldObj.Get());
     if (modal == nullptr) {
         if (callback) callback();
         return;
     }
+    if (focus) modal->FocusOn(focus->first, focus->second);
     _mSkinModal = modal;
     modal->OnRewarded += [this] {
         _mPlayingData->IsWatchedReward = true;

@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analytics/AnalyticsKeys.h"
@@ -34,6 +35,7 @@
 #include "engine/core/Time.h"
 #include "play/StageData.h"
 #include "play/TrapTimer.h"
+#include "progress/SkinData.h"
 #include "ui/PaxBaseSceneDirector.h"
 
 class StageCreator;
@@ -129,7 +131,9 @@ public:
     // --- Called by the screens of the stage ---------------------------------------------------
     void PlayNextStage();
     void ShowClearModal();
-    void ShowSkinModal(std::function<void()> callback);
+    // The skin screen; `focus` is the skin whose tile it opens on (the offer's).
+    void ShowSkinModal(std::function<void()> callback,
+                       std::optional<std::pair<kSkinType, int32_t>> focus = std::nullopt);
     void ShowTrap(int location);
     // The treasure reveal's did-show handler: the treasure shown clears the stage (WillClear,
     // then Clear with its store and the clear modal), once.

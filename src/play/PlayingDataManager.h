@@ -3,9 +3,12 @@
 // One instance, created on first use and kept across scene loads; nothing here is stored.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "base/Singleton.h"
+#include "progress/SkinData.h"
 
 namespace PaxLib {
 
@@ -38,6 +41,8 @@ public:
     kPlayMode PlayMode = kPlayMode::Shop;
     int32_t SubStageNo = 0;
     bool NeedShowSkinModal = false;
+    // The skin the skin screen opens on when the one-time offer was taken: its tile in view.
+    std::optional<std::pair<kSkinType, int32_t>> SkinModalFocus;
 
     // The stage, from its first sub-stage.
     void PlayStage(int32_t stageNo) override;

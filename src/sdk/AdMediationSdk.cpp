@@ -1,8 +1,17 @@
 #include "sdk/AdMediationSdk.h"
 
+#include <algorithm>
+
+#include "engine/device/Screen.h"
 #include "sdk/StartupDesc.h"
 
 namespace sdk {
+
+float PhonePointPixels() {
+    const float w = static_cast<float>(std::max(1, engine::Screen::Width()));
+    const float h = static_cast<float>(std::max(1, engine::Screen::Height()));
+    return std::min(w / 360, h / 640);
+}
 
 AdMediationSdk& AdSdk() {
     return *InstalledServices().ads;

@@ -29,6 +29,12 @@ namespace sdk {
 enum class BannerPosition { BottomCenter };
 enum class AdKind { Banner, Interstitial, Rewarded };
 
+// Ad sizes are given in points of a phone: the screen counts as 360 x 640 points (the smaller
+// of the two scales wins), so that an ad takes as much of any screen as it would of a phone.
+float PhonePointPixels();
+// The banner's band along the bottom of the screen: 50 points.
+inline constexpr float kBannerPoints = 50;
+
 class AdMediationSdk {
 public:
     virtual ~AdMediationSdk() = default;
@@ -45,6 +51,9 @@ public:
     virtual void SetBannerBackgroundColor(const std::string& unitId, engine::Color color) = 0;
     virtual void ShowBanner(const std::string& unitId) = 0;
     virtual void HideBanner(const std::string& unitId) = 0;
+    // The height in screen pixels of the band the banner takes along the bottom of the screen,
+    // above the safe area's bottom edge.
+    virtual float BannerBandPixels() const { return kBannerPoints * PhonePointPixels(); }
 
     virtual void LoadInterstitial(const std::string& unitId) = 0;
     virtual bool IsInterstitialReady(const std::string& unitId) = 0;

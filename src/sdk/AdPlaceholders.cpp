@@ -9,6 +9,7 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Label.h"
 #include "engine/canvas/RectTransform.h"
+#include "engine/canvas/SafeAreaPanel.h"
 #include "engine/core/Engine.h"
 #include "engine/device/Application.h"
 #include "engine/device/Screen.h"
@@ -18,9 +19,6 @@
 namespace sdk {
 namespace {
 
-// The phone screen the sizes are written for, in points.
-constexpr float kPointsWide = 360;
-constexpr float kPointsHigh = 640;
 // Above the game's canvases: banners, then rectangles, then full-screen ads.
 constexpr int kBannerOrder = 30000;
 constexpr int kRectangleOrder = 30001;
@@ -34,11 +32,7 @@ const engine::Color kTag{1.0f, 0.78f, 0.18f, 1};
 // Keeps a placeholder canvas at one unit per point of the screen as it is now.
 class PointScale : public engine::Component {
 public:
-    static float PixelsPerPoint() {
-        const float w = static_cast<float>(std::max(1, engine::Screen::Width()));
-        const float h = static_cast<float>(std::max(1, engine::Screen::Height()));
-        return std::min(w / kPointsWide, h / kPointsHigh);
-    }
+    static float PixelsPerPoint() { return PhonePointPixels(); }
 
 protected:
     void OnCreate() override { Apply(); }
@@ -71,6 +65,15 @@ engine::SceneObject& Box(engine::SceneObject& parent, const char* name, engine::
     rt.SetSizeDelta(size);
     rt.SetAnchoredPosition(at);
     o.AddComponent<engine::Image>().color = color;
+    return o;
+}
+
+// The part of a placeholder canvas inside the screen's safe area, where a banner or a rectangle
+// stands: a real ad view keeps clear of a notch and a home indicator.
+engine::SceneObject& SafePart(engine::SceneObject& canvas) {
+    engine::SceneObject& o = canvas.GetEngine().CreateObject("SafeArea", &canvas);
+    o.AddComponent<engine::RectTransform>().Stretch();
+    o.AddComponent<engine::SafeAreaPanel>();
     return o;
 }
 
@@ -111,7 +114,8 @@ void Tag(engine::SceneObject& parent, float scale = 1) {
 // drew it is said in development builds only.
 engine::SceneObject& MediumRectangle(const char* name, const std::string& source) {
     engine::SceneObject& canvas = OverlayCanvas(name, kRectangleOrder);
-    engine::SceneObject& frame = Box(canvas, "Rectangle", {0.5f, 0}, {0, 0}, {300, 250}, kFrame);
+    engine::SceneObject& frame =
+        Box(SafePart(canvas), "Rectangle", {0.5f, 0}, {0, 0}, {300, 250}, kFrame);
     frame.AddComponent<AdView>().kind = "rectangle";
     engine::SceneObject& inner = Box(frame, "Inner", {0.5f, 0.5f}, {0, 0}, {292, 242}, kCard);
     inner.GetComponent<engine::Image>()->raycastTarget = false;
@@ -124,7 +128,7 @@ engine::SceneObject& MediumRectangle(const char* name, const std::string& source
 }
 
 void PlaceRectangle(engine::SceneObject& canvas, bool centre) {
-    engine::Node* node = canvas.GetNode().Find("Rectangle");
+    engine::Node* node = canvas.GetNode().Find("SafeArea/Rectangle");
     if (node == nullptr) return;
     auto* rt = node->Owner().GetComponent<engine::RectTransform>();
     const engine::Vec2 anchor = centre ? engine::Vec2{0.5f, 0.5f} : engine::Vec2{0.5f, 0};
@@ -183,14 +187,14 @@ void PlaceholderVideo::OnUpdate() {
 void PlaceholderAdMediationSdk::CreateBanner(const std::string&, BannerPosition) {
     if (banner_) banner_->GetEngine().Destroy(*banner_);
     engine::SceneObject& canvas = OverlayCanvas("BannerPlaceholder", kBannerOrder);
-    engine::SceneObject& strip = canvas.GetEngine().CreateObject("Strip", &canvas);
+    engine::SceneObject& strip = canvas.GetEngine().CreateObject("Strip", &SafePart(canvas));
     auto& rt = strip.AddComponent<engine::RectTransform>();
     rt.SetAnchors({0, 0}, {1, 0});
     rt.SetPivot({0.5f, 0});
-    rt.SetSizeDelta({0, 50});
+    rt.SetSizeDelta({0, kBannerPoints});
     rt.SetAnchoredPosition({0, 0});
     strip.AddComponent<engine::Image>().color = bannerColor_;
-    engine::SceneObject& ad = Box(strip, "Banner", {0.5f, 0}, {0, 0}, {320, 50}, kFrame);
+    engine::SceneObject& ad = Box(strip, "Banner", {0.5f, 0}, {0, 0}, {320, kBannerPoints}, kFrame);
     ad.AddComponent<AdView>().kind = "banner";
     engine::SceneObject& inner = Box(ad, "Inner", {0.5f, 0.5f}, {0, 0}, {316, 46}, kCard);
     inner.GetComponent<engine::Image>()->raycastTarget = false;
@@ -203,7 +207,7 @@ void PlaceholderAdMediationSdk::CreateBanner(const std::string&, BannerPosition)
 void PlaceholderAdMediationSdk::SetBannerBackgroundColor(const std::string&, engine::Color color) {
     bannerColor_ = color;
     if (!banner_) return;
-    if (engine::Node* strip = banner_->GetNode().Find("Strip"))
+    if (engine::Node* strip = banner_->GetNode().Find("SafeArea/Strip"))
         strip->Owner().GetComponent<engine::Image>()->color = color;
 }
 

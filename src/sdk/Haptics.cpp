@@ -26,7 +26,13 @@ const char* HapticPatternName(HapticPattern pattern) {
 }
 
 size_t RecordingHaptics::Count(HapticPattern pattern) const {
-    return static_cast<size_t>(std::count(calls.begin(), calls.end(), pattern));
+    return counts_[static_cast<size_t>(pattern)];
+}
+
+void RecordingHaptics::Record(HapticPattern pattern) {
+    ++counts_[static_cast<size_t>(pattern)];
+    if (calls.size() == kKept) calls.erase(calls.begin());
+    calls.push_back(pattern);
 }
 
 Haptics& HapticsSdk() {

@@ -1,8 +1,9 @@
 #pragma once
 // The haptics plug-in as the game sees it: impact, notification and selection feedback. A real
-// binding implements this interface; the stand-in here records every call, so that tests and
+// binding implements this interface; the stand-in here records the calls, so that tests and
 // the headless bot can see which patterns the game asked for.
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -32,20 +33,30 @@ public:
     virtual void Selection() = 0;
 };
 
-// Records each pattern asked for, in order.
+// Records the patterns asked for: how many of each over its whole life, and the latest
+// kKept in order. The record is bounded, so a long session (the bot's thousand stages) neither
+// grows it nor allocates once it is made.
 class RecordingHaptics : public Haptics {
 public:
-    void ImpactLight() override { calls.push_back(HapticPattern::ImpactLight); }
-    void ImpactMedium() override { calls.push_back(HapticPattern::ImpactMedium); }
-    void ImpactHeavy() override { calls.push_back(HapticPattern::ImpactHeavy); }
-    void NotificationSuccess() override { calls.push_back(HapticPattern::NotificationSuccess); }
-    void NotificationWarning() override { calls.push_back(HapticPattern::NotificationWarning); }
-    void NotificationError() override { calls.push_back(HapticPattern::NotificationError); }
-    void Selection() override { calls.push_back(HapticPattern::Selection); }
+    static constexpr size_t kKept = 64;
 
+    RecordingHaptics() { calls.reserve(kKept); }
+    void ImpactLight() override { Record(HapticPattern::ImpactLight); }
+    void ImpactMedium() override { Record(HapticPattern::ImpactMedium); }
+    void ImpactHeavy() override { Record(HapticPattern::ImpactHeavy); }
+    void NotificationSuccess() override { Record(HapticPattern::NotificationSuccess); }
+    void NotificationWarning() override { Record(HapticPattern::NotificationWarning); }
+    void NotificationError() override { Record(HapticPattern::NotificationError); }
+    void Selection() override { Record(HapticPattern::Selection); }
+
+    // The times `pattern` was asked for, all of them.
     size_t Count(HapticPattern pattern) const;
 
-    std::vector<HapticPattern> calls;
+    std::vector<HapticPattern> calls;  // the latest, oldest first
+
+private:
+    void Record(HapticPattern pattern);
+    std::array<size_t, 7> counts_{};
 };
 
 // The process's haptics plug-in: the recording the stand-in unless the start-up description

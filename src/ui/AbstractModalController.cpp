@@ -12,6 +12,19 @@ void AbstractModalController::OnCreate() {
 }
 
 void AbstractModalController::Show() {
+    showing_ = true;
+    // Every button of the modal notes a click during the show clip, to be taken at its end.
+    if (!listening_) {
+        listening_ = true;
+        engine::Handle<AbstractModalController> self(this);
+        for (engine::Button* button : Owner().GetComponentsInChildren<engine::Button>(true)) {
+            engine::Handle<engine::Button> handle(button);
+            button->onClick.AddListener([self, handle] {
+                AbstractModalController* m = self.Get();
+                if (m != nullptr && m->showing_ && !m->entryTap_) m->entryTap_ = handle;
+            });
+        }
+    }
     if (auto* animator = GetComponent<engine::Animator>())
         animator->SetTrigger("Show");
     else
@@ -28,6 +41,10 @@ void AbstractModalController::Hide(std::function<void()> callback) {
 
 void AbstractModalController::DidShow_FrameEvent() {
     _mUserInteractionEnabled = true;
+    showing_ = false;
+    engine::Button* tapped = std::exchange(entryTap_, nullptr).Get();
+    if (tapped != nullptr && tapped->IsActiveAndEnabled() && tapped->IsInteractable())
+        tapped->onClick.Invoke();
 }
 
 void AbstractModalController::DidHide_FrameEvent() {

@@ -7,11 +7,14 @@
 // of the show clip calls DidShow_FrameEvent, the end of the hide clip DidHide_FrameEvent.
 // Button handlers of subclasses do nothing while _mUserInteractionEnabled is false: it is off
 // from creation until the show clip has ended, and a handler that acts switches it off first,
-// so that one tap raises one event.
+// so that one tap raises one event. A button that can be seen takes a tap, also while the modal
+// pops in: the first button clicked during the show clip is clicked again when the clip ends
+// (if it is still active), when its handler acts.
 
 #include <functional>
 
 #include "engine/anim/FrameEvents.h"
+#include "engine/canvas/Button.h"
 #include "engine/core/Component.h"
 
 namespace PaxLib {
@@ -38,6 +41,11 @@ protected:
 
     bool _mUserInteractionEnabled = false;
     std::function<void()> _mCallbackHide;
+
+private:
+    bool showing_ = false;  // between Show() and the end of the show clip
+    bool listening_ = false;
+    engine::Handle<engine::Button> entryTap_;  // the first button clicked while showing
 };
 
 }  // namespace PaxLib

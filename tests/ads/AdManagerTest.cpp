@@ -432,12 +432,18 @@ TEST_F(AdPlaceholderTest, TheBannerIsAStripAtTheBottomCentreThatMakesWayForRecta
     engine::SceneObject* banner = Overlay("BannerPlaceholder");
     ASSERT_NE(banner, nullptr);
     EXPECT_TRUE(banner->ActiveSelf());
-    const engine::Rect r = ScreenRect(banner->GetNode().Find("Strip/Banner")->Owner());
+    const engine::Rect r = ScreenRect(banner->GetNode().Find("SafeArea/Strip/Banner")->Owner());
     // 320 x 50 points on a 1080 x 1920 screen of 3 pixels a point.
     EXPECT_NEAR(r.width, 960, 1);
     EXPECT_NEAR(r.height, 150, 1);
     EXPECT_NEAR(r.Center().x, 540, 1);
     EXPECT_NEAR(r.y, 0, 1);
+    // Above a home indicator, as a real banner view stands.
+    engine::Screen::SetSafeArea({0, 102, 1080, 1700});
+    host.RunFrames(2);
+    EXPECT_NEAR(ScreenRect(banner->GetNode().Find("SafeArea/Strip/Banner")->Owner()).y, 102, 1);
+    engine::Screen::SetSafeArea({0, 0, 1080, 1920});
+    host.RunFrames(2);
 
     Ads().ShowRectangle(Location::Result);
     host.RunFrame();
@@ -456,7 +462,7 @@ TEST_F(AdPlaceholderTest, TheMediumRectangleSitsAtTheBottomForResultsAndInTheCen
             for (engine::SceneObject* o : Named(name)) {
                 if (!o->ActiveSelf()) continue;
                 ++showing;
-                const engine::Rect r = ScreenRect(o->GetNode().Find("Rectangle")->Owner());
+                const engine::Rect r = ScreenRect(o->GetNode().Find("SafeArea/Rectangle")->Owner());
                 EXPECT_NEAR(r.width, 900, 1);
                 EXPECT_NEAR(r.height, 750, 1);
                 EXPECT_NEAR(r.Center().x, 540, 1);

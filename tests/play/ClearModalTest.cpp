@@ -101,6 +101,27 @@ TEST_F(ClearModalTest, AVideoClosedEarlyPaysNothingAndKeepsBothButtons) {
     EXPECT_TRUE(m.UserInteractionEnabled());
 }
 
+// A button that can be seen takes a tap: from the frame the modal is made, the first frame
+// "No, thanks" is drawn, a tap on it goes on (with and without a video to offer).
+TEST_F(ClearModalTest, NoThanksTakesATapFromTheFirstFrameItIsDrawn) {
+    for (const bool video : {true, false}) {
+        ads->SetReady(sdk::ScriptedAdMediationSdk::Kind::Rewarded, video);
+        nexts = 0;
+        ClearModal& m = Open(30);
+        int frames = 0;
+        while (!m._mBtnNoThanks->ActiveInHierarchy() && frames < 120) {
+            host.RunFrame();
+            ++frames;
+        }
+        ASSERT_TRUE(m._mBtnNoThanks->ActiveInHierarchy()) << video;
+        EXPECT_GT(frames, 0) << "drawn before the modal's first frame";
+        Tap(NoThanks(m));
+        EXPECT_EQ(nexts, 1) << video << " after " << frames << " frames";
+        m.Hide(nullptr);
+        host.RunSeconds(1);
+    }
+}
+
 TEST_F(ClearModalTest, TapsBeforeTheShowEndsAreIgnoredAndHideTakesTheRectangleAway) {
     ClearModal& m = Open(30);
     host.RunFrames(5);

@@ -18,6 +18,7 @@
 #include "engine/host/headless/HeadlessHost.h"
 #include "play/GameProbe.h"
 #include "sdk/AdView.h"
+#include "ui/AbstractModalController.h"
 
 namespace {
 
@@ -107,6 +108,42 @@ TEST_F(GameProbeLogTest, ALineEachTimeAButtonOrAnAdAppearsGoesOrComesToRest) {
     const std::vector<nlohmann::json> lines = Lines();
     ASSERT_EQ(lines.size(), before + 1);
     EXPECT_EQ(lines.back()["buttons"][0]["y"], 260);
+}
+
+// Into a stream, each line after its prefix.
+TEST_F(GameProbeLogTest, AStreamGetsTheLinesAfterAPrefix) {
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    {
+        GameProbeLog log(e, f, "probe: ");
+        engine::SceneObject& canvas = e.CreateObject("Canvas");
+        canvas.AddComponent<engine::Canvas>();
+        Rect(canvas, "Play", {0, 0}, {200, 80}).AddComponent<engine::Button>();
+        host.RunFrames(3);
+        EXPECT_EQ(log.LinesWritten(), 1);
+    }
+    std::fclose(f);
+    std::ifstream in(path);
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    ASSERT_EQ(line.rfind("probe: {", 0), 0u) << line;
+    EXPECT_EQ(Names(nlohmann::json::parse(line.substr(7))), std::vector<std::string>{"Play"});
+}
+
+// A modal's buttons are listed only while it acts on taps, and the modal by its object's name.
+TEST_F(GameProbeLogTest, AModalsButtonsAreListedWhileItTakesTaps) {
+    engine::SceneObject& canvas = e.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    engine::SceneObject& root = Rect(canvas, "Offer", {0, 0}, {400, 800});
+    auto& modal = root.AddComponent<PaxLib::AbstractModalController>();
+    Rect(root, "BtnTake", {0, 0}, {200, 80}).AddComponent<engine::Button>();
+    host.RunFrame();
+    nlohmann::json probe = GameProbe(e);
+    EXPECT_EQ(probe["modals"], nlohmann::json::array({"Offer"}));
+    EXPECT_TRUE(probe["buttons"].empty()) << probe.dump();
+    modal.CanUserInteractionEnabled();
+    probe = GameProbe(e);
+    EXPECT_EQ(Names(probe), std::vector<std::string>{"BtnTake"});
 }
 
 }  // namespace

@@ -272,6 +272,8 @@ TEST_F(PlayOffersTest, AcceptingLeadsOnWithoutAnInterstitialAndTheNextTitleOpens
                Director()->CurrentPromotion()->_mBtnNotNowObject->ActiveSelf();
     }));
     EXPECT_TRUE(UserDataHelper::AlreadyShowPromotionSkinModal());  // stored before the offer
+    const auto offered = SkinDataReader::GetCanBuySkinData(UserDataHelper::GetHasCoin(), false);
+    ASSERT_TRUE(offered);
     Tap(Director()
             ->CurrentPromotion()
             ->_mBtnNotNowObject->GetNode()
@@ -287,6 +289,24 @@ TEST_F(PlayOffersTest, AcceptingLeadsOnWithoutAnInterstitialAndTheNextTitleOpens
     EXPECT_NE(Director()->CurrentSkin(), nullptr);
     EXPECT_FALSE(PlayingDataManager::Instance().NeedShowSkinModal);
     EXPECT_EQ(UserDataHelper::GetHasCoin(), 105);  // nothing bought by the offer itself
+    // It opens scrolled to the offered skin: its whole tile lies in the list's viewport.
+    host.RunFrames(2);
+    {
+        SkinModal* skin = Director()->CurrentSkin();
+        ASSERT_NE(skin, nullptr);
+        const UISkinSectionController* section = skin->FindSection(offered->Type);
+        ASSERT_NE(section, nullptr);
+        const UISkinIconController* tile = section->FindIcon(offered->Id);
+        ASSERT_NE(tile, nullptr);
+        const auto* view =
+            skin->_mListContentsTransform->Owner().Parent()->GetComponent<engine::RectTransform>();
+        const auto tc = tile->GetComponent<engine::RectTransform>()->WorldCorners();
+        const auto vc = view->WorldCorners();
+        EXPECT_GE(tc[0].y, vc[0].y - 0.01f) << SkinTypeLowerName(offered->Type) << offered->Id;
+        EXPECT_LE(tc[1].y, vc[1].y + 0.01f) << SkinTypeLowerName(offered->Type) << offered->Id;
+        // And it was below the fold before: the list did move.
+        EXPECT_GT(skin->_mListContentsTransform->AnchoredPosition().y, 0);
+    }
 
     // The bot buys the 100-coin cap on the screen; the owner wears it in the next stage.
     ASSERT_TRUE(PlayUntil(bot, [&] { return Director()->Status() == Status::Playing; }));

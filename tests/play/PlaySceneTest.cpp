@@ -295,7 +295,7 @@ protected:
             if ((o->Name() == "AdNetworkRectanglePlaceholder" ||
                  o->Name() == "RectangleSdkPlaceholder") &&
                 o->ActiveInHierarchy())
-                return &o->GetNode().Find("Rectangle")->Owner();
+                return &o->GetNode().Find("SafeArea/Rectangle")->Owner();
         return nullptr;
     }
     void TapAt(engine::Vec2 at) {
@@ -352,7 +352,8 @@ TEST_F(TrapOverClearTest, TheTrapPanelOpensAboveTheClearCardAndItsCloseButtonIsR
     // The banner is back, below the card's buttons, and the card goes on.
     engine::SceneObject* banner = e.Find("BannerPlaceholder");
     ASSERT_NE(banner, nullptr);
-    EXPECT_FALSE(Overlap(ScreenRect(banner->GetNode().Find("Strip")->Owner()), ScreenRect(next)));
+    EXPECT_FALSE(
+        Overlap(ScreenRect(banner->GetNode().Find("SafeArea/Strip")->Owner()), ScreenRect(next)));
     TapAt(ScreenRect(next).Center());
     EXPECT_EQ(nexts, 1);
 }

@@ -137,6 +137,13 @@ TEST_P(ScreenShapesTest, EverythingInPlaceAndTheKeyFollowsTheFingerAlike) {
         << lockRect.y1 << " panel " << panel.x0 << "," << panel.y0 << ".." << panel.x1 << ","
         << panel.y1;
 
+    // The picture is centred on the key's travel and the lock: as much room left of the drawn
+    // key's bow as right of the lock's back.
+    const ScreenRect keyRect = Projected(side, key.Owner());
+    EXPECT_NEAR(keyRect.x0 - panel.x0, panel.x1 - lockRect.x1, 0.03f * (panel.x1 - panel.x0))
+        << shape.name << " key from " << keyRect.x0 << ", lock to " << lockRect.x1 << " in "
+        << panel.x0 << ".." << panel.x1;
+
     // The break button (as it shows near the end; the director hides it again next frame) and
     // the swipe guide keep off the lock.
     Director()._mBtnBreakObject->SetActive(true);

@@ -37,13 +37,27 @@ protected:
     const Vec2 kStartPoint{0, -100};  // on the full-screen start button, away from the rest
 };
 
-TEST_F(ModalTest, TapsDuringTheEntryAnimationDoNothing) {
+// A button that can be seen takes a tap: one during the entry animation acts when it ends, once,
+// and a second tap during the entry adds nothing.
+TEST_F(ModalTest, ATapDuringTheEntryAnimationActsWhenItEnds) {
     TitleModal& title = OpenTitle();
     host.RunFrames(3);
+    Tap(kStartPoint);
     Tap(kStartPoint);
     EXPECT_EQ(starts, 0);
     EXPECT_FALSE(title.UserInteractionEnabled());
     host.RunSeconds(0.3);
+    EXPECT_EQ(starts, 1);
+    EXPECT_FALSE(title.UserInteractionEnabled());  // the start switched it off
+    Tap(kStartPoint);
+    EXPECT_EQ(starts, 1);
+}
+
+// Without a tap during the entry nothing acts at its end.
+TEST_F(ModalTest, AnEntryWithoutATapActsOnNothing) {
+    TitleModal& title = OpenTitle();
+    host.RunSeconds(0.5);
+    EXPECT_EQ(starts, 0);
     EXPECT_TRUE(title.UserInteractionEnabled());
     Tap(kStartPoint);
     EXPECT_EQ(starts, 1);
@@ -278,15 +292,16 @@ protected:
     }
 };
 
-TEST_F(PauseAndGameOverTest, EachButtonRaisesItsEventOnceAndNotDuringTheEntry) {
+TEST_F(PauseAndGameOverTest, EachButtonRaisesItsEventOnceAndAnEntryTapWhenTheEntryEnds) {
     PauseModal& pause = Open<PauseModal>(content::kPauseModalPath);
     int closes = 0;
     pause.OnClose.Add([&] { ++closes; });
     const Vec2 resume = CentreOf(Child(pause.Owner(), "Panel/BtnClose"));
     host.RunFrames(2);
     Tap(resume);
-    EXPECT_EQ(closes, 0);
+    EXPECT_EQ(closes, 0);  // during the entry: taken when it ends
     host.RunSeconds(0.5);
+    EXPECT_EQ(closes, 1);
     Tap(resume);
     Tap(resume);
     EXPECT_EQ(closes, 1);

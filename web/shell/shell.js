@@ -19,7 +19,7 @@
   // that scene, ?development turns the development build on, ?ads=off shows no ad placeholders,
   // ?status-url=, ?remote-config= and ?language= give the status data server, the
   // remote-configuration address and the language (the program checks each as it checks its
-  // command line), and ?autoplay=N lets the bot play N stages in the page (with ?buy-skins,
+  // command line), ?probe-log logs the probe to the console, and ?autoplay=N lets the bot play N stages in the page (with ?buy-skins,
   // ?watch-rewarded, ?linger=S and ?look=S as on the command line).
   var query = new URLSearchParams(window.location.search);
   var args = [];
@@ -31,6 +31,9 @@
   });
   if (query.has('development')) args.push('--development');
   if (query.get('ads') === 'off') args.push('--no-ads');
+  // ?probe-log: the game's probe (play/GameProbe.h) on the console, a line at each change of
+  // screen, each line after "probe: ".
+  if (query.has('probe-log')) args.push('--probe-log', 'console');
   [['status-url', '--status-url'], ['remote-config', '--remote-config'],
    ['language', '--language']].forEach(function (pair) {
     if (query.get(pair[0])) args.push(pair[1], query.get(pair[0]));

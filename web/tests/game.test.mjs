@@ -30,6 +30,19 @@ function checkButtons(label, p, needSome = true) {
         out.length ? out.map((b) => `${b.name} at ${b.x},${b.y} ${b.w}x${b.h} of ${w}x${h}`)
                          .join('; ')
                    : `${p.buttons.length} buttons`);
+  // And none of them (but one as large as half the screen, as the title's tap-anywhere) lies
+  // under a banner or a rectangle ad.
+  const ads = (p.ads || []).filter((a) => a.kind === 'banner' || a.kind === 'rectangle');
+  const under = [];
+  for (const b of p.buttons) {
+    if (b.w * b.h >= w * h / 2) continue;
+    for (const a of ads)
+      if (b.x < a.x + a.w - 0.5 && a.x < b.x + b.w - 0.5 && b.y < a.y + a.h - 0.5 &&
+          a.y < b.y + b.h - 0.5)
+        under.push(`${b.name} under the ${a.kind}`);
+  }
+  check(`${label}: no button under an ad`, under.length === 0,
+        under.length ? under.join('; ') : `${ads.length} ads`);
 }
 
 const server = await serve(root);

@@ -26,8 +26,8 @@ using SOE = SceneObjectExtensions;
 
 // The side view stands far from the box, as it does beside the shop.
 constexpr engine::Vec3 kSideViewOrigin{40, 0, 0};
-// The side view fills the top of the screen, the box view the rest.
-constexpr engine::Rect kSideViewport{0, 0.6f, 1, 0.4f};
+// The side view fills the top of the screen, inside its frame, the box view the rest.
+constexpr engine::Rect kSideViewport{0.045f, 0.6f, 0.91f, 0.37f};
 // All pins correct for this long opens the lock, as in play.
 constexpr double kAutoOpenSeconds = 1.0;
 // Room around a key chain: beside its handle for the bow and a swing, and below it for the

@@ -1,5 +1,6 @@
 #include "content/scenes/PlayScene.h"
 
+#include "ads/AdManager.h"
 #include "base/ScreenManager.h"
 #include "content/kit/Layers.h"
 #include "content/kit/SceneKit.h"
@@ -80,12 +81,14 @@ void RegisterPlayScene(engine::Engine& e) {
         AddModalTemplateManager(engine, &creators);
 
         // The HUD and the modals lie in the screen's safe area, clear of a notch or a home
-        // indicator; the 3D view behind them fills the whole screen.
+        // indicator, and above the banner's band whenever a banner can show; the 3D view behind
+        // them fills the whole screen.
         AddSideViewFrame(root.Owner(), *shop.sideCamera);
         engine::SceneObject& safeArea = engine.CreateObject("SafeArea", &root.Owner());
         safeArea.SetLayer(root.Owner().Layer());
         safeArea.AddComponent<engine::RectTransform>().Stretch();
-        safeArea.AddComponent<engine::SafeAreaPanel>();
+        safeArea.AddComponent<engine::SafeAreaPanel>().bottomBand =
+            &PaxLib::AdManager::BannerBandPixels;
         HudParts hud;
         BuildPlayHud(engine, safeArea, hud);
         // Modals open above the HUD, in their own field of the root canvas.

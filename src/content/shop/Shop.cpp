@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ads/AdManager.h"
 #include "content/characters/Customers.h"
 #include "content/characters/Owner.h"
 #include "content/kit/Kit.h"
@@ -65,7 +66,8 @@ void AddSideView(engine::Engine& e, ShopParts& out) {
     camera.orthographic = true;
     // The panel keeps the shape it has on a 9:16 phone: on a taller screen it is the same share
     // of the width and a smaller share of the height, so the lock is drawn as large.
-    camera.rect = lay::SideViewportFor(engine::Screen::Width(), engine::Screen::Height());
+    camera.rect = lay::SideViewportFor(engine::Screen::Width(), engine::Screen::Height(),
+                                       PaxLib::AdManager::BannerBandPixels());
     camera.depth = 1;
     camera.backgroundColor = pal::kSideViewBack;
     camera.nearClipPlane = 0.1f;

@@ -48,12 +48,14 @@ constexpr Vec3 kSideViewOrigin{0, -40, 0};
 // frame of the inset.
 constexpr engine::Rect kSideViewport{0.045f, 0.135f, 0.91f, 0.30f};
 // The viewport on a screen of w x h pixels: kSideViewport on a 9:16 screen or a wider stage; on
-// a taller screen the same shape in pixels, so a smaller share of the height.
-constexpr engine::Rect SideViewportFor(int w, int h) {
+// a taller screen the same shape in pixels, so a smaller share of the height. A band of
+// `bottomBand` pixels kept along the bottom (the banner's) raises it by as much.
+constexpr engine::Rect SideViewportFor(int w, int h, float bottomBand = 0) {
     engine::Rect r = kSideViewport;
     if (w > 0 && h > 0 && static_cast<float>(w) * 16 < static_cast<float>(h) * 9)
         r.height =
             kSideViewport.height * (16.0f * static_cast<float>(w)) / (9.0f * static_cast<float>(h));
+    if (h > 0 && bottomBand > 0) r.y += bottomBand / static_cast<float>(h);
     return r;
 }
 // What the side camera frames, relative to the lock's anchor: from the bow of a fully drawn

@@ -179,6 +179,10 @@ void BuildClear(engine::SceneObject& root) {
     ui::Text(ui::FaceOf(noThanks), "Label", ui::Tr("clear_no_thanks"), {0, 0}, {520, 110}, 58,
              pal::Cream);
     modal._mBtnNoThanks = &noThanks.Owner();
+    // Hidden from the first frame on (not only from the modal's start, a frame later): a button
+    // seen for a frame and gone would take no tap.
+    reward.Owner().SetActive(false);
+    noThanks.Owner().SetActive(false);
 }
 
 // A card in the middle of a dimmed screen with a ribbon title, as the clear card.

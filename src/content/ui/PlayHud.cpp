@@ -109,11 +109,11 @@ void BuildPlayHud(engine::Engine& e, engine::SceneObject& root, HudParts& out) {
     // pill in the top right, both clear of the shop's sign at the top in the middle.
     engine::SceneObject& headerBar = Edge(root, "Header", true, 260);
     out.header = &headerBar.AddComponent<PlayHeaderController>();
-    engine::Image& plaque = ui::Panel(headerBar, "Level", {}, {270, 140}, pal::WoodDark);
+    engine::Image& plaque = ui::Panel(headerBar, "Level", {}, {244, 136}, pal::WoodDark);
     PinToCorner(plaque.Owner(), 0, {kHeaderMargin, kHeaderTop});
     out.header->_mTextStageNo =
         &ui::Text(plaque.Owner(), "Text", PaxLib::FormatText(ui::Tr("hud_level"), {"1"}), {0, 22},
-                  {256, 80}, 54, pal::Cream);
+                  {228, 78}, 50, pal::Cream);
     // One mark per customer, ticked as each one's box opens, in a row along the plaque's foot
     // that is as long as the marks need.
     engine::SceneObject& row = ui::Rect(plaque.Owner(), "Progress", {0, -40}, {300, 70});

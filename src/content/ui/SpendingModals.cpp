@@ -2,6 +2,8 @@
 
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/LocalizeManager.h"
 #include "content/ui/UiAnimations.h"
@@ -183,7 +185,11 @@ void BuildPresentCard(engine::SceneObject& parent, const std::string& name, Vec2
 void BuildPresentBox(engine::SceneObject& root) {
     PresentBoxModal& modal = ModalRoot<PresentBoxModal>(root);
     Dim(root);
-    engine::SceneObject& panel = ui::Rect(root, "Panel", {0, 0}, {1080, 1920});
+    // Laid out on the whole 9:16 screen; on a screen short of it (a banner's band below) the
+    // contents shrink to stay whole.
+    engine::SceneObject& frame = ui::Rect(root, "Panel", {0, 0}, {1080, 1920});
+    engine::SceneObject& panel = ui::Rect(frame, "Content", {0, 0}, {1080, 1920});
+    panel.AddComponent<ui::ShrinkToFit>().area = root.GetComponent<engine::RectTransform>();
     Ribbon(panel, ui::Tr("present_title"), {0, 840}, 760);
 
     // The top prize plate.

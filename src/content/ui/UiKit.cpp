@@ -1,5 +1,7 @@
 #include "content/ui/UiKit.h"
 
+#include <algorithm>
+
 #include "base/LocalizeManager.h"
 
 #include "engine/core/Engine.h"
@@ -71,6 +73,17 @@ engine::Button& ChunkyButton(engine::SceneObject& parent, const std::string& nam
     auto& button = plate.Owner().AddComponent<engine::Button>();
     plate.Owner().AddComponent<PaxAnimation::PaxBtnAnimation>();
     return button;
+}
+
+void ShrinkToFit::OnLateUpdate() {
+    const auto* own = GetComponent<engine::RectTransform>();
+    const engine::RectTransform* room = area.Get();
+    if (own == nullptr || room == nullptr) return;
+    const engine::Vec2 size = own->SizeDelta();
+    const engine::Rect r = room->LocalRect();
+    if (size.x <= 0 || size.y <= 0 || r.width <= 0 || r.height <= 0) return;
+    const float s = std::min({1.0f, r.width / size.x, r.height / size.y});
+    if (GetNode().LocalScale().x != s) GetNode().SetLocalScale({s, s, 1});
 }
 
 engine::SceneObject& FaceOf(engine::Button& button) {

@@ -44,4 +44,17 @@ engine::Button& ChunkyButton(engine::SceneObject& parent, const std::string& nam
 // The face of a chunky button, where its contents go.
 engine::SceneObject& FaceOf(engine::Button& button);
 
+// Keeps a rect laid out for the full screen whole on a shorter one (the screen less a notch, a
+// home indicator and the banner's band): each frame it scales it down about its centre to fit
+// the rect of `area`, never up.
+class ShrinkToFit : public engine::Component {
+public:
+    engine::Handle<engine::RectTransform> area;
+
+    void VisitHandles(engine::HandleVisitor& v) override { v(area); }
+
+protected:
+    void OnLateUpdate() override;
+};
+
 }  // namespace content::ui

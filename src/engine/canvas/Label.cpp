@@ -67,6 +67,7 @@ const RichTextParse& Label::Parsed() const {
                         [](const TextRun& r) { return r.kind == TextRun::Kind::Sprite; });
         parsedValid_ = true;
         layoutValid_ = false;
+        ++parseCount_;
     }
     return parsed_;
 }
@@ -89,14 +90,24 @@ float Label::PreferredWidth() const {
     s.fontSize = autoSize ? std::max(fontSizeMin, fontSizeMax) : fontSize;
     s.autoSize = false;
     s.wordWrap = false;
-    return LayOutText(Parsed(), s, LayoutRect()).width;
+    return Measured(preferredWidth_, s, true);
 }
 
 float Label::PreferredHeight() const {
     TextLayoutSettings s = Settings();
     s.fontSize = Layout().fontSize;
     s.autoSize = false;
-    return LayOutText(Parsed(), s, LayoutRect()).height;
+    return Measured(preferredHeight_, s, false);
+}
+
+float Label::Measured(Measure& m, const TextLayoutSettings& s, bool width) const {
+    const RichTextParse& parsed = Parsed();
+    const Rect r = LayoutRect();
+    if (!m.valid || m.parse != parseCount_ || !SameSettings(s, m.settings) || !(r == m.rect)) {
+        const TextLayout t = LayOutText(parsed, s, r);
+        m = {true, parseCount_, s, r, width ? t.width : t.height};
+    }
+    return m.value;
 }
 
 int Label::FindIntersectingLink(Vec2 screen, const Camera* camera) const {

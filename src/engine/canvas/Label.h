@@ -91,6 +91,18 @@ private:
     mutable bool parsedRich_ = true;
     mutable RichTextParse parsed_;
     mutable bool parsedSprites_ = false;  // whether parsed_ has a sprite run
+    mutable uint32_t parseCount_ = 0;     // counts the parses: a measure is of one parse
+    // A preferred width or height as last measured, for the settings and rect it was measured
+    // with: layout groups and fitters ask for them every frame.
+    struct Measure {
+        bool valid = false;
+        uint32_t parse = 0;
+        TextLayoutSettings settings;
+        Rect rect;
+        float value = 0;
+    };
+    mutable Measure preferredWidth_, preferredHeight_;
+    float Measured(Measure& m, const TextLayoutSettings& s, bool width) const;
     mutable bool layoutValid_ = false;
     mutable TextLayoutSettings layoutSettings_;
     mutable Rect layoutRect_;

@@ -17,7 +17,8 @@ void SafeAreaPanel::Fit() {
     const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
     Rect safe = Screen::SafeArea();
     if (safe.width <= 0 || safe.height <= 0 || f <= 0) safe = {0, 0, w, h};
-    const float left = std::clamp(safe.x, 0.0f, w), bottom = std::clamp(safe.y, 0.0f, h);
+    const float band = bottomBand ? std::max(0.0f, bottomBand()) : 0.0f;
+    const float left = std::clamp(safe.x, 0.0f, w), bottom = std::clamp(safe.y + band, 0.0f, h);
     const float right = std::clamp(w - safe.XMax(), 0.0f, w);
     const float top = std::clamp(h - safe.YMax(), 0.0f, h);
     const Vec2 min{left / f, bottom / f}, max{-right / f, -top / f};

@@ -184,7 +184,7 @@ void PresentBoxModal::ShowTopPrize(const PresentData& top) {
             };
             tweens.NewSequence()
                 .AppendInterval(kBlinkWait)
-                .Append(fade(0))
+                .Append(fade(start.a * kBlinkLow))
                 .Append(fade(start.a))
                 .SetLoops(-1);
         }

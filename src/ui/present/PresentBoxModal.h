@@ -42,6 +42,8 @@ public:
     static constexpr float kNotNowDelay = 3.0f;
     static constexpr float kBlinkWait = 0.5f;
     static constexpr float kBlinkFade = 0.2f;
+    // The "NEW KEY!" caption blinks down to this share of its alpha, never out of sight.
+    static constexpr float kBlinkLow = 0.55f;
 
     engine::Handle<engine::Image> _mTopPrizeIconImage;
     engine::Handle<engine::SceneObject> _mTopPrizeCoinContainerObject;

@@ -1,5 +1,7 @@
 #include "ui/skin/SkinModal.h"
 
+#include <algorithm>
+
 #include "ads/AdManager.h"
 #include "engine/core/Engine.h"
 #include "progress/AppData.h"
@@ -35,6 +37,38 @@ void SkinModal::OnStart() {
         _mSections.emplace_back(section);
     }
     content->SetSizeDelta({content->SizeDelta().x, y});
+    ScrollToFocus();
+}
+
+void SkinModal::ScrollToFocus() {
+    engine::RectTransform* content = _mListContentsTransform.Get();
+    engine::SceneObject* parent = content != nullptr ? content->Owner().Parent() : nullptr;
+    const auto* view = parent != nullptr ? parent->GetComponent<engine::RectTransform>() : nullptr;
+    if (!_mFocus || view == nullptr) return;
+    const UISkinSectionController* section = FindSection(_mFocus->first);
+    if (section == nullptr) return;
+    const auto* sectionRect = section->GetComponent<engine::RectTransform>();
+    // The row of the tile, from the section's top: the title, then the rows one under another.
+    float rowTop = 0, rowHeight = 0;
+    bool found = false;
+    for (const auto& row : section->Rows()) {
+        const auto* rowRect = row ? row->GetComponent<engine::RectTransform>() : nullptr;
+        if (rowRect == nullptr) continue;
+        for (const auto& icon : row->Icons())
+            if (icon && icon->Id() == _mFocus->second) {
+                rowTop = -rowRect->AnchoredPosition().y;
+                rowHeight = rowRect->SizeDelta().y;
+                found = true;
+            }
+    }
+    if (!found || sectionRect == nullptr) return;
+    // The row's centre in the middle of the viewport, the list kept within its ends.
+    const float start = content->AnchoredPosition().y;
+    const float viewHeight = view->LocalRect().height;
+    const float centre = -sectionRect->AnchoredPosition().y + rowTop + rowHeight / 2;
+    const float most = std::max(start, content->SizeDelta().y - viewHeight);
+    const float y = std::clamp(start + centre - viewHeight / 2, start, most);
+    content->SetAnchoredPosition({content->AnchoredPosition().x, y});
 }
 
 UISkinSectionController* SkinModal::FindSection(kSkinType type) const {

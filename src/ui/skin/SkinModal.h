@@ -12,6 +12,8 @@
 // through its events; the play director turns them into analytics and the look of the owner
 // and the shop. Nothing is shown when a purchase is not possible.
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/canvas/Label.h"
@@ -42,6 +44,9 @@ public:
     engine::Event<> OnUseCoin;
     engine::Event<const UISkinArgs&> OnUnlockSkin;
 
+    // Opens the list scrolled so that this skin's tile is in view (called before the first frame).
+    void FocusOn(kSkinType type, int id) { _mFocus = {type, id}; }
+
     void OnClickClose();
     void OnClickCoinReward();
     // A tap on a tile (through its section).
@@ -61,10 +66,12 @@ protected:
     void OnStart() override;
 
 private:
+    void ScrollToFocus();
     void Unlock(UISkinSectionController& section, const SkinData& data);
     void OnSkinRewardAnswer(bool rewarded, const SkinData& data);
     void OnCoinRewardAnswer(bool rewarded);
     void RedrawCoin();
 
     std::vector<engine::Handle<UISkinSectionController>> _mSections;
+    std::optional<std::pair<kSkinType, int>> _mFocus;
 };

@@ -46,4 +46,28 @@ TEST_F(SafeAreaPanelTest, EdgesFollowTheSafeAreaInCanvasUnits) {
     }
 }
 
+// A band kept along the bottom (a banner's) lies above the home indicator, in the same canvas
+// units, and follows what the band says each frame.
+TEST_F(SafeAreaPanelTest, ABottomBandIsKeptAboveTheSafeAreasBottom) {
+    engine::Canvas& canvas = MakeCanvas();
+    auto& scaler = canvas.Owner().AddComponent<engine::CanvasScaler>();
+    scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler.referenceResolution = {1080, 1920};
+    engine::SceneObject& panel = e.CreateObject("Safe", &canvas.Owner());
+    auto& rt = panel.AddComponent<engine::RectTransform>();
+    float band = 75;
+    panel.AddComponent<engine::SafeAreaPanel>().bottomBand = [&band] { return band; };
+    engine::Screen::SetSize(540, 960);
+    engine::Screen::SetSafeArea({0, 51, 540, 843});
+    host.RunFrame();
+    EXPECT_EQ(rt.OffsetMin(), (engine::Vec2{0, 252}));  // (51 + 75) pixels at 2 units a pixel
+    EXPECT_EQ(rt.OffsetMax(), (engine::Vec2{0, -132}));
+    band = 0;
+    host.RunFrame();
+    EXPECT_EQ(rt.OffsetMin(), (engine::Vec2{0, 102}));
+    band = -10;  // no band is less than none
+    host.RunFrame();
+    EXPECT_EQ(rt.OffsetMin(), (engine::Vec2{0, 102}));
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 
 #include "progress/SkinDataReader.h"
@@ -99,6 +100,41 @@ TEST_F(PresentBoxModalTest, AnUnownedKeyIsInExactlyOneBoxAndWinningItWearsIt) {
     EXPECT_EQ(UserDataHelper::SkinStatus(kSkinType::Key, won[0]), kSkinStatus::Unlock);
 }
 
+// Above a banner's band (the modals' field 150 units short of the screen) the box's screen
+// shrinks to stay whole: its ribbon and its bottom button lie inside the field.
+TEST_F(PresentBoxModalTest, AboveABannersBandTheWholeScreenStaysInside) {
+    auto* field = modalField->GetComponent<engine::RectTransform>();
+    field->SetOffsetMin({0, 150});
+    PresentBoxModal& m = Open();
+    host.RunSeconds(0.5);
+    const auto fc = field->WorldCorners();
+    for (const char* path : {"Panel/Content/Ribbon", "Panel/Content/DidOpen/BtnNotNow",
+                             "Panel/Content/CanOpen/KeySlot1"}) {
+        const auto c = Child(m.Owner(), path).GetComponent<engine::RectTransform>()->WorldCorners();
+        EXPECT_GE(c[0].y, fc[0].y - 0.5f) << path;
+        EXPECT_LE(c[1].y, fc[1].y + 0.5f) << path;
+    }
+    field->SetOffsetMin({0, 0});
+    host.RunFrame();
+    EXPECT_FLOAT_EQ(Child(m.Owner(), "Panel/Content").GetNode().LocalScale().x, 1.0f);
+}
+
+// "NEW KEY!" blinks, but never down to nearly invisible.
+TEST_F(PresentBoxModalTest, TheNewKeyCaptionBlinksWithoutFadingOut) {
+    PresentBoxModal& m = Open();
+    ASSERT_TRUE(m._mTextNewKey->Owner().ActiveSelf());
+    const float full = m._mTextNewKey->color.a;
+    float least = full, most = 0;
+    for (int i = 0; i < 180; ++i) {
+        host.RunFrame();
+        least = std::min(least, m._mTextNewKey->color.a);
+        most = std::max(most, m._mTextNewKey->color.a);
+    }
+    EXPECT_LT(least, full * 0.8f);  // it does blink
+    EXPECT_GE(least, full * 0.5f);
+    EXPECT_FLOAT_EQ(most, full);
+}
+
 TEST_F(PresentBoxModalTest, TheFourthTapDoesNothingEvenDuringTheKeyAnimation) {
     PresentBoxModal& m = Open();
     std::vector<UIPresentBoxIcon*> boxes = Boxes(m);
@@ -187,6 +223,36 @@ protected:
     }
     int nexts = 0, opens = 0;
 };
+
+// The title's letters stand as the font sets the words: no two overlap, letters of a word close
+// together, one space's width between the words, the whole centred.
+TEST_F(PresentBoxGaugeModalTest, TheTitleLettersAreSetByTheFontsAdvances) {
+    PresentBoxGaugeModal& m = Open(40, 55);
+    host.RunSeconds(2);
+    struct Ink {
+        float left, right;
+        std::string letter;
+    };
+    std::vector<Ink> inks;
+    const float em = 90;
+    for (const engine::Label* l :
+         Child(m.Owner(), "Panel/Title").GetComponentsInChildren<engine::Label>()) {
+        const auto& chars = l->Layout().characters;
+        ASSERT_EQ(chars.size(), 1u) << l->Text();
+        const float x = l->GetNode().Position().x;
+        inks.push_back({x + chars[0].quad.x, x + chars[0].quad.XMax(), l->Text()});
+    }
+    ASSERT_EQ(inks.size(), 10u);
+    std::sort(inks.begin(), inks.end(), [](const Ink& a, const Ink& b) { return a.left < b.left; });
+    for (size_t i = 1; i < inks.size(); ++i) {
+        const float gap = inks[i].left - inks[i - 1].right;
+        const bool words = i == 7;  // "T" | "B"
+        EXPECT_GE(gap, words ? 0.15f * em : -0.01f * em) << inks[i - 1].letter << inks[i].letter;
+        EXPECT_LE(gap, words ? 0.5f * em : 0.2f * em) << inks[i - 1].letter << inks[i].letter;
+    }
+    const float centre = Child(m.Owner(), "Panel/Title").GetNode().Position().x;
+    EXPECT_NEAR((inks.front().left + inks.back().right) / 2, centre, 0.1f * em);
+}
 
 TEST_F(PresentBoxGaugeModalTest, AFullGaugeOffersOnlyTheOpenButton) {
     PresentBoxGaugeModal& m = Open(90, 100);

@@ -209,3 +209,48 @@ TEST_F(SkinModalTest, TheListScrollsWithAFinger) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every tile's price tag lies inside the list: within its row, and, with the list dragged to its
+// end, inside the viewport (the last row's "1200" included).
+TEST_F(SkinModalTest, EveryPriceTagLiesInsideTheListEvenAtItsEnd) {
+    SkinDataReader::UseDefaultCatalogue();
+    SkinModal& m = Open();
+    engine::RectTransform& content = *m._mListContentsTransform;
+    const auto& view = *content.Owner().Parent()->GetComponent<engine::RectTransform>();
+    const float viewHeight = view.LocalRect().height;
+    // Drag the list up to its end and let it settle.
+    const engine::Vec2 at = Screen(CentreOf(view.Owner()));
+    host.FingerDown(at);
+    host.RunFrame();
+    for (int i = 1; i <= 60; ++i) {
+        host.FingerMove(at + engine::Vec2{0, 120.0f * static_cast<float>(i)});
+        host.RunFrame();
+    }
+    host.FingerUp(at + engine::Vec2{0, 7200});
+    host.RunSeconds(2);
+    EXPECT_NEAR(content.AnchoredPosition().y, content.SizeDelta().y - viewHeight, 1.0f);
+    const float viewBottom = view.WorldCorners()[0].y;
+    int tags = 0;
+    for (const UISkinSectionController* section :
+         m.Owner().GetComponentsInChildren<UISkinSectionController>())
+        for (const auto& row : section->Rows()) {
+            const float rowBottom = row->GetComponent<engine::RectTransform>()->WorldCorners()[0].y;
+            for (const auto& tile : row->Icons())
+                for (const char* tag : {"FrameCoin", "FrameReward"}) {
+                    engine::Node* n = tile->Owner().GetNode().Find(tag);
+                    if (n == nullptr || !n->Owner().ActiveInHierarchy()) continue;
+                    const float bottom =
+                        n->Owner().GetComponent<engine::RectTransform>()->WorldCorners()[0].y;
+                    EXPECT_GE(bottom, rowBottom) << tile->Id();
+                    ++tags;
+                    if (&row == &section->Rows().back() && section == m.Sections().back().Get()) {
+                        EXPECT_GE(bottom, viewBottom) << "the last row's tag of " << tile->Id();
+                    }
+                }
+        }
+    EXPECT_GT(tags, 20);
+}
+
+}  // namespace
