@@ -114,6 +114,37 @@ struct RayTally {
     double heightSum = 0;
 };
 
+// Casts every pin's ray straight down through Bullet's world, as its default ray test does.
+void CastBulletRays(btCollisionWorld& world, const std::vector<Vec3>& origins, float length,
+                    uint32_t mask, RayTally& tally) {
+    for (const Vec3& origin : origins) {
+        const btVector3 from = Bt(origin);
+        const btVector3 to = Bt(origin + Vec3{0, -length, 0});
+        btCollisionWorld::ClosestRayResultCallback hit(from, to);
+        hit.m_collisionFilterMask = static_cast<int>(mask);
+        world.rayTest(from, to, hit);
+        if (hit.hasHit()) {
+            ++tally.hits;
+            tally.heightSum += hit.m_hitPointWorld.y();
+        }
+        benchmark::DoNotOptimize(hit);
+    }
+}
+
+// The same rays through our world, once, to check that both find the same cuts.
+RayTally CastOurRays(engine::PhysicsWorld& ours, const std::vector<Vec3>& origins, float length,
+                     uint32_t mask) {
+    RayTally tally;
+    for (const Vec3& origin : origins) {
+        engine::RaycastHit hit;
+        if (ours.Raycast(origin, {0, -1, 0}, length, mask, hit)) {
+            ++tally.hits;
+            tally.heightSum += hit.point.y;
+        }
+    }
+    return tally;
+}
+
 void BM_BulletPinRaysOneFrame(benchmark::State& state) {
     engine::HeadlessHost host;
     engine::Engine& e = host.GetEngine();
@@ -131,30 +162,13 @@ void BM_BulletPinRaysOneFrame(benchmark::State& state) {
     const std::vector<Vec3> origins = bench::PinRayOrigins();
     const uint32_t mask = engine::LayerBit(bench::kSideKeyLayer);
     auto castAll = [&](RayTally& tally) {
-        for (const Vec3& origin : origins) {
-            const btVector3 from = Bt(origin);
-            const btVector3 to = Bt(origin + Vec3{0, -bench::kPinRayLength, 0});
-            btCollisionWorld::ClosestRayResultCallback hit(from, to);
-            hit.m_collisionFilterMask = static_cast<int>(mask);
-            world.rayTest(from, to, hit);
-            if (hit.hasHit()) {
-                ++tally.hits;
-                tally.heightSum += hit.m_hitPointWorld.y();
-            }
-            benchmark::DoNotOptimize(hit);
-        }
+        CastBulletRays(world, origins, bench::kPinRayLength, mask, tally);
     };
 
     // Both worlds must find the same cuts at the same heights.
-    RayTally theirs, mine;
+    RayTally theirs;
     castAll(theirs);
-    for (const Vec3& origin : origins) {
-        engine::RaycastHit hit;
-        if (ours.Raycast(origin, {0, -1, 0}, bench::kPinRayLength, mask, hit)) {
-            ++mine.hits;
-            mine.heightSum += hit.point.y;
-        }
-    }
+    const RayTally mine = CastOurRays(ours, origins, bench::kPinRayLength, mask);
     if (theirs.hits != bench::kPins || mine.hits != bench::kPins ||
         std::abs(theirs.heightSum - mine.heightSum) > 2 * kMargin * bench::kPins)
         state.SkipWithError("Bullet and our world should hit the same cuts at the same heights");
@@ -186,29 +200,12 @@ void BM_BulletPinRaysMeshCuts(benchmark::State& state) {
     const std::vector<Vec3> origins = bench::PinRayOriginsOf(*w.lock);
     const uint32_t mask = Layer::BitSideKey();
     auto castAll = [&](RayTally& tally) {
-        for (const Vec3& origin : origins) {
-            const btVector3 from = Bt(origin);
-            const btVector3 to = Bt(origin + Vec3{0, -bench::kGamePinRayLength, 0});
-            btCollisionWorld::ClosestRayResultCallback hit(from, to);
-            hit.m_collisionFilterMask = static_cast<int>(mask);
-            world.rayTest(from, to, hit);
-            if (hit.hasHit()) {
-                ++tally.hits;
-                tally.heightSum += hit.m_hitPointWorld.y();
-            }
-            benchmark::DoNotOptimize(hit);
-        }
+        CastBulletRays(world, origins, bench::kGamePinRayLength, mask, tally);
     };
 
-    RayTally theirs, mine;
+    RayTally theirs;
     castAll(theirs);
-    for (const Vec3& origin : origins) {
-        engine::RaycastHit hit;
-        if (ours.Raycast(origin, {0, -1, 0}, bench::kGamePinRayLength, mask, hit)) {
-            ++mine.hits;
-            mine.heightSum += hit.point.y;
-        }
-    }
+    const RayTally mine = CastOurRays(ours, origins, bench::kGamePinRayLength, mask);
     const int rays = static_cast<int>(origins.size());
     // Bullet's hull carries its margin, a few thousandths above the cut.
     if (rays != 3 * bench::kPins || theirs.hits != rays || mine.hits != rays ||

@@ -29,6 +29,28 @@ void AppendTriangles(MeshData& out, const std::vector<uint32_t>& triangles, uint
     }
 }
 
+// Appends the vertices a sub-mesh uses (every vertex of a mesh with one sub-mesh) through
+// `append`, then its triangles.
+template <class Append>
+void AppendSubMesh(MeshData& out, const Mesh& mesh, const std::vector<uint32_t>& triangles,
+                   bool mirrored, Append&& append) {
+    const auto base = static_cast<uint32_t>(out.vertices.size());
+    // Kept from call to call: chunks are built from many parts, often in several frames running.
+    static thread_local std::vector<uint32_t> remap;
+    const bool whole = mesh.SubMeshCount() == 1;
+    if (whole) {
+        for (uint32_t i = 0; i < mesh.Vertices().size(); ++i) append(i);
+    } else {
+        remap.assign(mesh.Vertices().size(), ~0u);
+        for (uint32_t i : triangles)
+            if (remap[i] == ~0u) {
+                remap[i] = static_cast<uint32_t>(out.vertices.size()) - base;
+                append(i);
+            }
+    }
+    AppendTriangles(out, triangles, base, whole, remap, mirrored);
+}
+
 float Determinant3(const Mat4& m) {
     return m.m[0][0] * (m.m[1][1] * m.m[2][2] - m.m[2][1] * m.m[1][2]) -
            m.m[1][0] * (m.m[0][1] * m.m[2][2] - m.m[2][1] * m.m[0][2]) +
@@ -374,22 +396,7 @@ void MeshBatcher::AppendTransformed(MeshData& out, const Mesh& source, int subMe
         out.vertices.push_back(v);
     };
 
-    const auto base = static_cast<uint32_t>(out.vertices.size());
-    // Kept from call to call: chunks are built from many parts, often in several frames running.
-    static thread_local std::vector<uint32_t> remap;
-    const bool whole = mesh->SubMeshCount() == 1;
-    if (whole) {
-        for (uint32_t i = 0; i < positions.size(); ++i) append(i);
-    } else {
-        // Only the vertices this sub-mesh uses.
-        remap.assign(positions.size(), ~0u);
-        for (uint32_t i : triangles)
-            if (remap[i] == ~0u) {
-                remap[i] = static_cast<uint32_t>(out.vertices.size()) - base;
-                append(i);
-            }
-    }
-    AppendTriangles(out, triangles, base, whole, remap, mirrored);
+    AppendSubMesh(out, *mesh, triangles, mirrored, append);
 }
 
 void MeshBatcher::AppendLocal(MeshData& out, const Mesh& source, int subMesh, uint8_t slot,
@@ -421,20 +428,7 @@ void MeshBatcher::AppendLocal(MeshData& out, const Mesh& source, int subMesh, ui
         v.slot = slot;
         out.vertices.push_back(v);
     };
-    const auto base = static_cast<uint32_t>(out.vertices.size());
-    static thread_local std::vector<uint32_t> remap;
-    const bool whole = mesh->SubMeshCount() == 1;
-    if (whole) {
-        for (uint32_t i = 0; i < positions.size(); ++i) append(i);
-    } else {
-        remap.assign(positions.size(), ~0u);
-        for (uint32_t i : triangles)
-            if (remap[i] == ~0u) {
-                remap[i] = static_cast<uint32_t>(out.vertices.size()) - base;
-                append(i);
-            }
-    }
-    AppendTriangles(out, triangles, base, whole, remap, mirrored);
+    AppendSubMesh(out, *mesh, triangles, mirrored, append);
 }
 
 }  // namespace engine::gl
