@@ -79,8 +79,6 @@ void RegisterPlayScene(engine::Engine& e) {
         FillKeyCreator(creators.AddComponent<KeyCreator>());
         FillLockCreator(creators.AddComponent<LockCreator>());
         AddModalTemplateManager(engine, &creators);
-        // The skin pictures are photographed once, at the first stage's first frame.
-        creators.AddComponent<SkinIconStudioRunner>();
 
         // The HUD and the modals lie in the screen's safe area, clear of a notch or a home
         // indicator, and above the banner's band whenever a banner can show; the 3D view behind

@@ -208,8 +208,11 @@ SkinIconStudio::SkinIconStudio(engine::Engine& e) : engine_(e) {
             for (const SkinData& s : it->second)
                 if (HasPicture(s)) pictured_.push_back(s);
     const int rows = std::max(1, static_cast<int>((pictured_.size() + kColumns - 1) / kColumns));
-    atlas_ =
-        std::make_shared<engine::Texture>(engine::Texture::Blank(kColumns * kCell, rows * kCell));
+    // Its size only: the pixels are made when the first picture is taken, so that a host that
+    // cannot draw never holds them.
+    atlas_ = std::make_shared<engine::Texture>();
+    atlas_->width = kColumns * kCell;
+    atlas_->height = rows * kCell;
     atlas_->name = "SkinIcons";
     for (size_t i = 0; i < pictured_.size(); ++i) {
         const std::string path = pictured_[i].GetIconPath();
@@ -375,6 +378,9 @@ bool SkinIconStudio::RenderNext() {
                  set_->screenHeight != engine::Screen::Height()))
         CloseSet();
     if (!set_) OpenSet();
+    if (!atlas_->IsValid())
+        atlas_->rgba.assign(
+            static_cast<size_t>(atlas_->width) * static_cast<size_t>(atlas_->height) * 4, 0);
     if (next_ < pictured_.size()) {
         set_->studio->SetActive(true);
         Photograph(pictured_[next_], next_);
@@ -386,6 +392,8 @@ bool SkinIconStudio::RenderNext() {
                       << set_->factor << "x supersampled)";
     CloseSet();
     rendered_ = true;
+    // Once the GPU has the atlas, its ten megabytes leave the CPU: only the GPU reads them.
+    atlas_->gpuOnly = true;
     atlas_->key.Touch();
     return true;
 }
@@ -394,18 +402,6 @@ bool SkinIconStudio::Render() {
     bool any = false;
     while (RenderNext()) any = true;
     return any;
-}
-
-void SkinIconStudioRunner::OnStart() {
-    // Where nothing can draw (the headless host) the atlas would stay empty: the studio, with
-    // its ten megabytes of cleared atlas, is then made only when a skin screen asks for a cell.
-    if (!engine::CameraCapture::Available()) SetEnabled(false);
-}
-
-void SkinIconStudioRunner::OnUpdate() {
-    SkinIconStudio& studio = SkinIconStudio::Of(GetEngine());
-    studio.RenderNext();
-    if (studio.Rendered()) SetEnabled(false);
 }
 
 void RegisterSkinIconSprites(engine::Engine& e) {

@@ -1,19 +1,20 @@
 #pragma once
-// The pictures of the skins, rendered from the game's own models into one atlas when the game
-// starts: each cap and beard on the owner's head, each worn top on the owner's body, each shop
-// look as a corner of the room, each key skin as its key. Colour skins (hair colours, colour
-// tops) have no picture; their tiles are swatches.
+// The pictures of the skins, rendered from the game's own models into one atlas: each cap and beard
+// on the owner's head, each worn top on the owner's body, each shop look as a corner of the room,
+// each key skin as its key. Colour skins (hair colours, colour tops) have no picture; their tiles
+// are swatches.
 //
 // The atlas has one kCell-pixel cell per pictured skin, in catalogue order, and the sprites of
 // "SkinIcons/<type><id>" are its cells, so that every tile of the skin screen draws from one
-// texture. The cells exist from the start, empty (clear) until they are photographed, which
-// needs a host that can draw (the headless host cannot; its pictures stay empty). Each cell is
+// texture. The cells exist from the start, empty until they are photographed, which needs a host
+// that can draw (the headless host cannot; its atlas has a size and no pixels). Each cell is
 // drawn at twice its size and averaged down, so that edges are smooth on a sharp phone screen;
 // nothing of it is downloaded.
 //
-// Photographing every skin at once holds one frame for a few hundred milliseconds, so the play
-// scene takes one picture a frame (SkinIconStudioRunner); whoever needs a picture before the
-// last is taken finishes the rest at once (Render).
+// The pictures are taken when a skin screen or an offer first asks for one ("SkinIcons/"
+// sprites), all at once: a title screen or a stage that shows no skin costs nothing. The atlas's
+// pixels exist only while the pictures are taken; once the drawing host has uploaded them they
+// leave the CPU (Texture::gpuOnly).
 
 #include <map>
 #include <memory>
@@ -81,13 +82,5 @@ private:
 // for before the play scene has taken them all finishes the rest at once, so that no tile shows an
 // empty cell.
 void RegisterSkinIconSprites(engine::Engine& e);
-
-// A component for the play scene: takes one picture of the atlas a frame where a host can draw
-// (elsewhere it leaves the studio unmade), and switches itself off after the last.
-class SkinIconStudioRunner : public engine::Component {
-protected:
-    void OnStart() override;
-    void OnUpdate() override;
-};
 
 }  // namespace content

@@ -28,6 +28,10 @@ struct Texture {
     TextureFormat format = TextureFormat::RGBA32;
     // Set by RenderTexture: the pixels live on the GPU, `rgba` stays empty.
     bool renderTarget = false;
+    // The pixels are for the GPU only, and nothing on the CPU reads them once they are there: a
+    // drawing host frees `rgba` after uploading it and keeps drawing its copy until the key
+    // changes. Whoever changes such a texture writes a whole `rgba` again and calls key.Touch().
+    bool gpuOnly = false;
     // The identity a drawing host uploads the pixels under. SetPixel counts a change; code that
     // writes `rgba` directly after the texture was first drawn calls key.Touch().
     ResourceKey key;

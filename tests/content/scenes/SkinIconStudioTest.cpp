@@ -73,7 +73,11 @@ TEST_F(SkinIconStudioTest, EveryPicturedSkinHasACellOfTheAtlasColourSkinsNone) {
                         content::SkinIconStudio::kNativeUnits, 1e-3f);
         }
     EXPECT_EQ(studio.CellCount(), pictured);
-    EXPECT_TRUE(studio.Atlas()->IsValid());
+    // The headless host holds no pixels it cannot draw: the atlas has its size only.
+    EXPECT_EQ(studio.Atlas()->width,
+              content::SkinIconStudio::kColumns * content::SkinIconStudio::kCell);
+    EXPECT_GT(studio.Atlas()->height, 0);
+    EXPECT_EQ(studio.Atlas()->rgba.capacity(), 0u);
     // The two painted pictures of the tiles.
     EXPECT_NE(sprites.Load(UISkinIconController::kLockSpritePath), nullptr);
     EXPECT_NE(sprites.Load(UISkinIconController::kMovieSpritePath), nullptr);
@@ -94,6 +98,9 @@ TEST_F(SkinIconStudioTest, EachPhotographIsAveragedIntoItsCellOnce) {
     const auto cell = studio.Sprite("SkinIcons/caps2");
     ASSERT_NE(cell, nullptr);
     const engine::Texture& atlas = *studio.Atlas();
+    ASSERT_TRUE(atlas.IsValid());
+    // Complete: a drawing host may free the pixels once it has them.
+    EXPECT_TRUE(atlas.gpuOnly);
     const int x0 = static_cast<int>(cell->rect.x);
     // Rows from the top; the sprite's rect counts from the bottom.
     const int y0 = atlas.height - static_cast<int>(cell->rect.y + cell->rect.height);
@@ -109,23 +116,26 @@ TEST_F(SkinIconStudioTest, EachPhotographIsAveragedIntoItsCellOnce) {
     EXPECT_FALSE(StudioStands());
 }
 
-// The play scene's runner takes one picture a frame. The atlas is marked changed only after the
-// last, a studio lost with its scene is set up again where it left off, and a picture asked for
-// before the last is taken finishes the rest at once.
-TEST_F(SkinIconStudioTest, OnePictureAFrameUntilAPictureIsAskedFor) {
+// Nothing is photographed, and the atlas holds no pixels, until a picture is asked for: then the
+// rest are taken at once. The atlas is marked changed only after the last, and a studio lost with
+// its scene is set up again where it left off.
+TEST_F(SkinIconStudioTest, NothingIsPhotographedUntilAPictureIsAskedFor) {
     engine::Screen::SetSize(1080, 1920);
     content::RegisterPlayScene(e);
     FakeDrawingHost();
     content::SkinIconStudio& studio = content::SkinIconStudio::Of(e);
     ASSERT_GT(studio.CellCount(), 4u);
     const uint64_t revision = studio.Atlas()->key.Revision();
-    e.CreateObject("Runner").AddComponent<content::SkinIconStudioRunner>();
-    for (int frame = 1; frame <= 3; ++frame) {
-        host.RunFrame();
-        EXPECT_EQ(captures, frame);
-        EXPECT_EQ(studio.RenderedCount(), static_cast<size_t>(frame));
-    }
+    e.LoadScene(content::kPlaySceneName);
+    for (int frame = 1; frame <= 3; ++frame) host.RunFrame();
+    EXPECT_EQ(captures, 0);
+    EXPECT_FALSE(StudioStands());
+    EXPECT_EQ(studio.Atlas()->rgba.capacity(), 0u);
+
+    for (int i = 1; i <= 3; ++i) ASSERT_TRUE(studio.RenderNext());
+    EXPECT_EQ(captures, 3);
     EXPECT_FALSE(studio.Rendered());
+    EXPECT_FALSE(studio.Atlas()->gpuOnly);  // still being written
     EXPECT_EQ(studio.Atlas()->key.Revision(), revision);
 
     // The scene goes, and the studio with it.
@@ -133,10 +143,10 @@ TEST_F(SkinIconStudioTest, OnePictureAFrameUntilAPictureIsAskedFor) {
         if (o->Name() == "IconStudio") e.Destroy(*o);
     host.RunFrame();
     EXPECT_FALSE(StudioStands());
-    host.RunFrame();
+    ASSERT_TRUE(studio.RenderNext());
     EXPECT_TRUE(StudioStands());
-    EXPECT_EQ(captures, 5);
-    EXPECT_EQ(studio.RenderedCount(), 5u);
+    EXPECT_EQ(captures, 4);
+    EXPECT_EQ(studio.RenderedCount(), 4u);
 
     EXPECT_NE(PaxLib::SpriteResources::Of(e).Load("SkinIcons/caps2"), nullptr);
     EXPECT_TRUE(studio.Rendered());

@@ -539,6 +539,57 @@ TEST_F(SceneRendererTest, ARawImageShowsACamerasRenderTexture) {
     EXPECT_TRUE(device.textureUploads.empty());  // a render target has nothing to upload
 }
 
+// A GPU-only texture gives its pixels up once they are uploaded, and is drawn from the GPU's copy
+// until it changes: then its new pixels are sent and freed in turn. A texture kept on the CPU
+// keeps its pixels.
+TEST_F(SceneRendererTest, AGpuOnlyTexturesPixelsLeaveTheCpuOnceUploaded) {
+    auto gpuOnly = Picture(8, 4);
+    gpuOnly->gpuOnly = true;
+    auto kept = Picture(2, 2);
+    Canvas& canvas = AddCanvas();
+    auto& a = AddRect(canvas.Owner(), "a", {0, 0}, {64, 64}).AddComponent<RawImage>();
+    a.texture = gpuOnly;
+    auto& b = AddRect(canvas.Owner(), "b", {100, 0}, {64, 64}).AddComponent<RawImage>();
+    b.texture = kept;
+    const TextureId id = gpuOnly->key.Id();
+    auto batchTextures = [this] {
+        std::vector<TextureId> out;
+        for (const auto& batch : device.passes.at(0).quads.Batches())
+            for (TextureId t : batch.textures)
+                if (t != 0) out.push_back(t);
+        return out;
+    };
+    Frame();
+    ASSERT_TRUE(device.textures.count(id));
+    EXPECT_EQ(device.textures.at(id).width, 8);
+    EXPECT_TRUE(gpuOnly->rgba.empty());
+    EXPECT_EQ(gpuOnly->rgba.capacity(), 0u);  // freed, not only cleared
+    EXPECT_TRUE(kept->IsValid());
+    EXPECT_EQ(std::count(device.textureUploads.begin(), device.textureUploads.end(), id), 1);
+
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(std::count(device.textureUploads.begin(), device.textureUploads.end(), id), 1);
+    EXPECT_TRUE(device.textureReleases.empty());
+    const std::vector<TextureId> drawn = batchTextures();
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), id), drawn.end());
+
+    // Changed: the new pixels go up, and leave the CPU again.
+    *gpuOnly = *Texture::Solid(16, 4, Color::Black(), "again");
+    gpuOnly->gpuOnly = true;
+    gpuOnly->key.Touch();
+    Frame();
+    EXPECT_EQ(std::count(device.textureUploads.begin(), device.textureUploads.end(), id), 2);
+    EXPECT_EQ(device.textures.at(id).width, 16);
+    EXPECT_TRUE(gpuOnly->rgba.empty());
+
+    // Changed without pixels to send: nothing stale is drawn.
+    gpuOnly->key.Touch();
+    Frame();
+    EXPECT_EQ(device.textureReleases, (std::vector<TextureId>{id}));
+    const std::vector<TextureId> after = batchTextures();
+    EXPECT_EQ(std::find(after.begin(), after.end(), id), after.end());
+}
+
 TEST_F(SceneRendererTest, GlyphsStayRightWhenALaterLabelGrowsTheAtlas) {
     // A font of its own, so that its atlas starts empty.
     std::shared_ptr<const Font> font =

@@ -15,6 +15,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "engine/anim/ParticleSystem.h"
 #include "engine/canvas/Canvas.h"
@@ -724,6 +725,10 @@ TextureId SceneRenderer::EnsureTexture(const std::shared_ptr<const Texture>& tex
     // A texture with nothing to show draws as plain white; it takes no entry, so that asking
     // for it every frame allocates nothing.
     if (!texture->renderTarget && !texture->IsValid()) {
+        // A GPU-only texture whose pixels were freed after their upload draws its copy.
+        if (auto kept = textures_.find(id); texture->gpuOnly && kept != textures_.end() &&
+                                            kept->second.revision == texture->key.Revision())
+            return id;
         if (auto gone = textures_.find(id); gone != textures_.end()) {
             device.ReleaseTexture(id);
             textures_.erase(gone);
@@ -744,6 +749,9 @@ TextureId SceneRenderer::EnsureTexture(const std::shared_ptr<const Texture>& tex
         device.UploadTexture(id, texture->width, texture->height, texture->rgba.data(),
                              texture->key.Revision(), options);
         c = {texture, texture->key.Revision(), texture->width, texture->height};
+        // The GPU has the pixels now. The texture's owner made it to be changed (a texture is
+        // shared as const only to its readers), so freeing its pixels here is its owner's wish.
+        if (texture->gpuOnly) std::vector<uint8_t>().swap(const_cast<Texture&>(*texture).rgba);
     }
     return id;
 }
