@@ -357,14 +357,8 @@ void MeshBatcher::UpdateGroups(PassState& pass, RenderDevice& device) {
 
 void MeshBatcher::AppendTransformed(MeshData& out, const Mesh& source, int subMesh,
                                     const Mat4& model, Color tint) {
-    const Mesh* mesh = &source;
-    // Made only for a mesh without normals: a default Mesh allocates its first sub-mesh.
-    std::optional<Mesh> withNormals;
-    if (source.Normals().size() != source.VertexCount()) {
-        withNormals.emplace(source);
-        withNormals->RecalculateNormals(Mesh::Shading::Smooth);
-        mesh = &*withNormals;
-    }
+    std::optional<Mesh> holder;
+    const Mesh* mesh = &WithNormals(source, holder);
     const std::vector<uint32_t>& triangles = mesh->Triangles(subMesh);
     if (triangles.empty()) return;
     const auto& positions = mesh->Vertices();
@@ -401,34 +395,38 @@ void MeshBatcher::AppendTransformed(MeshData& out, const Mesh& source, int subMe
 
 void MeshBatcher::AppendLocal(MeshData& out, const Mesh& source, int subMesh, uint8_t slot,
                               bool mirrored) {
-    const Mesh* mesh = &source;
-    std::optional<Mesh> withNormals;
-    if (source.Normals().size() != source.VertexCount()) {
-        withNormals.emplace(source);
-        withNormals->RecalculateNormals(Mesh::Shading::Smooth);
-        mesh = &*withNormals;
-    }
+    std::optional<Mesh> holder;
+    const Mesh* mesh = &WithNormals(source, holder);
     const std::vector<uint32_t>& triangles = mesh->Triangles(subMesh);
     if (triangles.empty()) return;
-    const auto& positions = mesh->Vertices();
-    const auto& normals = mesh->Normals();
-    const auto& uv = mesh->UV();
-    const auto& colors = mesh->Colors();
     auto append = [&](uint32_t i) {
-        GpuVertex v;
-        v.position = positions[i];
-        v.normal = normals[i];
-        if (i < uv.size()) v.uv = uv[i];
-        if (i < colors.size()) {
-            v.color[0] = ToByte(colors[i].r);
-            v.color[1] = ToByte(colors[i].g);
-            v.color[2] = ToByte(colors[i].b);
-            v.color[3] = ToByte(colors[i].a);
-        }
+        GpuVertex v = LocalVertex(*mesh, i);
         v.slot = slot;
         out.vertices.push_back(v);
     };
     AppendSubMesh(out, *mesh, triangles, mirrored, append);
+}
+
+const Mesh& MeshBatcher::WithNormals(const Mesh& source, std::optional<Mesh>& holder) {
+    if (source.Normals().size() == source.VertexCount()) return source;
+    holder.emplace(source);
+    holder->RecalculateNormals(Mesh::Shading::Smooth);
+    return *holder;
+}
+
+GpuVertex MeshBatcher::LocalVertex(const Mesh& mesh, size_t i) {
+    GpuVertex v;
+    v.position = mesh.Vertices()[i];
+    v.normal = mesh.Normals()[i];
+    if (i < mesh.UV().size()) v.uv = mesh.UV()[i];
+    if (i < mesh.Colors().size()) {
+        const Color& c = mesh.Colors()[i];
+        v.color[0] = ToByte(c.r);
+        v.color[1] = ToByte(c.g);
+        v.color[2] = ToByte(c.b);
+        v.color[3] = ToByte(c.a);
+    }
+    return v;
 }
 
 }  // namespace engine::gl

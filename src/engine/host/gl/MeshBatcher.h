@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -83,6 +84,11 @@ public:
     // layer as under a placement that mirrors or not.
     static void AppendLocal(MeshData& out, const Mesh& mesh, int subMesh, uint8_t slot,
                             bool mirrored);
+    // The mesh to draw from: `source`, or a copy with smooth normals made in `holder` for a mesh
+    // without normals (only then: a default Mesh allocates its first sub-mesh).
+    static const Mesh& WithNormals(const Mesh& source, std::optional<Mesh>& holder);
+    // Vertex `i` of a mesh with normals in its own space: position, normal, uv and colour.
+    static GpuVertex LocalVertex(const Mesh& mesh, size_t i);
 
 private:
     // What must be the same for parts to share a draw: everything of the material but its colour.

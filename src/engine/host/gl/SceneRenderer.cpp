@@ -790,31 +790,12 @@ MaterialParams SceneRenderer::ToParams(const Material* material, RenderDevice& d
 }
 
 MeshData SceneRenderer::ToMeshData(const Mesh& source) {
-    const Mesh* mesh = &source;
-    Mesh withNormals;
-    if (source.Normals().size() != source.VertexCount()) {
-        withNormals = source;
-        withNormals.RecalculateNormals(Mesh::Shading::Smooth);
-        mesh = &withNormals;
-    }
+    std::optional<Mesh> holder;
+    const Mesh* mesh = &MeshBatcher::WithNormals(source, holder);
     MeshData out;
-    const auto& positions = mesh->Vertices();
-    const auto& normals = mesh->Normals();
-    const auto& uv = mesh->UV();
-    const auto& colors = mesh->Colors();
-    out.vertices.resize(positions.size());
-    for (size_t i = 0; i < positions.size(); ++i) {
-        GpuVertex& v = out.vertices[i];
-        v.position = positions[i];
-        v.normal = normals[i];
-        if (i < uv.size()) v.uv = uv[i];
-        if (i < colors.size()) {
-            v.color[0] = ToByte(colors[i].r);
-            v.color[1] = ToByte(colors[i].g);
-            v.color[2] = ToByte(colors[i].b);
-            v.color[3] = ToByte(colors[i].a);
-        }
-    }
+    out.vertices.reserve(mesh->VertexCount());
+    for (size_t i = 0; i < mesh->VertexCount(); ++i)
+        out.vertices.push_back(MeshBatcher::LocalVertex(*mesh, i));
     out.indices.reserve(mesh->IndexCount());
     for (int s = 0; s < mesh->SubMeshCount(); ++s) {
         const std::vector<uint32_t>& tris = mesh->Triangles(s);
