@@ -150,6 +150,7 @@ void RenderScene::CollectView(CameraView& view) {
         if (!view.frustum.Intersects(b)) continue;
         DrawItem item;
         item.renderer = r;
+        item.rendererIndex = i;
         item.depth = Vec3::Dot(b.center - eye, forward);
         item.worldBounds = b;
         const auto& materials = r->SharedMaterials();

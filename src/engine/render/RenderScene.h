@@ -37,6 +37,7 @@ public:
     // One draw: a sub-mesh of a mesh renderer with the material of that slot, or a sprite.
     struct DrawItem {
         Renderer* renderer = nullptr;
+        size_t rendererIndex = 0;        // the renderer's place in Renderers() when collected
         const Mesh* mesh = nullptr;      // mesh renderers
         const Sprite* sprite = nullptr;  // sprite renderers
         Material* material = nullptr;    // nullptr: the host's default material

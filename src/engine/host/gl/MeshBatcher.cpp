@@ -85,15 +85,18 @@ size_t MeshBatcher::GroupCount() const {
 
 // --- Passes -------------------------------------------------------------------------------------
 
-void MeshBatcher::BeginPass(uint64_t camera) {
+bool MeshBatcher::BeginPass(uint64_t camera, uint64_t settledVersion) {
     pass_ = &passes_[camera];
     pass_->frame = frame_;
+    settledGiven_ = settledVersion == 0 || pass_->settledVersion != settledVersion;
+    pass_->settledVersion = settledVersion;
     settled_.clear();
     moving_.clear();
+    return settledGiven_;
 }
 
 void MeshBatcher::AddSettled(const Part& part) {
-    if (pass_ != nullptr && part.mesh != nullptr) settled_.push_back(part);
+    if (pass_ != nullptr && settledGiven_ && part.mesh != nullptr) settled_.push_back(part);
 }
 
 const MeshBatcher::Part* MeshBatcher::Find(const std::vector<Part>& parts, uint64_t key) {
@@ -123,7 +126,15 @@ void MeshBatcher::Remove(PassState& pass, uint64_t key) {
 void MeshBatcher::EndPass(RenderDevice& device) {
     if (pass_ == nullptr) return;
     PassState& pass = *pass_;
+    if (settledGiven_) UpdateChunks(pass, device);
+    for (const Chunk& chunk : pass.chunks)
+        device.DrawMesh(chunk.id, Mat4::Identity(), chunk.params);
+    UpdateGroups(pass, device);
+    settled_.clear();
+    pass_ = nullptr;
+}
 
+void MeshBatcher::UpdateChunks(PassState& pass, RenderDevice& device) {
     // Members that changed, left or are no longer settled go; the newly settled join a chunk of
     // their style with room.
     std::sort(settled_.begin(), settled_.end(),
@@ -176,7 +187,7 @@ void MeshBatcher::EndPass(RenderDevice& device) {
             for (const Member& m : pass.chunks[i].members) pass.where.Set(m.key, i);
     }
 
-    for (Chunk& chunk : pass.chunks) {
+    for (Chunk& chunk : pass.chunks)
         if (chunk.dirty) {
             scratch_.vertices.clear();
             scratch_.indices.clear();
@@ -188,12 +199,6 @@ void MeshBatcher::EndPass(RenderDevice& device) {
             chunk.dirty = false;
             ++builtThisFrame_;
         }
-        device.DrawMesh(chunk.id, Mat4::Identity(), chunk.params);
-    }
-
-    UpdateGroups(pass, device);
-    settled_.clear();
-    pass_ = nullptr;
 }
 
 void MeshBatcher::EndFrame(RenderDevice& device) {
