@@ -122,6 +122,7 @@ private:
         bool mirrored;
         uint32_t vertices;
         int64_t seen;  // the last frame its part was here
+        bool changed;  // its part draws otherwise now: it goes
         std::weak_ptr<const Mesh> mesh;
     };
     struct Group {
@@ -129,6 +130,7 @@ private:
         MaterialParams params;
         std::vector<GroupMember> members;  // slot i places member i
         std::vector<PaletteSlot> palette;
+        std::vector<const Part*> parts;  // this pass's part of each slot, or null (away)
         uint32_t vertices = 0;
         MeshId id = 0;
         uint64_t revision = 0;
@@ -165,6 +167,9 @@ private:
         KeyIndex where;  // part key → chunk
         std::vector<Group> groups;
         KeyIndex inGroup;  // part key → group index << 8 | slot
+        // Where the moving part at each position of the pass's list was last seen: group
+        // index << 8 | slot, or ~0.
+        std::vector<size_t> places;
         int64_t frame = -1;
         uint64_t settledVersion = 0;  // the version its settled parts were last given at
     };
@@ -179,8 +184,9 @@ private:
     bool settledGiven_ = true;  // this pass's settled parts are given
     static const Part* Find(const std::vector<Part>& parts, uint64_t key);
 
-    std::vector<Part> settled_;  // this pass's settled parts, sorted at EndPass
-    std::vector<Part> moving_;   // this pass's moving parts, sorted at EndPass
+    std::vector<Part> settled_;    // this pass's settled parts, sorted at EndPass
+    std::vector<Part> moving_;     // this pass's moving parts, in the order given
+    std::vector<size_t> joining_;  // moving parts that join a group this pass
     MeshData scratch_;
     std::vector<uint64_t> leaving_;
     int64_t frame_ = 0;
