@@ -209,9 +209,13 @@ TEST(Material, KeywordsAndNamedColours) {
     m.EnableKeyword("_EMISSION");
     EXPECT_EQ(m.Keywords().size(), 1u);
     EXPECT_TRUE(m.EmissionEnabled());
+    Material copy = m;  // a renderer's instance
     m.DisableKeyword("_EMISSION");
     EXPECT_FALSE(m.EmissionEnabled());
+    EXPECT_TRUE(copy.EmissionEnabled());
     m.DisableKeyword("_NEVER_SET");
+    m.EnableKeyword("_OTHER");
+    EXPECT_FALSE(m.EmissionEnabled());
 
     m.SetColor("_Color", engine::Color::Red());
     EXPECT_EQ(m.color, engine::Color::Red());
