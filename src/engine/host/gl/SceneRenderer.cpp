@@ -314,22 +314,33 @@ void SceneRenderer::DrawView(const RenderScene::CameraView& view, RenderDevice& 
         part.material = params;
         return part;
     };
-    if (!capture)
-        for (const auto& [r, s] : batchable_) {
-            if ((s->settled && !settledWanted) || !camera.IsLayerVisible(s->layer)) continue;
-            for (const SlotLook& slot : s->slots) {
+    auto add = [&](const std::vector<Batchable>& parts, bool settled) {
+        for (const Batchable& b : parts) {
+            if (!camera.IsLayerVisible(b.layer)) continue;
+            for (const SlotLook& slot : b.state->slots) {
                 if (slot.params.transparent || slot.subMesh >= kMaxBatchedSubMeshes) continue;
-                if (s->settled)
-                    batcher_.AddSettled(partOf(*r, slot.subMesh, *s, slot.params));
+                if (settled)
+                    batcher_.AddSettled(partOf(*b.renderer, slot.subMesh, *b.state, slot.params));
                 else
-                    batcher_.AddMoving(partOf(*r, slot.subMesh, *s, slot.params));
+                    batcher_.AddMoving(partOf(*b.renderer, slot.subMesh, *b.state, slot.params));
             }
         }
+    };
+    if (!capture) {
+        if (settledWanted) add(settledParts_, true);
+        add(movingParts_, false);
+    }
     for (const RenderScene::DrawItem& item : view.items) {
         if (item.renderer == nullptr) continue;
-        if (item.renderer->GetKind() == Renderer::Kind::Sprite) {
+        if (item.group == RenderScene::DrawGroup::Sprite) {
             DrawSprite(static_cast<const SpriteRenderer&>(*item.renderer), device);
             continue;
+        }
+        // Most draws are opaque parts drawn with their chunk or group.
+        if (!capture && item.group == RenderScene::DrawGroup::Opaque &&
+            item.rendererIndex < listed_.size()) {
+            const Listed& listed = listed_[item.rendererIndex];
+            if (listed.renderer == item.renderer && listed.opaqueBatched == frames_) continue;
         }
         const auto& mesh = static_cast<const MeshRenderer&>(*item.renderer).SharedMesh();
         if (!mesh) continue;
@@ -415,7 +426,8 @@ void SceneRenderer::UpdateSettling(RenderScene& scene, RenderDevice& device, boo
     };
     for (size_t i = renderers.size(); i < listed_.size(); ++i) leaves(listed_[i]);
     listed_.resize(renderers.size());
-    batchable_.clear();
+    settledParts_.clear();
+    movingParts_.clear();
     for (size_t i = 0; i < renderers.size(); ++i) {
         Renderer* r = renderers[i];
         Listed& listed = listed_[i];
@@ -486,8 +498,13 @@ void SceneRenderer::UpdateSettling(RenderScene& scene, RenderDevice& device, boo
         if (s.Settled() != s.settled || (s.settled && layer != s.layer)) settledChanged = true;
         s.settled = s.Settled();
         s.layer = layer;
-        if (s.settled || mesh.VertexCount() <= MeshBatcher::kDynamicVertexLimit)
-            batchable_.emplace_back(&meshRenderer, &s);
+        if (s.settled || mesh.VertexCount() <= MeshBatcher::kDynamicVertexLimit) {
+            (s.settled ? settledParts_ : movingParts_).push_back({&meshRenderer, &s, layer});
+            if (std::all_of(s.slots.begin(), s.slots.end(), [](const SlotLook& slot) {
+                    return !slot.params.transparent && slot.subMesh < kMaxBatchedSubMeshes;
+                }))
+                listed.opaqueBatched = frames_;
+        }
     }
     // A part hidden for a while (a mark that blinks, a panel shown now and then) keeps its entry
     // and its buffers, so that showing it again allocates nothing; one gone for a minute is

@@ -172,6 +172,14 @@ private:
         const Renderer* renderer = nullptr;
         uint64_t id = 0;
         Settling* state = nullptr;
+        // The frame in which every slot of the renderer is opaque and drawn by the batcher.
+        int64_t opaqueBatched = -1;
+    };
+    // A mesh renderer whose parts go through the batcher this frame.
+    struct Batchable {
+        const MeshRenderer* renderer = nullptr;
+        const Settling* state = nullptr;
+        int layer = 0;
     };
 
     void ReleaseDead(RenderDevice& device);
@@ -205,9 +213,9 @@ private:
     bool capturerInstalled_ = false;
     std::unordered_map<uint64_t, Settling> settling_;  // by renderer instance id
     std::vector<Listed> listed_;                       // this frame's renderers, by list index
-    // The mesh renderers whose parts go through the batcher this frame (settled, or moving and
-    // small enough for a palette group).
-    std::vector<std::pair<const MeshRenderer*, const Settling*>> batchable_;
+    // The mesh renderers whose parts go through the batcher this frame: the settled, and the
+    // moving small enough for a palette group.
+    std::vector<Batchable> settledParts_, movingParts_;
     // Changes whenever the settled parts of some pass may have: a renderer settled or stopped
     // being settled, the list of renderers changed, a layer or a camera's mask changed.
     uint64_t settledVersion_ = 1;
