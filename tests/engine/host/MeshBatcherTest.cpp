@@ -481,6 +481,26 @@ TEST(ChangeShows, EveryChangeOfAPartShowsInTheNextFrame) {
              ASSERT_FALSE(near.empty());
              for (const Shown& s : near) EXPECT_EQ(s.texture, scene.picture->key.Id());
          }},
+        {"its texture's pixels",
+         [](ChangeScene& scene, MeshRenderer& r) {
+             r.GetMaterial()->mainTexture = scene.picture;
+             scene.Step();
+             scene.picture->SetPixel(0, 0, Color(1, 0, 0));
+             scene.picture->key.Touch();
+         },
+         [](const ChangeScene& scene, const std::vector<Shown>& near, Vec3) {
+             ASSERT_FALSE(near.empty());
+             const TextureId id = scene.picture->key.Id();
+             for (const Shown& s : near) EXPECT_EQ(s.texture, id);
+             EXPECT_EQ(scene.device.textures.at(id).revision, scene.picture->key.Revision());
+         }},
+        {"its texture emptied",
+         [](ChangeScene& scene, MeshRenderer& r) {
+             r.GetMaterial()->mainTexture = scene.picture;
+             scene.Step();
+             scene.picture->rgba.clear();  // nothing to show: plain white
+         },
+         all([](const Shown& s) { EXPECT_EQ(s.texture, 0u); })},
         {"see-through",
          [](ChangeScene&, MeshRenderer& r) { r.GetMaterial()->color = Color(0, 0, 1, 0.5f); },
          all([](const Shown& s) { EXPECT_TRUE(s.transparent); })},

@@ -376,6 +376,16 @@ void SceneRenderer::DrawView(const RenderScene::CameraView& view, RenderDevice& 
 
 // --- Settling ---------------------------------------------------------------------------------
 
+namespace {
+
+bool SameParams(const MaterialParams& a, const MaterialParams& b) {
+    return a.color == b.color && a.texture == b.texture && a.lit == b.lit &&
+           a.emission == b.emission && a.emissionColor == b.emissionColor &&
+           a.transparent == b.transparent && a.doubleSided == b.doubleSided;
+}
+
+}  // namespace
+
 bool SceneRenderer::LooksAsBefore(const SlotLook& look, const Material* m) const {
     if (m == nullptr) return !look.material;
     const Texture* t = m->mainTexture.get();
@@ -462,8 +472,7 @@ void SceneRenderer::UpdateSettling(RenderScene& scene, RenderDevice& device, boo
         // The slots as the render scene draws them: slot i draws sub-mesh i.
         const auto& materials = r->SharedMaterials();
         if (mesh.Id() != s.meshId || mesh.Revision() != s.meshRevision ||
-            materials.size() != s.materialCount || s.textureReleases != textureReleases_ ||
-            s.seen < 0) {
+            materials.size() != s.materialCount || s.seen < 0) {
             changed = true;
             s.meshId = mesh.Id();
             s.meshRevision = mesh.Revision();
@@ -479,12 +488,17 @@ void SceneRenderer::UpdateSettling(RenderScene& scene, RenderDevice& device, boo
                 TakeLook(s.slots.emplace_back(), sub, m, device);
             }
         } else {
+            // A texture released from the cache since may have been one of the slots': their
+            // parameters are made again, and count as changed only if they differ.
+            const bool recheck = s.textureReleases != textureReleases_;
+            s.textureReleases = textureReleases_;
             for (SlotLook& look : s.slots) {
                 const size_t sub = static_cast<size_t>(look.subMesh);
                 const Material* m = sub < materials.size() ? materials[sub].get() : nullptr;
-                if (LooksAsBefore(look, m)) continue;
+                if (!recheck && LooksAsBefore(look, m)) continue;
+                const MaterialParams before = look.params;
                 TakeLook(look, look.subMesh, m, device);
-                changed = true;
+                if (!SameParams(before, look.params)) changed = true;
             }
         }
         if (changed) s.signature = nextSignature_++;
@@ -792,6 +806,7 @@ void SceneRenderer::ReleaseDead(RenderDevice& device) {
     std::erase_if(textures_, [&](const auto& entry) {
         if (!entry.second.owner.expired()) return false;
         device.ReleaseTexture(entry.first);
+        ++textureReleases_;
         return true;
     });
     std::erase_if(atlases_, [&](const auto& entry) {
@@ -825,6 +840,7 @@ TextureId SceneRenderer::EnsureTexture(const std::shared_ptr<const Texture>& tex
         if (auto gone = textures_.find(id); gone != textures_.end()) {
             device.ReleaseTexture(id);
             textures_.erase(gone);
+            ++textureReleases_;
         }
         return 0;
     }
