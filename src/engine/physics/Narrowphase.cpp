@@ -112,6 +112,35 @@ FaceQuery QueryFaces(const PolytopeView& a, const PolytopeView& b, float margin)
     return q;
 }
 
+// Room for round-off in the depth that lets the edge search go: the shapes' coordinates carry
+// errors of a few millionths of a metre, the clipping's tolerance up to a ten-thousandth.
+constexpr float kDepthSlack = 2e-4f;
+
+// How far inside `poly` the deepest of `points` lies: the least, over the points, of the
+// greatest of its plane distances (negative inside); the scan stops at the first point found
+// at or below `enough`. Infinite when there are no points.
+float DeepestInside(const PolytopeView& poly, const std::vector<Vec3>& points, float enough) {
+    float best = kInfinity;
+    for (const Vec3& p : points) {
+        float outside = -kInfinity;
+        for (const Plane& pl : poly.planes) {
+            const float d = pl.Distance(p);
+            outside = d > outside ? d : outside;
+            if (outside >= best) break;  // cannot be deeper than the best so far
+        }
+        best = outside < best ? outside : best;
+        if (best <= enough) break;
+    }
+    return best;
+}
+
+// Whether every edge of the hull lies between two faces.
+bool Closed(const ConvexHull& hull) {
+    for (const ConvexHull::Edge& e : hull.Edges())
+        if (e.faceA == e.faceB) return false;
+    return true;
+}
+
 // Whether the arcs a-b and c-d (face normals of two edges, the second shape's negated) cross
 // on the unit sphere, that is whether the two edges build a face of the Minkowski difference:
 // c and d lie on either side of the plane of arc a-b, a and b on either side of the plane of
@@ -342,23 +371,7 @@ bool Narrowphase::PolytopePolytope(const PolytopeView& a, const PolytopeView& b,
     if (fa.separation > margin) return false;
     const FaceQuery fb = QueryFaces(b, a, margin);
     if (fb.separation > margin) return false;
-    const Narrowphase::EdgeQuery ee = QueryEdges(a, b, margin);
-    if (ee.separation > margin) return false;
-
     const float faceSeparation = std::fmax(fa.separation, fb.separation);
-    if (ee.edgeA >= 0 && Clearly(ee.separation, faceSeparation)) {
-        const ConvexHull::Edge& ea = a.hull->Edges()[ee.edgeA];
-        const ConvexHull::Edge& eb = b.hull->Edges()[ee.edgeB];
-        Vec3 ca, cb;
-        ClosestSegmentPoints(a.vertices[ea.a], a.vertices[ea.b], b.vertices[eb.a], b.vertices[eb.b],
-                             ca, cb);
-        out.normal = ee.normal;
-        out.count = 1;
-        out.points[0] = (ca + cb) * 0.5f;
-        out.separations[0] = ee.separation;
-        return true;
-    }
-
     // Reference face on `a` unless `b` offers a clearly shallower one.
     const bool flip = Clearly(fb.separation, fa.separation);
     const PolytopeView& ref = flip ? b : a;
@@ -395,6 +408,38 @@ bool Narrowphase::PolytopePolytope(const PolytopeView& a, const PolytopeView& b,
     for (const Vec3& p : polygon_) {
         const float s = refPlane.Distance(p);
         if (s <= margin) AddCandidate(p - refPlane.normal * (s * 0.5f), s);
+    }
+
+    // The edge pairs matter only if one of them lies apart by more than the margin, or clearly
+    // more than the faces. Neither can happen when a point of the other shape lies inside the
+    // reference shape, below every one of its planes by more than that: the shapes then overlap
+    // by at least that depth along every direction, and no edge axis, which the arcs test keeps
+    // to faces of the shapes' difference, shows them further apart. The depth is checked with
+    // room for round-off. Hulls with edges on one face only (flat ones) have every edge pair
+    // searched, since their rims are not pruned; for them, and when no point lies that deep,
+    // the edges are searched.
+    const float edgeCutoff =
+        std::fmin(margin, kRelativeTolerance * faceSeparation + kAbsoluteTolerance);
+    bool edgesMatter = true;
+    if (!candidates_.empty() && Closed(*a.hull) && Closed(*b.hull)) {
+        const float enough = std::fmin(edgeCutoff - kDepthSlack, 0.0f);
+        edgesMatter = !(DeepestInside(ref, polygon_, enough) <= enough);
+    }
+    if (edgesMatter) {
+        const Narrowphase::EdgeQuery ee = QueryEdges(a, b, margin);
+        if (ee.separation > margin) return false;
+        if (ee.edgeA >= 0 && Clearly(ee.separation, faceSeparation)) {
+            const ConvexHull::Edge& ea = a.hull->Edges()[ee.edgeA];
+            const ConvexHull::Edge& eb = b.hull->Edges()[ee.edgeB];
+            Vec3 ca, cb;
+            ClosestSegmentPoints(a.vertices[ea.a], a.vertices[ea.b], b.vertices[eb.a],
+                                 b.vertices[eb.b], ca, cb);
+            out.normal = ee.normal;
+            out.count = 1;
+            out.points[0] = (ca + cb) * 0.5f;
+            out.separations[0] = ee.separation;
+            return true;
+        }
     }
     if (candidates_.empty()) {
         // Round-off clipped everything away: fall back to the deepest vertex of the other shape.
