@@ -4,10 +4,11 @@
 # UI at the screen's own resolution), and its strip of one-pixel stems ("illi" six times, black on
 # white, 29 canvas units high: 12 pixels on the 450-pixel stage of a 1280x800 window, 10 on the
 # 390 and 360 ones) is checked column by column: every stem is found, apart from its neighbours,
-# and the stems reach near full contrast on average (a stem that falls across two pixels is half
-# dark in each, wherever it is drawn). Text drawn at the lowered resolution and scaled up spreads
-# each stem over a third more pixels: the stems average 0.73 to 0.76 dark and at 1280x800 the "i"
-# of one "illi" is lost; drawn at the screen's resolution they average 0.84 to 0.97.
+# and each holds its ink in two pixels (its darkest two neighbouring columns add up to at least
+# 1.1: a stem about a pixel wide, pushed out a quarter of a pixel either side, lies within two
+# pixels wherever it falls). Text drawn at the lowered resolution and scaled up spreads each stem
+# over three pixels (its faintest pair 0.83 to 1.00 at these sizes, and at 360x640 one stem lost);
+# drawn at the screen's resolution the faintest pair is 1.19 to 1.38.
 # Usage: tools/test-desktop-text.sh path/to/tumblerden folder
 set -uo pipefail
 exe="$1"
@@ -38,9 +39,9 @@ spec.loader.exec_module(pngc)
 # The strip as content/benches/EngineTestScene.h places it (kStemsTop, kStemsHeight, 30 units in
 # from either side) on a canvas 1080 units wide.
 TOP, HEIGHT, MARGIN, STEMS = 460, 50, 30, 4 * 6
-# A stem counts where a column is at least half dark; the stems' darkest columns must average
-# this darkness.
-FOUND, CONTRAST = 0.5, 0.8
+# A stem is a run of columns at least half dark; its darkest two neighbouring columns must add
+# up to this much.
+FOUND, PAIR = 0.5, 1.1
 passed = failed = 0
 for size in sizes:
     w, h = map(int, size.split("x"))
@@ -57,19 +58,22 @@ for size in sizes:
         for x in range(x0, x1):
             lum = min(sum(rows[y][x * ch:x * ch + 3]) / 3 for y in range(y0, y1))
             dark.append(1 - lum / 255)
-        runs, peak = [], 0.0
-        for d in dark + [0.0]:
-            if d >= FOUND:
-                peak = max(peak, d)
-            elif peak > 0:
-                runs.append(peak)
-                peak = 0.0
-        if len(runs) != STEMS:
-            problems.append(f"{len(runs)} stems of {STEMS}")
-        mean = sum(runs) / len(runs) if runs else 0.0
-        if mean < CONTRAST:
-            problems.append(f"stems {mean:.2f} dark on average, below {CONTRAST}")
-        detail = f"{len(runs)} stems, {mean:.2f} dark on average, the faintest {min(runs, default=0):.2f}"
+        pairs, x = [], 0
+        while x < len(dark):
+            if dark[x] < FOUND:
+                x += 1
+                continue
+            end = x
+            while end < len(dark) and dark[end] >= FOUND:
+                end += 1
+            around = dark[max(0, x - 1):end + 1]
+            pairs.append(max(a + b for a, b in zip(around, around[1:])))
+            x = end
+        if len(pairs) != STEMS:
+            problems.append(f"{len(pairs)} stems of {STEMS}")
+        if pairs and min(pairs) < PAIR:
+            problems.append(f"a stem spread out: its darkest pair of columns {min(pairs):.2f}, below {PAIR}")
+        detail = f"{len(pairs)} stems, the faintest pair of columns {min(pairs, default=0):.2f}"
     except (OSError, ValueError, IndexError) as e:
         problems.append(f"no picture ({e})")
         detail = ""
