@@ -252,8 +252,10 @@ void SkinIconStudio::Photograph(const SkinData& skin, size_t index) {
     const Vec3 base = studio.GetNode().Position();
     const Vec3 head = base + Vec3{0, build.HeadY(), 0};
 
-    // The picture is framed for the whole cell and drawn inside its gutter: the camera's view
-    // is cut down to the part of it the gutter leaves, and its viewport is that part of the cell.
+    // The picture is framed for the whole cell and drawn inside its gutter, which stays clear so
+    // that a tile drawn filtered never picks up the edge of the picture next to it in the atlas
+    // (a shop look fills its picture to the edges): the camera's view is cut down to the part of
+    // the framing the gutter leaves, and its viewport is that part of the cell.
     auto shoot = [&] {
         constexpr float keep = static_cast<float>(kCell - 2 * kGutter) / kCell;
         if (camera.orthographic)
