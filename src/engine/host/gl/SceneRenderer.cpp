@@ -145,6 +145,7 @@ void SceneRenderer::Render(Engine& engine, RenderDevice& device, int width, int 
         overlay.orthographic = true;
         overlay.viewport = {0, 0, w, h};
         overlay.clear = ClearMode::Nothing;
+        overlay.fullResolution = true;  // text and edges at the pixels they are seen at
         device.SetCamera(overlay);
         for (const UiDrawList& list : canvasLists_)
             if (overlayList(list)) DrawCanvas(list, overlay, true, device);

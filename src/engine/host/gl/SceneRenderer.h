@@ -9,9 +9,11 @@
 // each group in depth order; a pass draws the camera's meshes with their material instances,
 // its sprites as textured quads in world space, the particle systems it sees as camera-facing
 // quads, and the camera and world-space canvases of that camera. Last, one pass in screen
-// pixels draws the overlay canvases in their order. A supersampled camera (Camera::supersampling)
-// draws its pass into a scratch target at its factor, which the device then averages down into
-// the camera's viewport.
+// pixels draws the overlay canvases in their order, at the stage's full resolution while the
+// drawing is lowered (CameraPass::fullResolution: the UI's text and edges are rasterised at the
+// device pixels they are seen at, only the scene is scaled up). A supersampled camera
+// (Camera::supersampling) draws its pass into a scratch target at its factor, which the device
+// then averages down into the camera's viewport.
 //
 // Opaque meshes go through a MeshBatcher: a part that has kept its placement, mesh and material
 // for kSettleFrames frames, or that is there in the first frame drawn after a scene load (most
