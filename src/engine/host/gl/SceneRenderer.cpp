@@ -255,7 +255,7 @@ bool SceneRenderer::Draw(Engine& engine, RenderDevice& device,
                     device.SetLight(SceneLight(engine, scene));
                     began = true;
                 }
-                DrawView(scene, view, device);
+                DrawView(view, device);
             }
     if (began) device.EndFrame();
     return began;
