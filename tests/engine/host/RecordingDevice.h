@@ -36,6 +36,7 @@ public:
         bool distanceField = false;
         bool renderTarget = false;
         TextureOptions options;
+        uint32_t firstPixel = 0;  // an uploaded picture's top left pixel, bytes R G B A high to low
         RenderTargetOptions targetOptions;
     };
     struct DownsampleRecord {
@@ -67,14 +68,18 @@ public:
         auto it = textures.find(id);
         return it != textures.end() && it->second.revision == revision;
     }
-    void UploadTexture(TextureId id, int width, int height, const uint8_t*, uint64_t revision,
+    void UploadTexture(TextureId id, int width, int height, const uint8_t* rgba, uint64_t revision,
                        const TextureOptions& options) override {
-        textures[id] = {width, height, revision, false, false, options, {}};
+        const uint32_t first = rgba == nullptr ? 0
+                                               : static_cast<uint32_t>(rgba[0]) << 24 |
+                                                     static_cast<uint32_t>(rgba[1]) << 16 |
+                                                     static_cast<uint32_t>(rgba[2]) << 8 | rgba[3];
+        textures[id] = {width, height, revision, false, false, options, first, {}};
         textureUploads.push_back(id);
     }
     void UploadDistanceField(TextureId id, int width, int height, const uint8_t*,
                              uint64_t revision) override {
-        textures[id] = {width, height, revision, true, false, {}, {}};
+        textures[id] = {width, height, revision, true, false, {}, 0, {}};
         textureUploads.push_back(id);
     }
     void ReleaseTexture(TextureId id) override {
@@ -94,7 +99,7 @@ public:
     }
     void CreateRenderTarget(TextureId id, int width, int height,
                             const RenderTargetOptions& options) override {
-        textures[id] = {width, height, 0, false, true, {}, options};
+        textures[id] = {width, height, 0, false, true, {}, 0, options};
         targetsMade.push_back(id);
     }
 
