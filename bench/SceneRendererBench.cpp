@@ -78,7 +78,11 @@ public:
         uploadBytes += static_cast<size_t>(w) * static_cast<size_t>(h);
     }
     void ReleaseTexture(TextureId) override {}
-    void CreateRenderTarget(TextureId, int, int) override {}
+    void CreateRenderTarget(TextureId, int, int, const RenderTargetOptions&) override {}
+    void Downsample(TextureId, int, TextureId, engine::Rect) override {
+        Flush();
+        ++current.drawCalls;
+    }
     void BeginFrame(engine::Color) override { current = {}; }
     void SetCamera(const CameraPass&) override {
         Flush();

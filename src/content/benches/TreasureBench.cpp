@@ -3,16 +3,13 @@
 #include <memory>
 #include <string>
 
-#include "base/Tags.h"
 #include "content/kit/Kit.h"
 #include "content/kit/Layers.h"
-#include "content/kit/ShopPalette.h"
+#include "content/shop/Shop.h"
 #include "content/shop/Treasures.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/render/Light.h"
-#include "engine/render/RenderSettings.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/render/MeshBuilder.h"
 #include "engine/tween/TweenSystem.h"
 #include "progress/TreasureNames.h"
 #include "util/BehaviourExtensions.h"
@@ -24,12 +21,12 @@ using engine::Color;
 using engine::Vec3;
 
 // The effect camera looks along +z at the world's origin, where the reveal happens, in the
-// shop's warm light. Behind the treasure, the darkening fades in over the dim backdrop.
+// shop's warm light; it draws after the shop's camera, which does not draw the effect layer, and
+// clears only depth. Behind the treasure, the darkening fades in over the shop.
 constexpr float kEffectViewHalfHeight = 2.4f;
 constexpr Vec3 kEffectCameraPosition{0, 0, -10};
 constexpr float kBackgroundDepth = 4;
 constexpr float kBackgroundSize = 40;
-constexpr Color kBackdrop = Color::Rgb8(0x6B, 0x4E, 0x3C);
 constexpr Color kDarkening{0.06f, 0.04f, 0.07f, 0.62f};
 constexpr Color kGlow = Color::Rgb8(0xFF, 0xD9, 0x8A);
 constexpr float kGlowRadius = 1.1f;
@@ -101,18 +98,14 @@ void TreasureBenchDirector::RevealNext() {
 }
 
 void RegisterTreasureBenchScene(engine::Engine& engine, TreasureBenchOptions options) {
+    RegisterShopTemplates(engine);
     RegisterTreasureTemplates(engine);
     engine.RegisterScene(kTreasureBenchScene, [options](engine::Engine& e) {
         DefineLayers(e);
-        auto& settings = e.GetService<engine::RenderSettings>();
-        settings.ambientLight = shop_palette::kAmbient;
-        engine::SceneObject& sun = e.CreateObject("WarmLight");
-        // From above the camera's left shoulder, as in the shop.
-        sun.GetNode().SetEulerAngles({42, 35, 0});
-        auto& light = sun.AddComponent<engine::Light>();
-        light.color = shop_palette::kSunlight;
-        light.intensity = 0.95f;
-        settings.sun = &light;
+        ShopParts shop;
+        BuildShop(e, shop);
+        shop.sideCamera->SetEnabled(false);
+        shop.mainCamera->cullingMask &= ~engine::LayerBit(kEffectLayer);
 
         engine::SceneObject& cameraObject = e.CreateObject("EffectCamera");
         cameraObject.GetNode().SetPosition(kEffectCameraPosition);
@@ -120,9 +113,7 @@ void RegisterTreasureBenchScene(engine::Engine& engine, TreasureBenchOptions opt
         camera.orthographic = true;
         camera.orthographicSize = kEffectViewHalfHeight;
         camera.depth = 2;
-        camera.clearFlags = engine::Camera::ClearFlags::Color;
-        camera.backgroundColor = kBackdrop;
-        cameraObject.SetTag(Tag::MainCamera);
+        camera.clearFlags = engine::Camera::ClearFlags::Depth;
         camera.cullingMask = engine::LayerBit(kEffectLayer);
         camera.nearClipPlane = 0.1f;
         camera.farClipPlane = 30;
@@ -130,14 +121,14 @@ void RegisterTreasureBenchScene(engine::Engine& engine, TreasureBenchOptions opt
         engine::SceneObject& stage = e.CreateObject("TreasureStage");
         stage.SetLayer(kEffectLayer);
         Kit kit(e, stage);
-        // The darkening: a plain sprite over the whole view, behind the treasure; its
-        // material's alpha is what the reveal fades in.
-        auto sprite = std::make_shared<engine::Sprite>();
-        sprite->rect = {0, 0, 1, 1};
-        sprite->pixelsPerUnit = 1.0f / kBackgroundSize;
-        engine::SceneObject& bg = kit.Empty("Background").At(0, 0, kBackgroundDepth);
-        bg.AddComponent<engine::SpriteRenderer>(sprite).SetSharedMaterial(
-            NewPaint(kDarkening, "TreasureBackground"));
+        // The darkening: an unlit see-through sheet over the whole view, behind the treasure;
+        // its material's alpha is what the reveal fades in.
+        auto darkening = NewUnlit(kDarkening, "TreasureBackground");
+        darkening->renderMode = engine::Material::RenderMode::Transparent;
+        engine::SceneObject& bg =
+            kit.Mesh("Background", engine::MeshBuilder::Quad(kBackgroundSize, kBackgroundSize),
+                     darkening)
+                .At(0, 0, kBackgroundDepth);
         // A warm glow behind the treasure, in rings that fade outwards.
         for (int i = 0; i < 3; ++i) {
             const float f = static_cast<float>(i);

@@ -11,7 +11,6 @@
 #include "content/lockkey/Templates.h"
 #include "content/shop/ShopAppearances.h"
 #include "engine/core/Log.h"
-#include "engine/device/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraCapture.h"
 #include "engine/render/MeshRenderer.h"
@@ -77,64 +76,26 @@ void FrameOrthographic(engine::Camera& camera, const Bounds& b, Vec3 euler, floa
     camera.farClipPlane = (f1 - f0) + 4;
 }
 
-// The sprite of one cell; `index` counts from the top left, row by row.
-std::shared_ptr<const engine::Sprite> CellSprite(const std::shared_ptr<engine::Texture>& atlas,
-                                                 size_t index, const std::string& name) {
+// One cell of the atlas in its pixels from the bottom left, `inset` pixels in from each side;
+// `index` counts from the top left, row by row.
+engine::Rect CellRect(const engine::Texture& atlas, size_t index, int inset) {
     const int col = static_cast<int>(index) % SkinIconStudio::kColumns;
     const int row = static_cast<int>(index) / SkinIconStudio::kColumns;
+    const int cell = SkinIconStudio::kCell;
+    return {static_cast<float>(col * cell + inset),
+            static_cast<float>(atlas.height - (row + 1) * cell + inset),
+            static_cast<float>(cell - 2 * inset), static_cast<float>(cell - 2 * inset)};
+}
+
+// The sprite of one cell; `index` counts from the top left, row by row.
+std::shared_ptr<const engine::Sprite> CellSprite(
+    const std::shared_ptr<engine::RenderTexture>& atlas, size_t index, const std::string& name) {
     auto s = std::make_shared<engine::Sprite>();
     s->name = name;
     s->texture = atlas;
-    const float cell = SkinIconStudio::kCell;
-    s->rect = {static_cast<float>(col) * cell,
-               static_cast<float>(atlas->height) - static_cast<float>(row + 1) * cell, cell, cell};
-    s->pixelsPerUnit = cell * 100 / SkinIconStudio::kNativeUnits;
+    s->rect = CellRect(*atlas, index, 0);
+    s->pixelsPerUnit = SkinIconStudio::kCell * 100 / SkinIconStudio::kNativeUnits;
     return s;
-}
-
-// Averages `factor` x `factor` blocks of a picture (rows from the top) into one cell of the
-// atlas, weighting colours by their coverage so that edges do not darken. A gutter of
-// SkinIconStudio::kGutter pixels round the cell stays clear, so that a tile drawn filtered never
-// picks up the edge of the picture next to it in the atlas (a shop look fills its picture to the
-// edges, and showed as a faint line along the tile below it).
-void DownsampleInto(const engine::Texture& picture, int factor, engine::Texture& atlas,
-                    size_t index) {
-    const int cell = SkinIconStudio::kCell;
-    const int x0 = static_cast<int>(index) % SkinIconStudio::kColumns * cell;
-    const int y0 = static_cast<int>(index) / SkinIconStudio::kColumns * cell;
-    for (int y = 0; y < cell; ++y)
-        for (int x = 0; x < cell; ++x) {
-            float r = 0, g = 0, b = 0, a = 0;
-            for (int dy = 0; dy < factor; ++dy)
-                for (int dx = 0; dx < factor; ++dx) {
-                    const int px = std::min(picture.width - 1, x * factor + dx);
-                    const int py = std::min(picture.height - 1, y * factor + dy);
-                    const uint8_t* p =
-                        &picture
-                             .rgba[(static_cast<size_t>(py) * static_cast<size_t>(picture.width) +
-                                    static_cast<size_t>(px)) *
-                                   4];
-                    const float pa = p[3] / 255.0f;
-                    r += p[0] * pa, g += p[1] * pa, b += p[2] * pa, a += pa;
-                }
-            uint8_t* out =
-                &atlas.rgba[(static_cast<size_t>(y0 + y) * static_cast<size_t>(atlas.width) +
-                             static_cast<size_t>(x0 + x)) *
-                            4];
-            const float n = static_cast<float>(factor * factor);
-            constexpr int gutter = SkinIconStudio::kGutter;
-            const bool border =
-                x < gutter || y < gutter || x >= cell - gutter || y >= cell - gutter;
-            if (a <= 0 || border) {
-                out[0] = out[1] = out[2] = 255;
-                out[3] = 0;
-                continue;
-            }
-            out[0] = static_cast<uint8_t>(std::clamp(r / a, 0.0f, 255.0f));
-            out[1] = static_cast<uint8_t>(std::clamp(g / a, 0.0f, 255.0f));
-            out[2] = static_cast<uint8_t>(std::clamp(b / a, 0.0f, 255.0f));
-            out[3] = static_cast<uint8_t>(std::clamp(a / n * 255.0f + 0.5f, 0.0f, 255.0f));
-        }
 }
 
 void ShowOnly(std::vector<engine::Handle<engine::SceneObject>>& objects, int id) {
@@ -208,12 +169,11 @@ SkinIconStudio::SkinIconStudio(engine::Engine& e) : engine_(e) {
             for (const SkinData& s : it->second)
                 if (HasPicture(s)) pictured_.push_back(s);
     const int rows = std::max(1, static_cast<int>((pictured_.size() + kColumns - 1) / kColumns));
-    // Its size only: the pixels are made when the first picture is taken, so that a host that
-    // cannot draw never holds them.
-    atlas_ = std::make_shared<engine::Texture>();
-    atlas_->width = kColumns * kCell;
-    atlas_->height = rows * kCell;
+    // A render target: only a host that can draw ever makes it, on the GPU, and no picture of
+    // it is ever on the CPU.
+    atlas_ = std::make_shared<engine::RenderTexture>(kColumns * kCell, rows * kCell);
     atlas_->name = "SkinIcons";
+    atlas_->mipmapped = true;
     for (size_t i = 0; i < pictured_.size(); ++i) {
         const std::string path = pictured_[i].GetIconPath();
         cells_.emplace(path, CellSprite(atlas_, i, path));
@@ -229,13 +189,10 @@ std::shared_ptr<const engine::Sprite> SkinIconStudio::Sprite(std::string_view pa
 
 struct SkinIconStudio::Set {
     engine::Handle<engine::SceneObject> studio;
+    // Draws each picture into its cell; clears the whole atlas before the first.
     engine::Handle<engine::Camera> camera;
+    engine::Handle<engine::Camera> clear;
     engine::Handle<OwnerController> owner;
-    // Each picture is `shot` pixels square, `factor` times the cell, in the lower left of a
-    // screen of this size.
-    int factor = 1;
-    int shot = 1;
-    int screenWidth = 0, screenHeight = 0;
 };
 
 void SkinIconStudio::OpenSet() {
@@ -243,11 +200,6 @@ void SkinIconStudio::OpenSet() {
     if (e.LayerToName(kLayer).empty()) e.SetLayerName(kLayer, "IconStudio");
     set_ = std::make_unique<Set>();
     Set& set = *set_;
-    set.screenWidth = engine::Screen::Width();
-    set.screenHeight = engine::Screen::Height();
-    const int screen = std::min(set.screenWidth, set.screenHeight);
-    set.factor = screen >= kCell * 2 ? 2 : 1;
-    set.shot = std::min(kCell * set.factor, std::max(1, screen));
 
     engine::SceneObject& studio = e.CreateObject("IconStudio");
     studio.GetNode().SetPosition(kStudioOrigin);
@@ -257,11 +209,20 @@ void SkinIconStudio::OpenSet() {
     camera.cullingMask = 1u << kLayer;
     camera.clearFlags = engine::Camera::ClearFlags::Color;
     camera.backgroundColor = engine::Color::Clear();
-    camera.rect = {0, 0, static_cast<float>(set.shot) / static_cast<float>(set.screenWidth),
-                   static_cast<float>(set.shot) / static_cast<float>(set.screenHeight)};
+    camera.targetTexture = atlas_;
+    camera.supersampling = kSupersampling;
     camera.SetAspect(1);
     camera.depth = -100;
     set.camera = &camera;
+    // Clear white, as the cells' own clear pixels come out, so that filtering at a cell's edge
+    // fades its picture out instead of darkening it.
+    auto& clear = e.CreateObject("IconAtlasClear", &studio).AddComponent<engine::Camera>();
+    clear.cullingMask = 0;
+    clear.clearFlags = engine::Camera::ClearFlags::Color;
+    clear.backgroundColor = engine::Color(1, 1, 1, 0);
+    clear.targetTexture = atlas_;
+    clear.depth = -101;
+    set.clear = &clear;
 
     Kit kit(e, studio);
     kit.SetLayer(kLayer);
@@ -291,11 +252,25 @@ void SkinIconStudio::Photograph(const SkinData& skin, size_t index) {
     const Vec3 base = studio.GetNode().Position();
     const Vec3 head = base + Vec3{0, build.HeadY(), 0};
 
+    // The picture is framed for the whole cell and drawn inside its gutter, which stays clear so
+    // that a tile drawn filtered never picks up the edge of the picture next to it in the atlas
+    // (a shop look fills its picture to the edges): the camera's view is cut down to the part of
+    // the framing the gutter leaves, and its viewport is that part of the cell.
     auto shoot = [&] {
-        const std::optional<engine::Texture> picture = engine::CameraCapture::Capture(
-            {&camera}, {0, 0, static_cast<float>(set.shot), static_cast<float>(set.shot)}, true);
-        if (!picture || !picture->IsValid()) return;
-        DownsampleInto(*picture, std::max(1, picture->width / kCell), *atlas_, index);
+        constexpr float keep = static_cast<float>(kCell - 2 * kGutter) / kCell;
+        if (camera.orthographic)
+            camera.orthographicSize *= keep;
+        else
+            camera.fieldOfView =
+                2 * std::atan(std::tan(camera.fieldOfView * 0.5f * engine::kDeg2Rad) * keep) /
+                engine::kDeg2Rad;
+        const engine::Rect r = CellRect(*atlas_, index, kGutter);
+        const float w = static_cast<float>(atlas_->width), h = static_cast<float>(atlas_->height);
+        camera.rect = {r.x / w, r.y / h, r.width / w, r.height / h};
+        std::vector<engine::Camera*> cameras;
+        if (!atlasCleared_) cameras.push_back(set.clear.Get());
+        cameras.push_back(&camera);
+        if (engine::CameraCapture::Draw(cameras)) atlasCleared_ = true;
     };
 
     owner.Owner().SetActive(type != kSkinType::Shop_Appearance && type != kSkinType::Key);
@@ -370,17 +345,10 @@ void SkinIconStudio::Photograph(const SkinData& skin, size_t index) {
 }
 
 bool SkinIconStudio::RenderNext() {
-    if (rendered_ || !engine::CameraCapture::Available()) return false;
-    // A studio lost with the scene it stood in is set up again, and so is one framed for a
-    // screen of another size.
-    if (set_ && (!set_->studio || !set_->camera || !set_->owner ||
-                 set_->screenWidth != engine::Screen::Width() ||
-                 set_->screenHeight != engine::Screen::Height()))
-        CloseSet();
+    if (rendered_ || !engine::CameraCapture::CanDraw()) return false;
+    // A studio lost with the scene it stood in is set up again.
+    if (set_ && (!set_->studio || !set_->camera || !set_->clear || !set_->owner)) CloseSet();
     if (!set_) OpenSet();
-    if (!atlas_->IsValid())
-        atlas_->rgba.assign(
-            static_cast<size_t>(atlas_->width) * static_cast<size_t>(atlas_->height) * 4, 0);
     if (next_ < pictured_.size()) {
         set_->studio->SetActive(true);
         Photograph(pictured_[next_], next_);
@@ -389,12 +357,9 @@ bool SkinIconStudio::RenderNext() {
     }
     if (next_ < pictured_.size()) return true;
     engine::LogLine() << "SkinIconStudio: " << next_ << " pictures at " << kCell << " px ("
-                      << set_->factor << "x supersampled)";
+                      << kSupersampling << "x supersampled)";
     CloseSet();
     rendered_ = true;
-    // Once the GPU has the atlas, its ten megabytes leave the CPU: only the GPU reads them.
-    atlas_->gpuOnly = true;
-    atlas_->key.Touch();
     return true;
 }
 

@@ -6,15 +6,13 @@
 //
 // The atlas has one kCell-pixel cell per pictured skin, in catalogue order, and the sprites of
 // "SkinIcons/<type><id>" are its cells, so that every tile of the skin screen draws from one
-// texture. The cells exist from the start, empty until they are photographed, which needs a host
-// that can draw (the headless host cannot; its atlas has a size and no pixels). Each cell is
-// drawn at twice its size and averaged down, so that edges are smooth on a sharp phone screen;
-// nothing of it is downloaded.
+// texture. The atlas is a render texture: each picture is drawn by a camera straight into its
+// cell on the GPU, at twice its size and averaged down so that edges are smooth on a sharp phone
+// screen, and nothing of it is read back or kept on the CPU. Only a host that can draw makes it;
+// the headless host never does. The cells exist from the start, empty until they are drawn.
 //
 // The pictures are taken when a skin screen or an offer first asks for one ("SkinIcons/"
-// sprites), all at once: a title screen or a stage that shows no skin costs nothing. The atlas's
-// pixels exist only while the pictures are taken; once the drawing host has uploaded them they
-// leave the CPU (Texture::gpuOnly).
+// sprites), all at once: a title screen or a stage that shows no skin costs nothing.
 
 #include <map>
 #include <memory>
@@ -35,6 +33,8 @@ public:
     // keep its first three levels (a cell drawn down to a quarter of its size) free of the
     // neighbouring cells.
     static constexpr int kGutter = 4;
+    // Each picture is drawn at this many times its size and averaged down.
+    static constexpr int kSupersampling = 2;
     static constexpr int kColumns = 8;
     // Canvas units of a picture at its native size.
     static constexpr float kNativeUnits = 220;
@@ -47,12 +47,11 @@ public:
 
     // The cell of a skin's picture ("SkinIcons/caps3"), or nullptr for a path without one.
     std::shared_ptr<const engine::Sprite> Sprite(std::string_view path) const;
-    const std::shared_ptr<engine::Texture>& Atlas() const { return atlas_; }
+    const std::shared_ptr<engine::RenderTexture>& Atlas() const { return atlas_; }
     size_t CellCount() const { return cells_.size(); }
 
     // Photographs the next skin without a picture into its cell. False when every picture is
-    // taken, or when no host can draw (the cells stay as they are). The atlas is marked changed,
-    // and so uploaded again, once: after the last picture.
+    // taken, or when no host can draw (the cells stay as they are).
     bool RenderNext();
     // Photographs every skin still without a picture; false when none was left or no host can
     // draw.
@@ -70,12 +69,13 @@ private:
     void CloseSet();
 
     engine::Engine& engine_;
-    std::shared_ptr<engine::Texture> atlas_;
+    std::shared_ptr<engine::RenderTexture> atlas_;
     std::map<std::string, std::shared_ptr<const engine::Sprite>, std::less<>> cells_;
     std::vector<SkinData> pictured_;
     std::unique_ptr<Set> set_;
     size_t next_ = 0;
     bool rendered_ = false;
+    bool atlasCleared_ = false;
 };
 
 // Registers the sprite folder "SkinIcons/" whose pictures are the studio's cells. A picture asked

@@ -30,6 +30,14 @@ public:
     ClearFlags clearFlags = ClearFlags::Color;
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
     std::shared_ptr<RenderTexture> targetTexture;
+    // Draws the view at this many times its pixel size (1 to kMaxSupersampling) and averages each
+    // block of that many pixels squared down into the viewport, weighting colours by their
+    // coverage: edges are smooth, and a picture drawn over a clear background keeps its colours
+    // to its edges (a plain average would darken them towards the background's). Such a camera
+    // always clears what it draws over to its background colour, and its viewport's pixels are
+    // replaced by the averaged picture; a pixel nothing covered comes out clear white.
+    int supersampling = 1;
+    static constexpr int kMaxSupersampling = 4;
 
     // The aspect ratio (width / height) of the pixel rectangle, unless one was set.
     float Aspect() const;

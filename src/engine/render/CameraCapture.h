@@ -1,6 +1,7 @@
 #pragma once
-// Rendering cameras into a picture on demand. Only a GPU host can draw, so it installs the
-// capturer; without one (headless) a capture reports failure.
+// Rendering cameras on demand, outside the frame: into a picture read back to the CPU (Capture),
+// or into their own render textures, where the pictures stay on the GPU (Draw). Only a GPU host
+// can draw, so it installs both; without them (headless) either reports failure.
 
 #include <functional>
 #include <optional>
@@ -23,6 +24,15 @@ public:
     static bool Available();
     static std::optional<Texture> Capture(const std::vector<Camera*>& cameras, Rect pixelRect,
                                           bool alpha);
+
+    // Draws `cameras` now, in order, each into its own Camera::targetTexture (cameras without one
+    // or that cannot draw are left out), and reads nothing back: a picture drawn this way is only
+    // ever sampled on the GPU, and waiting for its pixels would stall the GPU's pipeline. True
+    // when any camera was drawn.
+    using Drawer = std::function<bool(const std::vector<Camera*>& cameras)>;
+    static void SetDrawer(Drawer drawer);
+    static bool CanDraw();
+    static bool Draw(const std::vector<Camera*>& cameras);
 };
 
 }  // namespace engine

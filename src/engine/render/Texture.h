@@ -30,6 +30,9 @@ struct Texture {
     TextureFormat format = TextureFormat::RGBA32;
     // Set by RenderTexture: the pixels live on the GPU, `rgba` stays empty.
     bool renderTarget = false;
+    // A render target sampled mipmapped (a picture kept larger than it is drawn): the drawing
+    // host makes its smaller levels again after cameras drew into it, before it is next sampled.
+    bool mipmapped = false;
     // The pixels are for the GPU only, and nothing on the CPU reads them once they are there: a
     // drawing host frees `rgba` after uploading it and keeps drawing its copy until the key
     // changes. Whoever changes such a texture writes a whole `rgba` again and calls key.Touch().
@@ -76,7 +79,9 @@ private:
 };
 
 // What a camera draws into (Camera::targetTexture); show it in the UI with a RawImage whose
-// texture is this one. Its size is the CPU side's; the drawing host keeps the pixels.
+// texture is this one. Its size is the CPU side's; the drawing host keeps the pixels, which start
+// transparent black, and keeps them from frame to frame: a camera that draws into a part of it
+// leaves the rest as it was.
 struct RenderTexture : Texture {
     RenderTexture() { renderTarget = true; }
     RenderTexture(int width_, int height_) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/host/RecordingDevice.h"
+#include "engine/host/gl/SceneRenderer.h"
 #include "engine/host/headless/HeadlessHost.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/Renderer.h"
 #include "progress/TreasureNames.h"
@@ -64,6 +67,32 @@ TEST_F(TreasureBenchTest, WithoutANameRevealsEachInTurn) {
     EXPECT_EQ(bench->ShownCount(), 3);
     // Each one the only treasure in the scene.
     EXPECT_EQ(e.FindObjectsOfType<TreasureController>().size(), 1u);
+}
+
+// The reveal lies over the shop: the shop's camera draws the room, then the effect camera clears
+// only depth and draws the treasure with the darkening, a see-through sheet faded in behind it,
+// over the shop's picture.
+TEST_F(TreasureBenchTest, TheRevealDarkensTheShopBehindTheTreasure) {
+    content::TreasureBenchOptions options;
+    options.treasure = AppData::kTreasure::Cat;
+    Load(options);
+    host.RunSeconds(1.5);
+    hosttest::RecordingDevice device;
+    engine::gl::SceneRenderer renderer;
+    renderer.Render(e, device, 540, 960);
+    ASSERT_EQ(device.passes.size(), 2u);
+    EXPECT_EQ(device.passes[0].camera.clear, engine::gl::ClearMode::ColorAndDepth);
+    EXPECT_GT(device.passes[0].meshes.size() + device.passes[0].palettes.size(), 3u);
+    const auto& effect = device.passes[1];
+    EXPECT_EQ(effect.camera.clear, engine::gl::ClearMode::Depth);
+    EXPECT_EQ(effect.camera.viewport, device.passes[0].camera.viewport);
+    int darkenings = 0;
+    for (const auto& d : effect.meshes)
+        if (d.material.transparent && !d.material.lit &&
+            std::abs(d.material.color.a - bench->_mContainer->BgOriginalAlpha()) < 1e-3f)
+            ++darkenings;
+    EXPECT_EQ(darkenings, 1);
+    EXPECT_NEAR(bench->_mContainer->BgOriginalAlpha(), 0.62f, 1e-3f);
 }
 
 }  // namespace

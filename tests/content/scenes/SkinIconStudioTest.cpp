@@ -1,5 +1,5 @@
-// The skin icon atlas: a cell per pictured skin from the start, and what a drawing host's
-// capture puts in them.
+// The skin icon atlas: a cell per pictured skin from the start, and what a drawing host draws
+// into them.
 
 #include "content/scenes/SkinIconStudio.h"
 
@@ -8,8 +8,10 @@
 #include <functional>
 
 #include "content/scenes/PlayScene.h"
-#include "engine/device/Screen.h"
+#include "engine/host/RecordingDevice.h"
+#include "engine/host/gl/SceneRenderer.h"
 #include "engine/host/headless/HeadlessHost.h"
+#include "engine/render/Camera.h"
 #include "engine/render/CameraCapture.h"
 #include "engine/render/Renderer.h"
 #include "progress/SkinDataReader.h"
@@ -20,25 +22,15 @@ namespace {
 
 class SkinIconStudioTest : public ::testing::Test {
 protected:
-    void TearDown() override { engine::CameraCapture::SetCapturer(nullptr); }
+    void TearDown() override { engine::CameraCapture::SetDrawer(nullptr); }
 
-    // A stand-in for the drawing host: the left half of each picture opaque red, the right half
-    // clear, at the size asked for; counts the pictures in `captures`.
+    // A stand-in for the drawing host: counts the pictures drawn in `captures`.
     void FakeDrawingHost() {
-        engine::CameraCapture::SetCapturer([this](const std::vector<engine::Camera*>& cameras,
-                                                  engine::Rect rect, bool alpha) {
-            EXPECT_EQ(cameras.size(), 1u);
-            EXPECT_TRUE(alpha);
+        engine::CameraCapture::SetDrawer([this](const std::vector<engine::Camera*>& cameras) {
+            EXPECT_FALSE(cameras.empty());
             ++captures;
             if (onCapture) onCapture();
-            engine::Texture t =
-                engine::Texture::Blank(static_cast<int>(rect.width), static_cast<int>(rect.height));
-            for (int y = 0; y < t.height; ++y)
-                for (int x = 0; x < t.width / 2; ++x) {
-                    uint8_t* p = &t.rgba[static_cast<size_t>(y * t.width + x) * 4];
-                    p[0] = p[3] = 255;
-                }
-            return std::optional<engine::Texture>(t);
+            return true;
         });
     }
     bool StudioStands() {
@@ -52,6 +44,20 @@ protected:
     int captures = 0;
     // Looks at the studio as each picture is taken.
     std::function<void()> onCapture;
+};
+
+// The GPU layer without a GPU that keeps each frame's passes and downsamples.
+class FrameLog : public hosttest::RecordingDevice {
+public:
+    struct Frame {
+        std::vector<Pass> passes;
+        std::vector<DownsampleRecord> downsamples;
+    };
+    void EndFrame() override {
+        RecordingDevice::EndFrame();
+        log.push_back({passes, downsamples});
+    }
+    std::vector<Frame> log;
 };
 
 TEST_F(SkinIconStudioTest, EveryPicturedSkinHasACellOfTheAtlasColourSkinsNone) {
@@ -73,7 +79,10 @@ TEST_F(SkinIconStudioTest, EveryPicturedSkinHasACellOfTheAtlasColourSkinsNone) {
                         content::SkinIconStudio::kNativeUnits, 1e-3f);
         }
     EXPECT_EQ(studio.CellCount(), pictured);
-    // The headless host holds no pixels it cannot draw: the atlas has its size only.
+    // The headless host holds no pixels it cannot draw: the atlas is a render target of its
+    // size, which only a drawing host makes.
+    EXPECT_TRUE(studio.Atlas()->renderTarget);
+    EXPECT_TRUE(studio.Atlas()->mipmapped);
     EXPECT_EQ(studio.Atlas()->width,
               content::SkinIconStudio::kColumns * content::SkinIconStudio::kCell);
     EXPECT_GT(studio.Atlas()->height, 0);
@@ -87,56 +96,90 @@ TEST_F(SkinIconStudioTest, EveryPicturedSkinHasACellOfTheAtlasColourSkinsNone) {
     EXPECT_FALSE(studio.Rendered());
 }
 
-TEST_F(SkinIconStudioTest, EachPhotographIsAveragedIntoItsCellOnce) {
-    engine::Screen::SetSize(1080, 1920);
+// Each picture is drawn on the GPU, supersampled and averaged down into its cell inside the
+// gutter, after one clear of the whole atlas; nothing is read back, and the CPU holds no pixels.
+TEST_F(SkinIconStudioTest, EachPictureIsDrawnStraightIntoItsCellOnTheGpu) {
     content::RegisterPlayScene(e);
-    FakeDrawingHost();
+    FrameLog device;
+    engine::gl::SceneRenderer renderer;
+    renderer.InstallCapturer(e, device);
     content::SkinIconStudio& studio = content::SkinIconStudio::Of(e);
     ASSERT_TRUE(studio.Render());
     EXPECT_FALSE(studio.Render());
-    EXPECT_EQ(static_cast<size_t>(captures), studio.CellCount());
-    const auto cell = studio.Sprite("SkinIcons/caps2");
-    ASSERT_NE(cell, nullptr);
-    const engine::Texture& atlas = *studio.Atlas();
-    ASSERT_TRUE(atlas.IsValid());
-    // Complete: a drawing host may free the pixels once it has them.
-    EXPECT_TRUE(atlas.gpuOnly);
-    const int x0 = static_cast<int>(cell->rect.x);
-    // Rows from the top; the sprite's rect counts from the bottom.
-    const int y0 = atlas.height - static_cast<int>(cell->rect.y + cell->rect.height);
-    EXPECT_EQ(atlas.PixelAt(x0 + 10, y0 + 10), engine::Color(1, 0, 0, 1));
-    EXPECT_EQ(atlas.PixelAt(x0 + content::SkinIconStudio::kCell - 10, y0 + 10).a, 0);
-    // A clear gutter, inside which the picture begins.
+    ASSERT_EQ(device.log.size(), studio.CellCount());
+    EXPECT_TRUE(device.reads.empty());
+    EXPECT_EQ(studio.Atlas()->rgba.capacity(), 0u);
+
+    const engine::RenderTexture& atlas = *studio.Atlas();
+    const auto atlasId = atlas.key.Id();
+    ASSERT_EQ(device.textures.count(atlasId), 1u);
+    EXPECT_TRUE(device.textures.at(atlasId).renderTarget);
+    EXPECT_TRUE(device.textures.at(atlasId).targetOptions.mipmaps);
+    EXPECT_EQ(device.textures.at(atlasId).width, atlas.width);
+    EXPECT_EQ(device.textures.at(atlasId).height, atlas.height);
+    // Made once, never again.
+    EXPECT_EQ(std::count(device.targetsMade.begin(), device.targetsMade.end(), atlasId), 1);
+
+    // The first picture's frame clears the whole atlas to clear white first.
+    const FrameLog::Frame& first = device.log.front();
+    ASSERT_EQ(first.passes.size(), 2u);
+    EXPECT_EQ(first.passes[0].camera.target, atlasId);
+    EXPECT_EQ(first.passes[0].camera.clear, engine::gl::ClearMode::ColorAndDepth);
+    EXPECT_EQ(first.passes[0].camera.clearColor, engine::Color(1, 1, 1, 0));
+    EXPECT_EQ(first.passes[0].camera.viewport, (engine::Rect{0, 0, static_cast<float>(atlas.width),
+                                                             static_cast<float>(atlas.height)}));
+    EXPECT_TRUE(first.passes[0].meshes.empty());
+
     constexpr int g = content::SkinIconStudio::kGutter;
-    EXPECT_EQ(atlas.PixelAt(x0 + g - 1, y0 + 10).a, 0);
-    EXPECT_EQ(atlas.PixelAt(x0 + 10, y0 + g - 1).a, 0);
-    EXPECT_EQ(atlas.PixelAt(x0 + g, y0 + g), engine::Color(1, 0, 0, 1));
-    // The studio is gone once the pictures are taken.
+    constexpr int cell = content::SkinIconStudio::kCell;
+    constexpr int factor = content::SkinIconStudio::kSupersampling;
+    for (size_t i = 0; i < device.log.size(); ++i) {
+        const FrameLog::Frame& f = device.log[i];
+        ASSERT_EQ(f.passes.size(), i == 0 ? 2u : 1u) << i;
+        // The picture: drawn over a clear background at twice the inner cell's size ...
+        const auto& pass = f.passes.back();
+        EXPECT_NE(pass.camera.target, atlasId);
+        EXPECT_EQ(pass.camera.clear, engine::gl::ClearMode::ColorAndDepth);
+        EXPECT_EQ(pass.camera.clearColor.a, 0);
+        EXPECT_EQ(pass.camera.viewport,
+                  (engine::Rect{0, 0, (cell - 2 * g) * factor, (cell - 2 * g) * factor}));
+        EXPECT_FALSE(pass.meshes.empty() && pass.palettes.empty()) << i;
+        // ... and averaged down into its cell inside the gutter.
+        ASSERT_EQ(f.downsamples.size(), 1u) << i;
+        const auto& d = f.downsamples[0];
+        EXPECT_EQ(d.source, pass.camera.target);
+        EXPECT_EQ(d.factor, factor);
+        EXPECT_EQ(d.target, atlasId);
+    }
+    // Where one skin's cell is: the sprite's rectangle less the gutter.
+    const auto sprite = studio.Sprite("SkinIcons/caps2");
+    ASSERT_NE(sprite, nullptr);
+    const engine::Rect inner{sprite->rect.x + g, sprite->rect.y + g, sprite->rect.width - 2 * g,
+                             sprite->rect.height - 2 * g};
+    size_t drawnInto = 0;
+    for (const FrameLog::Frame& f : device.log) drawnInto += f.downsamples[0].rect == inner;
+    EXPECT_EQ(drawnInto, 1u);
+
+    // The studio is gone once the pictures are taken, and the frame draws none of it.
     host.RunFrame();
     EXPECT_FALSE(StudioStands());
 }
 
-// Nothing is photographed, and the atlas holds no pixels, until a picture is asked for: then the
-// rest are taken at once. The atlas is marked changed only after the last, and a studio lost with
-// its scene is set up again where it left off.
+// Nothing is photographed until a picture is asked for: then the rest are taken at once. A
+// studio lost with its scene is set up again where it left off.
 TEST_F(SkinIconStudioTest, NothingIsPhotographedUntilAPictureIsAskedFor) {
-    engine::Screen::SetSize(1080, 1920);
     content::RegisterPlayScene(e);
     FakeDrawingHost();
     content::SkinIconStudio& studio = content::SkinIconStudio::Of(e);
     ASSERT_GT(studio.CellCount(), 4u);
-    const uint64_t revision = studio.Atlas()->key.Revision();
     e.LoadScene(content::kPlaySceneName);
     for (int frame = 1; frame <= 3; ++frame) host.RunFrame();
     EXPECT_EQ(captures, 0);
     EXPECT_FALSE(StudioStands());
-    EXPECT_EQ(studio.Atlas()->rgba.capacity(), 0u);
 
     for (int i = 1; i <= 3; ++i) ASSERT_TRUE(studio.RenderNext());
     EXPECT_EQ(captures, 3);
     EXPECT_FALSE(studio.Rendered());
-    EXPECT_FALSE(studio.Atlas()->gpuOnly);  // still being written
-    EXPECT_EQ(studio.Atlas()->key.Revision(), revision);
 
     // The scene goes, and the studio with it.
     for (engine::SceneObject* o : e.AllObjects())
@@ -151,7 +194,6 @@ TEST_F(SkinIconStudioTest, NothingIsPhotographedUntilAPictureIsAskedFor) {
     EXPECT_NE(PaxLib::SpriteResources::Of(e).Load("SkinIcons/caps2"), nullptr);
     EXPECT_TRUE(studio.Rendered());
     EXPECT_EQ(static_cast<size_t>(captures), studio.CellCount());
-    EXPECT_NE(studio.Atlas()->key.Revision(), revision);
     host.RunFrame();
     EXPECT_EQ(static_cast<size_t>(captures), studio.CellCount());
     EXPECT_FALSE(StudioStands());
@@ -161,7 +203,6 @@ TEST_F(SkinIconStudioTest, NothingIsPhotographedUntilAPictureIsAskedFor) {
 // A key skin is pictured as a whole key, as the player holds it: its bow, a blade of three cuts
 // closed by the tip, all in the skin's metal.
 TEST_F(SkinIconStudioTest, AKeySkinIsPicturedAsAWholeKeyInItsMetal) {
-    engine::Screen::SetSize(1080, 1920);
     content::RegisterPlayScene(e);
     FakeDrawingHost();
     int keys = 0;

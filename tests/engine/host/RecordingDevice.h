@@ -1,7 +1,8 @@
 #pragma once
-// A RenderDevice without a GPU: it keeps what it is sent (uploads, releases, passes with their
-// meshes, palette draws and 2D batches) and counts draw calls as the GL renderer does, one per
-// mesh or palette and one per 2D batch.
+// A RenderDevice without a GPU: it keeps what it is sent (uploads, releases, render targets
+// made, passes with their meshes, palette draws and 2D batches, downsamples, read-backs) and
+// counts draw calls as the GL renderer does, one per mesh or palette, one per 2D batch and one
+// per downsample.
 
 #include <map>
 #include <set>
@@ -36,6 +37,14 @@ public:
         bool renderTarget = false;
         TextureOptions options;
         uint32_t firstPixel = 0;  // an uploaded picture's top left pixel, bytes R G B A high to low
+        RenderTargetOptions targetOptions;
+    };
+    struct DownsampleRecord {
+        TextureId source = 0;
+        int factor = 0;
+        TextureId target = 0;
+        engine::Rect rect;
+        size_t afterPass = 0;  // the passes begun before it
     };
 
     // --- Resources ------------------------------------------------------------------------------
@@ -65,12 +74,12 @@ public:
                                                : static_cast<uint32_t>(rgba[0]) << 24 |
                                                      static_cast<uint32_t>(rgba[1]) << 16 |
                                                      static_cast<uint32_t>(rgba[2]) << 8 | rgba[3];
-        textures[id] = {width, height, revision, false, false, options, first};
+        textures[id] = {width, height, revision, false, false, options, first, {}};
         textureUploads.push_back(id);
     }
     void UploadDistanceField(TextureId id, int width, int height, const uint8_t*,
                              uint64_t revision) override {
-        textures[id] = {width, height, revision, true, false, {}};
+        textures[id] = {width, height, revision, true, false, {}, 0, {}};
         textureUploads.push_back(id);
     }
     void ReleaseTexture(TextureId id) override {
@@ -88,12 +97,19 @@ public:
         it->second.ReplaceVertices(first, vertices);
         keptUpdates.push_back({id, first, static_cast<uint32_t>(vertices.size())});
     }
-    void CreateRenderTarget(TextureId id, int width, int height) override {
-        textures[id] = {width, height, 0, false, true, {}};
+    void CreateRenderTarget(TextureId id, int width, int height,
+                            const RenderTargetOptions& options) override {
+        textures[id] = {width, height, 0, false, true, {}, 0, options};
+        targetsMade.push_back(id);
     }
 
     // --- The frame ------------------------------------------------------------------------------
-    void BeginFrame(engine::Color) override { passes.clear(); }
+    void BeginFrame(engine::Color) override {
+        passes.clear();
+        downsamples.clear();
+        downsampleCalls = 0;
+        ++frames;
+    }
     void SetCamera(const CameraPass& pass) override { passes.push_back({pass, {}, {}, {}, {}}); }
     void SetLight(const LightParams& l) override { light = l; }
     void DrawMesh(MeshId mesh, const engine::Mat4& model, const MaterialParams& material,
@@ -119,6 +135,11 @@ public:
         passes.back().quads.Append(kept.at(id));
         passes.back().keptDraws.push_back(id);
     }
+    void Downsample(TextureId source, int factor, TextureId target, engine::Rect rect) override {
+        downsamples.push_back({source, factor, target, rect, passes.size()});
+        // It draws once, as the GL device does.
+        ++downsampleCalls;
+    }
     void EndFrame() override {
         last = {};
         for (const Pass& p : passes) {
@@ -142,6 +163,7 @@ public:
             last.quadBatches += static_cast<int>(p.quads.Batches().size());
             last.drawCalls += static_cast<int>(p.quads.Batches().size());
         }
+        last.drawCalls += downsampleCalls;
     }
     const FrameStats& LastFrameStats() const override { return last; }
     // A render target reads back as the pixel rectangle's own coordinates: red = x, green = y
@@ -171,7 +193,10 @@ public:
     std::map<MeshId, uint64_t> meshRevisions;
     std::vector<MeshId> meshUploads, meshReleases;
     std::map<TextureId, TextureRecord> textures;
-    std::vector<TextureId> textureUploads, textureReleases, reads;
+    std::vector<TextureId> textureUploads, textureReleases, reads, targetsMade;
+    std::vector<DownsampleRecord> downsamples;  // this frame's
+    int downsampleCalls = 0;
+    int frames = 0;  // BeginFrame calls
     std::vector<Pass> passes;
     LightParams light;
     FrameStats last;

@@ -543,6 +543,74 @@ TEST_F(SceneRendererTest, ARawImageShowsACamerasRenderTexture) {
     EXPECT_TRUE(device.textureUploads.empty());  // a render target has nothing to upload
 }
 
+// A render texture that asks to be mipmapped is made so, and made again when it changes its mind
+// or its size; otherwise it is kept, pixels and all, from frame to frame.
+TEST_F(SceneRendererTest, ARenderTextureIsMadeOnceAndAgainOnlyWhenItsSizeOrMipmapsChange) {
+    Camera& side = AddCamera("side", {5, 0, 0});
+    auto target = std::make_shared<RenderTexture>(64, 32);
+    target->mipmapped = true;
+    side.targetTexture = target;
+    const TextureId id = target->key.Id();
+    Frame();
+    Frame();
+    EXPECT_EQ(device.targetsMade, (std::vector<TextureId>{id}));
+    EXPECT_TRUE(device.textures.at(id).targetOptions.mipmaps);
+    target->mipmapped = false;
+    Frame();
+    target->width = 128;
+    Frame();
+    Frame();
+    EXPECT_EQ(device.targetsMade, (std::vector<TextureId>{id, id, id}));
+    EXPECT_FALSE(device.textures.at(id).targetOptions.mipmaps);
+    EXPECT_EQ(device.textures.at(id).width, 128);
+}
+
+// A supersampled camera draws its pass into a scratch target at its factor, cleared to its
+// background whatever its clear flags, and the device averages that down into the camera's own
+// viewport (rounded to whole pixels). The scratch target only grows.
+TEST_F(SceneRendererTest, ASupersampledCameraIsDrawnLargerAndAveragedDownIntoItsViewport) {
+    Camera& side = AddCamera("side", {0, 0, -10});
+    side.targetTexture = std::make_shared<RenderTexture>(200, 100);
+    side.rect = {0.1f, 0.2f, 0.5f, 0.5f};  // 20, 20, 100 x 50 pixels
+    side.clearFlags = Camera::ClearFlags::Depth;
+    side.backgroundColor = Color(1, 0, 0, 0);
+    side.supersampling = 3;
+    AddMesh("ball", Ball(), {0, 0, 0});
+    Frame();
+    ASSERT_GE(device.passes.size(), 1u);
+    const RecordingDevice::Pass& pass = device.passes[0];
+    const TextureId scratch = pass.camera.target;
+    EXPECT_NE(scratch, side.targetTexture->key.Id());
+    ASSERT_TRUE(device.textures.at(scratch).renderTarget);
+    EXPECT_EQ(device.textures.at(scratch).width, 300);
+    EXPECT_EQ(device.textures.at(scratch).height, 150);
+    EXPECT_EQ(pass.camera.viewport, (Rect{0, 0, 300, 150}));
+    EXPECT_EQ(pass.camera.clear, ClearMode::ColorAndDepth);
+    EXPECT_EQ(pass.camera.clearColor, side.backgroundColor);
+    EXPECT_EQ(pass.meshes.size() + pass.palettes.size(), 1u);
+    ASSERT_EQ(device.downsamples.size(), 1u);
+    const RecordingDevice::DownsampleRecord& d = device.downsamples[0];
+    EXPECT_EQ(d.source, scratch);
+    EXPECT_EQ(d.factor, 3);
+    EXPECT_EQ(d.target, side.targetTexture->key.Id());
+    EXPECT_EQ(d.rect, (Rect{20, 20, 100, 50}));
+    EXPECT_EQ(d.afterPass, 1u);  // after its own pass, before the screen's
+    EXPECT_TRUE(device.reads.empty());
+
+    // A smaller camera draws into the corner of the same scratch target; factors beyond the
+    // most are held to it.
+    side.rect = {0, 0, 0.25f, 0.25f};
+    side.supersampling = 99;
+    Frame();
+    EXPECT_EQ(device.passes[0].camera.target, scratch);
+    EXPECT_EQ(device.passes[0].camera.viewport,
+              (Rect{0, 0, 50 * Camera::kMaxSupersampling, 25 * Camera::kMaxSupersampling}));
+    EXPECT_EQ(device.textures.at(scratch).width, 300);
+    ASSERT_EQ(device.downsamples.size(), 1u);
+    EXPECT_EQ(device.downsamples[0].factor, Camera::kMaxSupersampling);
+    EXPECT_EQ(device.downsamples[0].rect, (Rect{0, 0, 50, 25}));
+}
+
 // A GPU-only texture gives its pixels up once they are uploaded, and is drawn from the GPU's copy
 // until it changes: then its new pixels are sent and freed in turn. A texture kept on the CPU
 // keeps its pixels.
@@ -736,13 +804,41 @@ TEST_F(SceneRendererTest, ACaptureDrawsTheCamerasIntoATargetAndReadsTheRectangle
     EXPECT_FALSE(CameraCapture::Capture({&front}, {0, 0, 0, 2}, false));
 }
 
+// Drawing cameras into their own targets now: one frame of their passes, in the order given,
+// and nothing read back. Cameras without a target are left out; with none left, no frame.
+TEST_F(SceneRendererTest, DrawingCamerasNowDrawsThemIntoTheirTargetsAndReadsNothingBack) {
+    Camera& screen = AddCamera("screen", {0, 0, -10}, 0);
+    Camera& a = AddCamera("a", {0, 0, -10}, 3);
+    a.targetTexture = std::make_shared<RenderTexture>(32, 32);
+    Camera& b = AddCamera("b", {0, 0, -10}, 1);
+    b.targetTexture = std::make_shared<RenderTexture>(16, 16);
+    AddMesh("ball", Ball(), {0, 0, 0});
+    Frame();
+    renderer.InstallCapturer(e, device);
+    ASSERT_TRUE(CameraCapture::CanDraw());
+    device.reads.clear();
+
+    ASSERT_TRUE(CameraCapture::Draw({&a, &screen, &b}));
+    ASSERT_EQ(device.passes.size(), 2u);
+    EXPECT_EQ(device.passes[0].camera.target, a.targetTexture->key.Id());
+    EXPECT_EQ(device.passes[1].camera.target, b.targetTexture->key.Id());
+    EXPECT_EQ(device.passes[0].meshes.size(), 1u);
+    EXPECT_TRUE(device.reads.empty());
+
+    const int frames = device.frames;
+    EXPECT_FALSE(CameraCapture::Draw({&screen}));
+    EXPECT_EQ(device.frames, frames);
+}
+
 TEST_F(SceneRendererTest, TheCapturerGoesWithItsRenderer) {
     {
         SceneRenderer scoped;
         scoped.InstallCapturer(e, device);
         EXPECT_TRUE(CameraCapture::Available());
+        EXPECT_TRUE(CameraCapture::CanDraw());
     }
     EXPECT_FALSE(CameraCapture::Available());
+    EXPECT_FALSE(CameraCapture::CanDraw());
 }
 
 }  // namespace

@@ -44,6 +44,7 @@
     X(PFNGLUSEPROGRAMPROC, glUseProgram)                           \
     X(PFNGLGETUNIFORMLOCATIONPROC, glGetUniformLocation)           \
     X(PFNGLUNIFORM1IPROC, glUniform1i)                             \
+    X(PFNGLUNIFORM2IPROC, glUniform2i)                             \
     X(PFNGLUNIFORM1FPROC, glUniform1f)                             \
     X(PFNGLUNIFORM3FVPROC, glUniform3fv)                           \
     X(PFNGLUNIFORM4FVPROC, glUniform4fv)                           \
@@ -63,6 +64,7 @@
     X(PFNGLENABLEVERTEXATTRIBARRAYPROC, glEnableVertexAttribArray) \
     X(PFNGLVERTEXATTRIBPOINTERPROC, glVertexAttribPointer)         \
     X(PFNGLDRAWELEMENTSPROC, glDrawElements)                       \
+    X(PFNGLDRAWARRAYSPROC, glDrawArrays)                           \
     X(PFNGLGENTEXTURESPROC, glGenTextures)                         \
     X(PFNGLDELETETEXTURESPROC, glDeleteTextures)                   \
     X(PFNGLBINDTEXTUREPROC, glBindTexture)                         \
@@ -119,6 +121,7 @@ TD_GL_FUNCTIONS(TD_GL_DECLARE)
 #define glUseProgram td_glUseProgram
 #define glGetUniformLocation td_glGetUniformLocation
 #define glUniform1i td_glUniform1i
+#define glUniform2i td_glUniform2i
 #define glUniform1f td_glUniform1f
 #define glUniform3fv td_glUniform3fv
 #define glUniform4fv td_glUniform4fv
@@ -138,6 +141,7 @@ TD_GL_FUNCTIONS(TD_GL_DECLARE)
 #define glEnableVertexAttribArray td_glEnableVertexAttribArray
 #define glVertexAttribPointer td_glVertexAttribPointer
 #define glDrawElements td_glDrawElements
+#define glDrawArrays td_glDrawArrays
 #define glGenTextures td_glGenTextures
 #define glDeleteTextures td_glDeleteTextures
 #define glBindTexture td_glBindTexture

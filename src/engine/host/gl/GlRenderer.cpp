@@ -142,12 +142,14 @@ bool GlRenderer::FinishProgram(Program& program, std::string* error) {
 }
 
 bool GlRenderer::Init(std::string* error) {
-    // Both programs are compiled and linked before either outcome is asked for: each question
-    // waits for the GPU process, which meanwhile works through all four shaders at once.
+    // Every program is compiled and linked before any outcome is asked for: each question waits
+    // for the GPU process, which meanwhile works through all the shaders at once.
     StartProgram(mesh_, MeshShaderSource(dialect_, ShaderStage::Vertex),
                  MeshShaderSource(dialect_, ShaderStage::Fragment));
     StartProgram(quad_, QuadShaderSource(dialect_, ShaderStage::Vertex),
                  QuadShaderSource(dialect_, ShaderStage::Fragment));
+    StartProgram(downsample_, DownsampleShaderSource(dialect_, ShaderStage::Vertex),
+                 DownsampleShaderSource(dialect_, ShaderStage::Fragment));
     if (!FinishProgram(mesh_, error)) return false;
     const unsigned block = glGetUniformBlockIndex(mesh_.id, "Palette");
     if (block == GL_INVALID_INDEX) {
@@ -165,6 +167,9 @@ bool GlRenderer::Init(std::string* error) {
     glBindBuffer(GL_UNIFORM_BUFFER, 0);
     glBindBufferBase(GL_UNIFORM_BUFFER, kPaletteBinding, emptyPalette_);
     if (!FinishProgram(quad_, error)) return false;
+    if (!FinishProgram(downsample_, error)) return false;
+    glUniform1i(downsample_.Uniform("uSource"), 0);
+    glGenVertexArrays(1, &emptyVao_);
 
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &whiteTexture_);
@@ -203,10 +208,11 @@ GlRenderer::~GlRenderer() {
     DestroyTexture(backbuffer_);
     glDeleteBuffers(1, &emptyPalette_);
     glDeleteVertexArrays(1, &quadVao_);
+    glDeleteVertexArrays(1, &emptyVao_);
     glDeleteBuffers(1, &quadVbo_);
     glDeleteBuffers(1, &quadIbo_);
     glDeleteTextures(1, &whiteTexture_);
-    for (Program* p : {&mesh_, &quad_}) {
+    for (Program* p : {&mesh_, &quad_, &downsample_}) {
         // (Shaders are left only when Init stopped before finishing a program.)
         if (p->vertexShader != 0) glDeleteShader(p->vertexShader);
         if (p->fragmentShader != 0) glDeleteShader(p->fragmentShader);
@@ -396,11 +402,15 @@ void GlRenderer::ReleaseTexture(TextureId id) {
 
 namespace {
 
-bool MakeTarget(unsigned& texture, unsigned& framebuffer, unsigned& depth, int w, int h) {
+// A colour texture with a depth buffer, cleared to transparent black (GL leaves a new texture's
+// contents undefined). Leaves no framebuffer bound.
+bool MakeTarget(unsigned& texture, unsigned& framebuffer, unsigned& depth, int w, int h,
+                bool mipmaps = false) {
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -412,22 +422,34 @@ bool MakeTarget(unsigned& texture, unsigned& framebuffer, unsigned& depth, int w
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete) {
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthMask(GL_TRUE);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return complete;
 }
 
 }  // namespace
 
-void GlRenderer::CreateRenderTarget(TextureId id, int width, int height) {
+void GlRenderer::CreateRenderTarget(TextureId id, int width, int height,
+                                    const RenderTargetOptions& options) {
     if (id == 0 || id == kScaledDrawing) return;
     width = std::max(1, width);
     height = std::max(1, height);
     GpuTexture& t = textures_[id];
-    if (t.framebuffer != 0 && t.width == width && t.height == height) return;
+    if (t.framebuffer != 0 && t.width == width && t.height == height &&
+        t.mipmaps == options.mipmaps)
+        return;
     DestroyTexture(t);
-    MakeTarget(t.texture, t.framebuffer, t.depth, width, height);
+    MakeTarget(t.texture, t.framebuffer, t.depth, width, height, options.mipmaps);
     t.width = width;
     t.height = height;
+    t.mipmaps = options.mipmaps;
+    t.mipsStale = options.mipmaps;  // its smaller levels do not exist yet
 }
 
 bool GlRenderer::IsRenderTarget(TextureId id) const {
@@ -590,15 +612,32 @@ void GlRenderer::BindTexture(unsigned unit, TextureId id) {
         return;
     }
     auto it = textures_.find(id);
-    glBindTexture(GL_TEXTURE_2D, it != textures_.end() && it->second.texture != 0
-                                     ? it->second.texture
-                                     : whiteTexture_);
+    if (it == textures_.end() || it->second.texture == 0) {
+        glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+        return;
+    }
+    GpuTexture& t = it->second;
+    glBindTexture(GL_TEXTURE_2D, t.texture);
+    if (t.mipsStale) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        t.mipsStale = false;
+    }
+}
+
+void GlRenderer::MarkDrawn(TextureId target) {
+    if (target == 0) return;
+    auto it = textures_.find(target);
+    if (it != textures_.end() && it->second.mipmaps) it->second.mipsStale = true;
 }
 
 void GlRenderer::FlushPass() {
     if (!passOpen_) return;
+    // Making a render target during the pass (a picture of one first sampled here) left no
+    // framebuffer bound.
+    BindTarget(pass_.target);
     DrawMeshes();
     DrawQuadBatches();
+    MarkDrawn(pass_.target);
     drawList_.Clear();
     quads_.Clear();
     kept_.clear();
@@ -838,6 +877,39 @@ void GlRenderer::DrawQuadBatch(MeshId id) {
     if (!passOpen_ || keptQuads_.count(id) == 0) return;
     kept_.push_back({id, quads_.Batches().size()});
     quads_.Break();
+}
+
+void GlRenderer::Downsample(TextureId source, int factor, TextureId target, Rect rect) {
+    if (!inFrame_) return;
+    FlushPass();
+    auto from = textures_.find(source);
+    if (source == target || factor < 1 || from == textures_.end() || from->second.framebuffer == 0)
+        return;
+    const int x = static_cast<int>(std::lround(rect.x));
+    const int y = static_cast<int>(std::lround(rect.y));
+    const int w = static_cast<int>(std::lround(rect.width));
+    const int h = static_cast<int>(std::lround(rect.height));
+    if (w <= 0 || h <= 0) return;
+    BindTarget(target);
+    glViewport(originX_ + x, originY_ + y, w, h);
+    // Only the rectangle changes, as a clear would change it: nothing blended or tested.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(originX_ + x, originY_ + y, w, h);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glUseProgram(downsample_.id);
+    glUniform2i(downsample_.Uniform("uOrigin"), originX_ + x, originY_ + y);
+    glUniform1i(downsample_.Uniform("uFactor"), factor);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, from->second.texture);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
+    ++current_.drawCalls;
+    MarkDrawn(target);
 }
 
 void GlRenderer::ScaleUpDrawing() {

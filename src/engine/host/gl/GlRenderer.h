@@ -58,7 +58,8 @@ public:
     void UploadDistanceField(TextureId id, int width, int height, const uint8_t* values,
                              uint64_t revision = 0) override;
     void ReleaseTexture(TextureId id) override;
-    void CreateRenderTarget(TextureId id, int width, int height) override;
+    void CreateRenderTarget(TextureId id, int width, int height,
+                            const RenderTargetOptions& options = {}) override;
     bool IsRenderTarget(TextureId id) const;
 
     // --- The frame (RenderDevice) ---------------------------------------------------------------
@@ -84,6 +85,7 @@ public:
     void DrawQuadBatch(MeshId id) override;
     void DrawTriangles(std::span<const QuadVertex> vertices, std::span<const uint32_t> indices,
                        const QuadStyle& style) override;
+    void Downsample(TextureId source, int factor, TextureId target, Rect rect) override;
     void EndFrame() override;
     std::vector<uint8_t> ReadRenderTarget(TextureId target, int x, int y, int width,
                                           int height) override;
@@ -126,6 +128,9 @@ private:
         int width = 0, height = 0;
         uint64_t revision = 0;
         unsigned framebuffer = 0, depth = 0;  // render targets only
+        bool mipmaps = false;
+        // Drawn into since its smaller levels were last made.
+        bool mipsStale = false;
     };
     struct Program {
         unsigned id = 0;
@@ -146,15 +151,19 @@ private:
     void DrawQuadBatches();
     void BindTexture(unsigned unit, TextureId id);
     void BindTarget(TextureId target);
+    // After drawing into `target`: a mipmapped target's levels are made again before its next
+    // sampling.
+    void MarkDrawn(TextureId target);
     void EnsureBackbuffer();
     void ScaleUpDrawing();
     void DestroyTexture(GpuTexture& t);
     GpuTexture& PrepareTexture(TextureId id);
 
     GlDialect dialect_;
-    Program mesh_, quad_;
+    Program mesh_, quad_, downsample_;
     unsigned whiteTexture_ = 0;
     unsigned emptyPalette_ = 0;
+    unsigned emptyVao_ = 0;  // for draws that read no vertex buffer
     unsigned quadVao_ = 0, quadVbo_ = 0, quadIbo_ = 0;
     size_t quadVboBytes_ = 0, quadIboBytes_ = 0;
     std::map<MeshId, GpuMesh> meshes_;

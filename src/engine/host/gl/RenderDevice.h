@@ -19,6 +19,13 @@ struct TextureOptions {
     bool mipmaps = false;
 };
 
+struct RenderTargetOptions {
+    // Sampled mipmapped: the smaller levels are made again after passes drew into the target,
+    // before it is next sampled.
+    bool mipmaps = false;
+    bool operator==(const RenderTargetOptions&) const = default;
+};
+
 class RenderDevice {
 public:
     virtual ~RenderDevice() = default;
@@ -46,8 +53,12 @@ public:
                                  std::span<const QuadVertex> vertices) = 0;
 
     // A texture that camera passes can draw into (colour plus depth); sample it as texture `id`.
-    // Calling it again with another size recreates it.
-    virtual void CreateRenderTarget(TextureId id, int width, int height) = 0;
+    // A new target's pixels are transparent black. Its pixels stay from frame to frame, and a
+    // pass draws and clears only inside its viewport. Calling it again with the same size and
+    // options keeps it as it is; with another size or options it is made again, cleared.
+    // ReleaseTexture frees it.
+    virtual void CreateRenderTarget(TextureId id, int width, int height,
+                                    const RenderTargetOptions& options = {}) = 0;
 
     // --- The frame -------------------------------------------------------------------------------
     virtual void BeginFrame(Color clearColor) = 0;
@@ -67,9 +78,19 @@ public:
                                std::span<const uint32_t> indices, const QuadStyle& style) = 0;
     // Draws a kept batch's geometry here, in the pass's 2D order; nothing when `id` is none.
     virtual void DrawQuadBatch(MeshId id) = 0;
+    // Ends the open pass, and replaces the pixels of `rect` of `target` (pixels from its bottom
+    // left; 0: the screen) with render target `source` averaged down `factor` times: pixel
+    // (x, y) of the rectangle is the average of the source's texels [x * factor, x * factor +
+    // factor) x [y * factor, y * factor + factor), counted from the source's bottom left, colours
+    // weighted by their alpha (the average of colour times alpha over the average alpha), so
+    // that a picture drawn over a clear background keeps its colours at its edges; a pixel with
+    // no alpha at all is clear white. Nothing is blended, and nothing else of the target
+    // changes. Nothing when `source` is no render target or is `target`.
+    virtual void Downsample(TextureId source, int factor, TextureId target, Rect rect) = 0;
     virtual void EndFrame() = 0;
     // The pixels of a rectangle of a render target (pixels from its bottom left) after EndFrame,
-    // RGBA8, rows from the top; empty when `target` is no render target.
+    // RGBA8, rows from the top; empty when `target` is no render target. It waits for the GPU
+    // to finish drawing: for pictures the CPU needs, never for what the GPU alone samples.
     virtual std::vector<uint8_t> ReadRenderTarget(TextureId target, int x, int y, int width,
                                                   int height) = 0;
 

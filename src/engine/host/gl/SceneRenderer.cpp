@@ -105,7 +105,10 @@ void AddSpriteQuad(std::vector<Quad>& out, const Mat4& model, Vec2 p0, Vec2 p1, 
 SceneRenderer::SceneRenderer() : particleDot_(MakeParticleDot()) {}
 
 SceneRenderer::~SceneRenderer() {
-    if (capturerInstalled_) CameraCapture::SetCapturer(nullptr);
+    if (capturerInstalled_) {
+        CameraCapture::SetCapturer(nullptr);
+        CameraCapture::SetDrawer(nullptr);
+    }
 }
 
 // --- The frame ----------------------------------------------------------------------------------
@@ -237,11 +240,35 @@ std::optional<Texture> SceneRenderer::Capture(Engine& engine, RenderDevice& devi
     return picture;
 }
 
+bool SceneRenderer::Draw(Engine& engine, RenderDevice& device,
+                         const std::vector<Camera*>& cameras) {
+    RenderScene& scene = engine.GetService<RenderScene>();
+    scene.Collect();
+    BuildCanvasLists(engine.GetService<CanvasSystem>());
+    engine.FindObjectsOfType<ParticleSystem>(particleSystems_);
+    bool began = false;
+    for (const Camera* camera : cameras)
+        for (const RenderScene::CameraView& view : scene.Views())
+            if (view.camera == camera && camera != nullptr && camera->targetTexture) {
+                if (!began) {
+                    device.BeginFrame(Color::Clear());
+                    device.SetLight(SceneLight(engine, scene));
+                    began = true;
+                }
+                DrawView(view, device);
+            }
+    if (began) device.EndFrame();
+    return began;
+}
+
 void SceneRenderer::InstallCapturer(Engine& engine, RenderDevice& device) {
     CameraCapture::SetCapturer(
         [this, &engine, &device](const std::vector<Camera*>& cameras, Rect rect, bool alpha) {
             return Capture(engine, device, cameras, rect, alpha);
         });
+    CameraCapture::SetDrawer([this, &engine, &device](const std::vector<Camera*>& cameras) {
+        return Draw(engine, device, cameras);
+    });
     capturerInstalled_ = true;
 }
 
@@ -293,6 +320,25 @@ void SceneRenderer::DrawView(const RenderScene::CameraView& view, RenderDevice& 
         pass.target = target;
     else if (camera.targetTexture)
         pass.target = EnsureTexture(camera.targetTexture, {}, device);
+    // A supersampled camera draws into the scratch target at its factor, over its background,
+    // and is averaged down into its viewport at the end.
+    const int factor = std::clamp(camera.supersampling, 1, Camera::kMaxSupersampling);
+    const TextureId finalTarget = pass.target;
+    const Rect finalViewport{std::round(pass.viewport.x), std::round(pass.viewport.y),
+                             std::round(pass.viewport.width), std::round(pass.viewport.height)};
+    if (factor > 1) {
+        if (finalViewport.width <= 0 || finalViewport.height <= 0) return;
+        const int w = static_cast<int>(finalViewport.width) * factor;
+        const int h = static_cast<int>(finalViewport.height) * factor;
+        // It only grows: cameras of other sizes draw into its bottom left corner.
+        if (!supersampleTarget_) supersampleTarget_ = std::make_shared<RenderTexture>(w, h);
+        supersampleTarget_->width = std::max(supersampleTarget_->width, w);
+        supersampleTarget_->height = std::max(supersampleTarget_->height, h);
+        supersampleTarget_->name = "Supersampled";
+        pass.target = EnsureTexture(supersampleTarget_, {}, device);
+        pass.viewport = {0, 0, static_cast<float>(w), static_cast<float>(h)};
+        pass.clear = ClearMode::ColorAndDepth;
+    }
     device.SetCamera(pass);
 
     // Opaque parts of renderers seen this frame go through the batcher: the settled into their
@@ -373,6 +419,7 @@ void SceneRenderer::DrawView(const RenderScene::CameraView& view, RenderDevice& 
             camera.IsLayerVisible(canvas->Owner().Layer()))
             DrawCanvas(list, pass, false, device);
     }
+    if (factor > 1) device.Downsample(pass.target, factor, finalTarget, finalViewport);
 }
 
 // --- Settling ---------------------------------------------------------------------------------
@@ -851,16 +898,16 @@ TextureId SceneRenderer::EnsureTexture(const std::shared_ptr<const Texture>& tex
     CachedTexture& c = it->second;
     if (texture->renderTarget) {
         const int w = std::max(1, texture->width), h = std::max(1, texture->height);
-        if (fresh || c.width != w || c.height != h) {
-            device.CreateRenderTarget(id, w, h);
-            c = {texture, 0, w, h};
+        if (fresh || c.width != w || c.height != h || c.mipmapped != texture->mipmapped) {
+            device.CreateRenderTarget(id, w, h, {texture->mipmapped});
+            c = {texture, 0, w, h, texture->mipmapped};
         }
         return id;
     }
     if (fresh || c.revision != texture->key.Revision()) {
         device.UploadTexture(id, texture->width, texture->height, texture->rgba.data(),
                              texture->key.Revision(), options);
-        c = {texture, texture->key.Revision(), texture->width, texture->height};
+        c = {texture, texture->key.Revision(), texture->width, texture->height, false};
         // The GPU has the pixels now. The texture's owner made it to be changed (a texture is
         // shared as const only to its readers), so freeing its pixels here is its owner's wish.
         if (texture->gpuOnly) std::vector<uint8_t>().swap(const_cast<Texture&>(*texture).rgba);

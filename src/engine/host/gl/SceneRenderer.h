@@ -11,7 +11,9 @@
 // quads, and the camera and world-space canvases of that camera. Last, one pass in screen
 // pixels draws the overlay canvases in their order, at the stage's full resolution while the
 // drawing is lowered (CameraPass::fullResolution: the UI's text and edges are rasterised at the
-// device pixels they are seen at, only the scene is scaled up).
+// device pixels they are seen at, only the scene is scaled up). A supersampled camera
+// (Camera::supersampling) draws its pass into a scratch target at its factor, which the device
+// then averages down into the camera's viewport.
 //
 // Opaque meshes go through a MeshBatcher: a part that has kept its placement, mesh and material
 // for kSettleFrames frames, or that is there in the first frame drawn after a scene load (most
@@ -26,13 +28,13 @@
 //
 // GPU objects are cached: a mesh is uploaded once under its id and again only when its revision
 // changes, a texture likewise, a font's glyph atlas when its version changes, and a render
-// texture becomes a render target of its size. A canvas's 2D geometry is kept on the GPU as one
-// batch: an item whose vertices moved or changed colour is sent again on its own; the batch is
-// made again only when the items' number, textures, clips, vertex counts or triangles, or the
-// canvas's or the pass's transforms changed; a canvas that is not drawn in a frame gives it back
-// at the end of that frame (up to kSpareCanvases batches stay, emptied, for new canvases to take
-// over). The cache holds only weak references; whatever
-// the CPU side has let go of is released on the GPU at the start of the next frame.
+// texture becomes a render target of its size (mipmapped when it asks to be). A canvas's 2D
+// geometry is kept on the GPU as one batch: an item whose vertices moved or changed colour is sent
+// again on its own; the batch is made again only when the items' number, textures, clips, vertex
+// counts or triangles, or the canvas's or the pass's transforms changed; a canvas that is not drawn
+// in a frame gives it back at the end of that frame (up to kSpareCanvases batches stay, emptied,
+// for new canvases to take over). The cache holds only weak references; whatever the CPU side has
+// let go of is released on the GPU at the start of the next frame.
 
 #include <cstddef>
 #include <memory>
@@ -81,7 +83,11 @@ public:
     // cannot draw are left out; nothing when none can or the rectangle is empty.
     std::optional<Texture> Capture(Engine& engine, RenderDevice& device,
                                    const std::vector<Camera*>& cameras, Rect pixelRect, bool alpha);
-    // Makes Capture the engine's camera capturer (CameraCapture.h) while this renderer lives.
+    // Draws `cameras` now, in order, each into its own render texture, and reads nothing back;
+    // cameras without a target or that cannot draw are left out. False when none was drawn.
+    bool Draw(Engine& engine, RenderDevice& device, const std::vector<Camera*>& cameras);
+    // Makes Capture and Draw the engine's camera capturer and drawer (CameraCapture.h) while
+    // this renderer lives.
     void InstallCapturer(Engine& engine, RenderDevice& device);
 
     // In development builds, the draw-call count goes to the log every this many frames
@@ -109,6 +115,7 @@ private:
         std::weak_ptr<const Texture> owner;
         uint64_t revision = 0;
         int width = 0, height = 0;
+        bool mipmapped = false;  // render targets
     };
     struct CachedAtlas {
         std::weak_ptr<const Font> owner;
@@ -212,6 +219,8 @@ private:
     std::unordered_map<const Font*, CachedAtlas> atlases_;
     std::shared_ptr<const Texture> particleDot_;
     std::shared_ptr<RenderTexture> captureTarget_;
+    // Where supersampled cameras draw before they are averaged down (Camera::supersampling).
+    std::shared_ptr<RenderTexture> supersampleTarget_;
     bool capturerInstalled_ = false;
     std::unordered_map<uint64_t, Settling> settling_;  // by renderer instance id
     std::vector<Listed> listed_;                       // this frame's renderers, by list index

@@ -181,6 +181,42 @@ void main() {
 }
 )";
 
+// Averages blocks of a render target down into the viewport (RenderDevice::Downsample): one
+// triangle covers the viewport; each pixel fetches its block of uFactor x uFactor texels and
+// weights their colours by their alpha.
+const char* kDownsampleVertex = R"(
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kDownsampleFragment = R"(
+precision highp float;
+precision highp int;
+uniform sampler2D uSource;
+uniform ivec2 uOrigin;
+uniform int uFactor;
+out vec4 fragColor;
+void main() {
+    ivec2 base = (ivec2(gl_FragCoord.xy) - uOrigin) * uFactor;
+    vec3 colour = vec3(0.0);
+    float alpha = 0.0;
+    for (int y = 0; y < uFactor; ++y) {
+        for (int x = 0; x < uFactor; ++x) {
+            vec4 t = texelFetch(uSource, base + ivec2(x, y), 0);
+            colour += t.rgb * t.a;
+            alpha += t.a;
+        }
+    }
+    if (alpha <= 0.0) {
+        fragColor = vec4(1.0, 1.0, 1.0, 0.0);
+    } else {
+        fragColor = vec4(colour / alpha, alpha / float(uFactor * uFactor));
+    }
+}
+)";
+
 }  // namespace
 
 std::string DialectHeader(GlDialect dialect, ShaderStage stage) {
@@ -206,6 +242,11 @@ std::string QuadShaderSource(GlDialect dialect, ShaderStage stage) {
         "const float kSdfDarkening = " + std::to_string(Font::kSdfDarkening) + ";\n" +
         "const float kSdfPerTexel = " + std::to_string(Font::kSdfPixelDistScale) + " / 255.0;\n";
     return DialectHeader(dialect, stage) + edge + kQuadFragment;
+}
+
+std::string DownsampleShaderSource(GlDialect dialect, ShaderStage stage) {
+    return DialectHeader(dialect, stage) +
+           (stage == ShaderStage::Vertex ? kDownsampleVertex : kDownsampleFragment);
 }
 
 }  // namespace engine::gl

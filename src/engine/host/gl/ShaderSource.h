@@ -5,6 +5,7 @@
 //           vertex colour, texture, alpha
 //   quad:   2D geometry for sprites, particles and UI: plain colour, texture times colour, or
 //           text from a glyph atlas's signed distance field, chosen per vertex
+//   downsample: a render target averaged down into the viewport, colours weighted by alpha
 
 #include <string>
 
@@ -26,6 +27,7 @@ enum class ShaderStage { Vertex, Fragment };
 
 std::string MeshShaderSource(GlDialect dialect, ShaderStage stage);
 std::string QuadShaderSource(GlDialect dialect, ShaderStage stage);
+std::string DownsampleShaderSource(GlDialect dialect, ShaderStage stage);
 // "#version 330 core" or "#version 300 es" with default precisions.
 std::string DialectHeader(GlDialect dialect, ShaderStage stage);
 
