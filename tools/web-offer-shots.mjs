@@ -46,6 +46,15 @@ try {
   await titlePage.close();
   const page = await context.newPage();
   let pending = Promise.resolve();
+  // One picture after another; one that fails (a software-rendered page under load can take
+  // longer than a screenshot waits) is reported and the rest go on.
+  const missed = [];
+  const shoot = (file) => {
+    pending = pending
+      .then(() => page.screenshot({ path: file, timeout: 90000 }))
+      .then(() => taken.push(file),
+        (e) => missed.push(`${path.basename(file)}: ${e.message.split('\n')[0]}`));
+  };
   let done = false;
   let failed = '';
   // Pictures taken a while after a line of the bot, when the next screen has come and the bot
@@ -70,7 +79,7 @@ try {
       if (!m) continue;
       const file = path.join(shots, `web-${name(m)}-${tag}.png`);
       setTimeout(() => {
-        pending = pending.then(() => page.screenshot({ path: file })).then(() => taken.push(file));
+        shoot(file);
       }, delay);
     }
     if (/^(offer|skins|present box|stage) /.test(text)) console.log(text);
@@ -82,7 +91,7 @@ try {
   for (const [name, delay] of [['play', 6000]]) {
     const file = path.join(shots, `web-${name}-${tag}.png`);
     setTimeout(() => {
-      pending = pending.then(() => page.screenshot({ path: file })).then(() => taken.push(file));
+      shoot(file);
     }, delay);
   }
   // Each modal the first time it opens in a stage (the clear screen among them), once its
@@ -98,7 +107,7 @@ try {
       pictured.add(name);
       const file = path.join(shots, `web-modal-${name}-${tag}.png`);
       setTimeout(() => {
-        pending = pending.then(() => page.screenshot({ path: file })).then(() => taken.push(file));
+        shoot(file);
       }, 450);
     }
   }, 200);
@@ -111,6 +120,7 @@ try {
   clearInterval(poll);
   await pending;
   console.log(`wrote ${taken.join(' ')}`);
+  if (missed.length) console.error(`web-offer-shots: not taken: ${missed.join('; ')}`);
   if (!done) failed = `the bot did not finish within ${limit / 60000} minutes`;
   if (failed) {
     console.error(`web-offer-shots: ${failed}`);
