@@ -151,9 +151,9 @@ constexpr int kPicturedParts = 3;
 // The key's pose before the camera, and the light of its picture: travelling down and to the
 // right, so that it falls from the upper left.
 constexpr Vec3 kKeyPose{30, -25, 30};
-constexpr Vec3 kKeyLightAngles{50, 30, 0};
-constexpr float kKeyLightIntensity = 0.75f;
-constexpr engine::Color kKeyAmbient{0.4f, 0.4f, 0.4f, 1};
+constexpr Vec3 kKeyLightAngles{35, 55, 0};
+constexpr float kKeyLightIntensity = 0.9f;
+constexpr engine::Color kKeyAmbient{0.3f, 0.3f, 0.3f, 1};
 constexpr std::array<int, kPicturedParts> kPicturedCuts{2, 1, 3};
 
 engine::SceneObject* BuildPicturedKey(engine::Engine& e, int skinId) {
