@@ -346,7 +346,8 @@ void BuildSkin(engine::SceneObject& root) {
     header.GetComponent<engine::RectTransform>()->SetAnchors({0.5f, 1}, {0.5f, 1});
     ui::Panel(header, "Bar", {0, 0}, {1032, 240}, pal::Wood).raycastTarget = false;
     ui::Text(header, "Title", ui::Tr("skin_title"), {-250, 10}, {400, 150}, 100, pal::Cream);
-    engine::Image& pill = ui::Panel(header, "Balance", {190, 10}, {340, 110}, pal::WoodDark);
+    // The balance ends a gap short of the close button.
+    engine::Image& pill = ui::Panel(header, "Balance", {170, 10}, {320, 110}, pal::WoodDark);
     pill.raycastTarget = false;
     modal._mHasCoinText = &CoinCount(pill.Owner(), "HasCoin", {0, 0}, 80, pal::Cream);
     engine::Button& close =
