@@ -155,9 +155,17 @@ TEST_P(ScreenShapesTest, EverythingInPlaceAndTheKeyFollowsTheFingerAlike) {
     }
 
     const float w = static_cast<float>(shape.width), h = static_cast<float>(shape.height);
-    host.FingerDown({w / 2, h / 2});
+    // A tap on the sign starts the stage, as a tap anywhere on the title does.
+    const ScreenRect sign = CanvasRect(*Director()
+                                            .CurrentTitle()
+                                            ->GetNode()
+                                            .Find("Panel/Logo")
+                                            ->Owner()
+                                            .GetComponent<engine::RectTransform>());
+    const engine::Vec2 onSign{(sign.x0 + sign.x1) / 2, (sign.y0 + sign.y1) / 2};
+    host.FingerDown(onSign);
     host.RunFrame();
-    host.FingerUp({w / 2, h / 2});
+    host.FingerUp(onSign);
     ASSERT_TRUE(RunUntil([&] { return Director().Status() == Status::Playing; }));
     RunUntil([] { return false; }, 0.6);  // the side view opens
 

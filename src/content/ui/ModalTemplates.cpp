@@ -64,8 +64,10 @@ void BuildTitle(engine::SceneObject& root) {
     start.Owner().AddComponent<engine::Button>().onClick.Bind(modal, &TitleModal::OnClickStart);
 
     // The logo plate, a gap below the sound and vibration toggles at the top edge (on a 9:16
-    // screen the middle of the sign would put it under them).
+    // screen the middle of the sign would put it under them). A tap on it starts the stage, as a
+    // tap anywhere else does.
     engine::Image& plate = ui::Panel(panel, "Logo", {0, -430}, {880, 420}, pal::WoodDark);
+    plate.raycastTarget = false;
     EdgeAnchored(plate.Owner(), 1);
     ui::Panel(plate.Owner(), "Inner", {0, 8}, {852, 392}, pal::Wood).raycastTarget = false;
     ui::Icon(plate.Owner(), "Key", {0, 130}, {120, 120}, art::IconSprite(art::Icon::Key),
