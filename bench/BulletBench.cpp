@@ -34,7 +34,10 @@ btVector3 Bt(Vec3 v) {
 }
 
 // Bullet's convex shapes carry a collision margin around them; a thin one keeps GJK sound
-// without rounding the pins' edges away.
+// without rounding the pins' edges away. Boxes and hulls also carry their faces (Bullet's
+// polyhedral features), so that Bullet makes contacts as ours does: the outline of one shape's
+// face clipped against the other's, a full manifold from the first touch, where GJK alone
+// finds one point a step (and now and then lets a fast part sink through the floor).
 constexpr float kMargin = 0.005f;
 
 // The friction Bullet multiplies over a contact's two sides gives the average our world uses
@@ -57,7 +60,9 @@ MirroredShape Mirror(const engine::Collider& c, const Vec3* centerOfMass = nullp
     if (const auto* box = c.GetComponent<engine::BoxCollider>();
         box != nullptr && static_cast<const engine::Collider*>(box) == &c) {
         const Vec3 half = Vec3::Scale(box->Size(), scale) * 0.5f;
-        out.shape = std::make_unique<btBoxShape>(Bt(half));
+        auto shape = std::make_unique<btBoxShape>(Bt(half));
+        shape->initializePolyhedralFeatures();
+        out.shape = std::move(shape);
         out.placement.setOrigin(Bt(node.TransformPoint(box->Center())));
     } else if (const auto* sphere = c.GetComponent<engine::SphereCollider>();
                sphere != nullptr && static_cast<const engine::Collider*>(sphere) == &c) {
@@ -74,6 +79,7 @@ MirroredShape Mirror(const engine::Collider& c, const Vec3* centerOfMass = nullp
         for (const Vec3& p : mesh.Hull().Vertices())
             hull->addPoint(Bt(Vec3::Scale(p, scale) - shift), false);
         hull->recalcLocalAabb();
+        hull->initializePolyhedralFeatures();
         out.shape = std::move(hull);
         out.placement.setOrigin(Bt(origin));
     }
@@ -223,24 +229,33 @@ void BM_BulletPinRaysMeshCuts(benchmark::State& state) {
 BENCHMARK(BM_BulletPinRaysMeshCuts);
 
 // Bullet's dynamics world over the blown-pin scene, set to our world's settings: gravity, solver
-// iterations, friction, damping, no bounce. Sleeping follows Bullet's own thresholds. Bullet's
-// parts tend to keep rolling on their sides where ours come to rest on a face of the prism;
-// `asleep_at_end` shows how many rest after the five seconds.
+// iterations, friction, damping, no bounce, and our sleeping rule (a body slower than 0.05 m/s
+// and 0.1 rad/s for half a second falls asleep; Bullet's own defaults are 0.8, 1.0 and 2 s).
 struct BulletDynamics : BulletCollision {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     std::vector<std::unique_ptr<btDefaultMotionState>> motions;
     std::vector<btRigidBody*> bodies;
+    const btScalar deactivationTime = gDeactivationTime;
 
     BulletDynamics() {
         const engine::PhysicsSettings settings;
         world.getSolverInfo().m_numIterations = settings.velocityIterations;
         world.setGravity({0, -9.81f, 0});
+        gDeactivationTime = settings.sleepTime;
     }
     ~BulletDynamics() {
         for (auto& o : objects) world.removeCollisionObject(o.get());
+        gDeactivationTime = deactivationTime;
     }
 };
+
+// Bullet's hull contacts let a prism lying on its side roll on: with the settings above, a
+// dozen of the 50 parts still roll at 0.2-1 rad/s after 20 seconds. Ours come to rest on a
+// side face, whose clipped outline holds two to four points against the floor; Bullet's rolling
+// and spinning resistance stands in for that. 0.01 is the least of those tried (0.002, 0.005,
+// 0.01) with which all 50 parts fall asleep within the five seconds.
+constexpr float kRollingFriction = 0.01f;
 
 // Builds our blown-pin scene (the explosion taken as each part's impulse and its point) and
 // Bullet's copy of it.
@@ -262,6 +277,10 @@ void MirrorBlownPins(engine::Engine& e, BulletDynamics& bullet) {
         info.m_linearDamping = part->Drag();
         info.m_angularDamping = part->AngularDrag();
         auto body = std::make_unique<btRigidBody>(info);
+        const engine::PhysicsSettings settings;
+        body->setSleepingThresholds(settings.sleepLinearSpeed, settings.sleepAngularSpeed);
+        body->setRollingFriction(kRollingFriction);
+        body->setSpinningFriction(kRollingFriction);
         bullet.world.addRigidBody(body.get());
         bullet.bodies.push_back(body.get());
 
@@ -277,8 +296,21 @@ void MirrorBlownPins(engine::Engine& e, BulletDynamics& bullet) {
     }
 }
 
+// The tally of Bullet's parts as the rule reads it.
+bench::SettledTally TallyBullet(const BulletDynamics& bullet) {
+    bench::SettledTally tally;
+    for (const btRigidBody* b : bullet.bodies) {
+        const btVector3 p = b->getCenterOfMassPosition();
+        tally.Add({p.x(), p.y(), p.z()}, !b->isActive());
+    }
+    return tally;
+}
+
+// The same five seconds in Bullet's world, under the same rule: the steps are reported only if
+// every part ends asleep on the floor.
 void BM_BulletBlownPinsSettle(benchmark::State& state) {
     bench::SettledTally ending;
+    int restStep = -1;  // the first step after which every part is asleep
     for (auto _ : state) {
         state.PauseTiming();
         auto host = std::make_unique<engine::HeadlessHost>();
@@ -288,22 +320,29 @@ void BM_BulletBlownPinsSettle(benchmark::State& state) {
         for (int step = 0; step < bench::kSettleSteps; ++step)
             bullet->world.stepSimulation(bench::kSettleStep, 0);
         state.PauseTiming();
-        ending = {};
-        for (const btRigidBody* b : bullet->bodies) {
-            const btVector3 p = b->getCenterOfMassPosition();
-            ending.Add({p.x(), p.y(), p.z()}, !b->isActive());
-        }
+        ending = TallyBullet(*bullet);
         bullet.reset();
         host.reset();
         state.ResumeTiming();
+    }
+    {  // Once more, untimed, to see when the pile comes to rest.
+        auto host = std::make_unique<engine::HeadlessHost>();
+        auto bullet = std::make_unique<BulletDynamics>();
+        MirrorBlownPins(host->GetEngine(), *bullet);
+        for (int step = 0; step < bench::kSettleSteps && restStep < 0; ++step) {
+            bullet->world.stepSimulation(bench::kSettleStep, 0);
+            if (TallyBullet(*bullet).asleep == bench::kBlownParts) restStep = step + 1;
+        }
+        bullet.reset();
     }
     state.counters["time_per_step"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * bench::kSettleSteps,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["asleep_at_end"] = ending.asleep;
     state.counters["on_floor"] = ending.onFloor;
-    // Now and then a fast part sinks through Bullet's floor; it is counted, not hidden.
     state.counters["fell_through"] = ending.fellThrough;
+    state.counters["all_asleep_at_step"] = restStep;
+    if (!bench::AllAtRest(ending)) state.SkipWithError(bench::kNotAtRest);
 }
 BENCHMARK(BM_BulletBlownPinsSettle)->Unit(benchmark::kMillisecond);
 

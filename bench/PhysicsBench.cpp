@@ -93,23 +93,29 @@ BENCHMARK(BM_PinRaysMeshCuts);
 
 // Five seconds of physics after a forced opening of a 10-pin lock: 50 pin parts with convex
 // mesh colliders thrown by an explosion impulse, falling, tumbling and coming to rest on the
-// floor (all asleep by the fourth second). Allocations are the growth of the world's buffers
-// while the pile forms, and none once it rests.
+// floor. The steps are reported only if every part ends asleep on the floor (the rule the
+// Bullet peer meets too). Allocations are the growth of the world's buffers while the pile
+// forms, and none once it rests.
 void BM_BlownPinsSettle(benchmark::State& state) {
     constexpr int kSteps = bench::kSettleSteps;
     constexpr int kRestingFrom = 200;
     long long allocations = 0;
     long long restingAllocations = 0;
     bench::SettledTally ending;
+    int restStep = -1;  // the first step after which every part is asleep
+    auto build = [](engine::Engine& e) {
+        std::vector<engine::Rigidbody*> parts = bench::BuildBlownPins(e);
+        for (engine::Rigidbody* body : parts)
+            body->AddExplosionForce(bench::kBlastForce, bench::kBlastCenter, bench::kBlastRadius, 0,
+                                    engine::ForceMode::Impulse);
+        return parts;
+    };
     for (auto _ : state) {
         state.PauseTiming();
         auto host = std::make_unique<engine::HeadlessHost>();
         engine::Engine& e = host->GetEngine();
         engine::PhysicsWorld& world = e.GetService<engine::PhysicsWorld>();
-        const std::vector<engine::Rigidbody*> parts = bench::BuildBlownPins(e);
-        for (engine::Rigidbody* body : parts)
-            body->AddExplosionForce(bench::kBlastForce, bench::kBlastCenter, bench::kBlastRadius, 0,
-                                    engine::ForceMode::Impulse);
+        const std::vector<engine::Rigidbody*> parts = build(e);
         state.ResumeTiming();
         for (int step = 0; step < kSteps; ++step) {
             const long long start = static_cast<long long>(bench::AllocationCount());
@@ -123,6 +129,15 @@ void BM_BlownPinsSettle(benchmark::State& state) {
         host.reset();
         state.ResumeTiming();
     }
+    {  // Once more, untimed, to see when the pile comes to rest.
+        auto host = std::make_unique<engine::HeadlessHost>();
+        engine::PhysicsWorld& world = host->GetEngine().GetService<engine::PhysicsWorld>();
+        const std::vector<engine::Rigidbody*> parts = build(host->GetEngine());
+        for (int step = 0; step < kSteps && restStep < 0; ++step) {
+            world.Step(bench::kSettleStep);
+            if (bench::TallySettled(parts).asleep == bench::kBlownParts) restStep = step + 1;
+        }
+    }
     const double iterations = static_cast<double>(state.iterations());
     state.counters["time_per_step"] = benchmark::Counter(
         iterations * kSteps, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -131,7 +146,9 @@ void BM_BlownPinsSettle(benchmark::State& state) {
         static_cast<double>(restingAllocations) / (iterations * (kSteps - kRestingFrom));
     state.counters["asleep_at_end"] = ending.asleep;
     state.counters["on_floor"] = ending.onFloor;
-    if (ending.fellThrough > 0) state.SkipWithError("no part should fall through the floor");
+    state.counters["fell_through"] = ending.fellThrough;
+    state.counters["all_asleep_at_step"] = restStep;
+    if (!bench::AllAtRest(ending)) state.SkipWithError(bench::kNotAtRest);
 }
 BENCHMARK(BM_BlownPinsSettle)->Unit(benchmark::kMillisecond);
 

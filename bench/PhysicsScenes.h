@@ -113,6 +113,14 @@ struct SettledTally {
     }
 };
 
+// The rule both worlds' blown pins must meet before their steps are reported: at the end every
+// part is asleep, resting on the floor inside its edges, and none went through it.
+inline bool AllAtRest(const SettledTally& tally) {
+    return tally.asleep == kBlownParts && tally.onFloor == kBlownParts && tally.fellThrough == 0;
+}
+inline constexpr const char* kNotAtRest =
+    "every blown part should end asleep on the floor, none through it";
+
 inline SettledTally TallySettled(const std::vector<engine::Rigidbody*>& parts) {
     SettledTally tally;
     for (engine::Rigidbody* part : parts) tally.Add(part->WorldCenterOfMass(), part->IsSleeping());

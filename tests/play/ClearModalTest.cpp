@@ -64,6 +64,24 @@ TEST_F(ClearModalTest, WithoutAVideoOnlyNextShowsWhereTheRewardButtonWas) {
     EXPECT_EQ(nexts, 1);
 }
 
+// On the tightest phone (9:16, 360 points wide: the modal field 150 units short of the bottom
+// for the banner's band, the largest rectangle 750 units tall on the bottom edge) the card keeps
+// clear room above its ribbon and above the rectangle.
+TEST_F(ClearModalTest, TheCardSitsWithRoomBetweenTheTopEdgeAndTheLargestRectangle) {
+    auto* field = modalField->GetComponent<engine::RectTransform>();
+    field->SetOffsetMin({0, 150});
+    ClearModal& m = Open(30);
+    Arrange();
+    const auto fc = field->WorldCorners();
+    const float top = fc[1].y, rectangleTop = fc[0].y - 150 + 750;
+    auto corners = [&](const char* path) {
+        return Child(m.Owner(), path).GetComponent<engine::RectTransform>()->WorldCorners();
+    };
+    EXPECT_LE(corners("Panel/Ribbon")[1].y, top - 40);
+    EXPECT_GE(corners("Panel/Shadow")[0].y, rectangleTop + 40);
+    EXPECT_GE(corners("Panel/BtnNoThanks")[0].y, rectangleTop + 40);
+}
+
 TEST_F(ClearModalTest, NoThanksTappedTwiceRaisesOnNextOnce) {
     ClearModal& m = Open(30);
     Arrange();

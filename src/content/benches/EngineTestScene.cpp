@@ -14,6 +14,7 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Label.h"
 #include "engine/canvas/RectTransform.h"
+#include "engine/device/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/math/Quat.h"
 #include "engine/render/Camera.h"
@@ -282,6 +283,12 @@ void BuildUi(engine::Engine& e, std::shared_ptr<const engine::Texture> sideView)
     Text(Band(e, "Small", header, 0, 18, 60, 10),
          "Small text stays crisp: 0123456789 <color=#E8B03A>gold</color>", 34, kCream);
 
+    // The stems: black on white, where a one-pixel stem that loses contrast shows at once.
+    engine::RectTransform& stemsRt = Band(e, "Stems", root, 1, kStemsTop, kStemsHeight, 30);
+    stemsRt.Owner().AddComponent<engine::Image>().color = Color::White();
+    Text(Band(e, "Text", stemsRt.Owner(), 1, 0, kStemsHeight, 0), std::string(kStemsText),
+         kStemsFontSize, Color::Black());
+
     // Footer: the side camera's picture, a filled disc, the button and its counter.
     engine::RectTransform& footerRt = Band(e, "Footer", root, 0, kFooterBottom, 620, 30);
     image(footerRt, kCream.WithAlpha(0.94f));
@@ -352,6 +359,15 @@ void BuildUi(engine::Engine& e, std::shared_ptr<const engine::Texture> sideView)
 }  // namespace
 
 void BuildEngineTestScene(engine::Engine& engine) {
+    // Asked once: the host keeps the drawing resolution as a share of the screen, and a second
+    // load of the scene must not lower it again.
+    static bool lowered = false;
+    if (!lowered) {
+        lowered = true;
+        engine::Screen::SetResolution(
+            static_cast<int>(std::lround(engine::Screen::Width() * kDrawingScale)),
+            static_cast<int>(std::lround(engine::Screen::Height() * kDrawingScale)), true);
+    }
     BuildUi(engine, BuildWorld(engine));
 }
 

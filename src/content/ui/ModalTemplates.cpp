@@ -150,8 +150,11 @@ void BuildClear(engine::SceneObject& root) {
     auto& dim = ui::Fill(root, "Dim").AddComponent<engine::Image>();
     dim.color = pal::Dim;
 
-    // The card sits high, so that the result rectangle ad fits below it.
-    engine::SceneObject& panel = ui::Rect(root, "Panel", {0, 330}, {920, 1000});
+    // The card sits high, so that the result rectangle ad fits below it, with a gap of about 50
+    // units above its ribbon and below its shadow where room is tightest: a 9:16 phone 360
+    // points wide, whose modal field stops 150 units above the bottom for the banner's band and
+    // whose largest rectangle is 750 units tall on the bottom edge.
+    engine::SceneObject& panel = ui::Rect(root, "Panel", {0, 280}, {920, 1000});
     ui::Panel(panel, "Shadow", {0, -14}, {920, 1000}, pal::WoodDark).raycastTarget = false;
     ui::Panel(panel, "Card", {0, 0}, {920, 1000}, pal::Cream);
     engine::Image& ribbon = ui::Panel(panel, "Ribbon", {0, 470}, {740, 170}, pal::Brass);

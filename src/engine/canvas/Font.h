@@ -35,7 +35,8 @@ public:
     static constexpr float kSdfSmoothing = 0.75f;
     static constexpr float kSdfDarkening = 0.25f;
     // The coverage of a screen pixel whose field sample is `value` (0 to 1, kSdfOnEdge / 255 on
-    // the outline) where the field changes by `valuePerPixel` per screen pixel.
+    // the outline) where the field changes by `valuePerPixel` per screen pixel (the atlas texels
+    // a pixel spans times kSdfPixelDistScale / 255).
     static float Coverage(float value, float valuePerPixel);
     static constexpr int kAtlasWidth = 1024;
     static constexpr int kAtlasMaxHeight = 4096;

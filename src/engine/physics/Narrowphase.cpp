@@ -84,16 +84,24 @@ struct FaceQuery {
     int face = -1;
 };
 
-// The face of `a` along whose normal `b` lies farthest out.
+// The face of `a` along whose normal `b` lies farthest out. A face's scan of `b` stops once its
+// separation can no longer beat the best so far (the lowest vertex only gets lower), which
+// leaves the answer as a full scan gives it.
 FaceQuery QueryFaces(const PolytopeView& a, const PolytopeView& b, float margin) {
     FaceQuery q;
     for (size_t i = 0; i < a.planes.size(); ++i) {
         const Plane& pl = a.planes[i];
         float lowest = kInfinity;
+        bool beaten = false;
         for (const Vec3& v : b.vertices) {
             const float d = Vec3::Dot(pl.normal, v);
             lowest = d < lowest ? d : lowest;
+            if (lowest - pl.offset <= q.separation) {
+                beaten = true;
+                break;
+            }
         }
+        if (beaten) continue;
         const float s = lowest - pl.offset;
         if (s > q.separation) {
             q.separation = s;
@@ -104,45 +112,101 @@ FaceQuery QueryFaces(const PolytopeView& a, const PolytopeView& b, float margin)
     return q;
 }
 
+// Room for round-off in the depth that lets the edge search go: the shapes' coordinates carry
+// errors of a few millionths of a metre, the clipping's tolerance up to a ten-thousandth.
+constexpr float kDepthSlack = 2e-4f;
+
+// How far inside `poly` the deepest of `points` lies: the least, over the points, of the
+// greatest of its plane distances (negative inside); the scan stops at the first point found
+// at or below `enough`. Infinite when there are no points.
+float DeepestInside(const PolytopeView& poly, const std::vector<Vec3>& points, float enough) {
+    float best = kInfinity;
+    for (const Vec3& p : points) {
+        float outside = -kInfinity;
+        for (const Plane& pl : poly.planes) {
+            const float d = pl.Distance(p);
+            outside = d > outside ? d : outside;
+            if (outside >= best) break;  // cannot be deeper than the best so far
+        }
+        best = outside < best ? outside : best;
+        if (best <= enough) break;
+    }
+    return best;
+}
+
+// Whether every edge of the hull lies between two faces.
+bool Closed(const ConvexHull& hull) {
+    for (const ConvexHull::Edge& e : hull.Edges())
+        if (e.faceA == e.faceB) return false;
+    return true;
+}
+
 // Whether the arcs a-b and c-d (face normals of two edges, the second shape's negated) cross
-// on the unit sphere, that is whether the two edges build a face of the Minkowski difference.
-// bxa = b x a and dxc = d x c are passed in: they belong to one edge each.
-bool IsMinkowskiFace(Vec3 a, Vec3 b, Vec3 bxa, Vec3 c, Vec3 d, Vec3 dxc) {
-    const float cba = Vec3::Dot(c, bxa), dba = Vec3::Dot(d, bxa);
-    const float adc = Vec3::Dot(a, dxc), bdc = Vec3::Dot(b, dxc);
+// on the unit sphere, that is whether the two edges build a face of the Minkowski difference:
+// c and d lie on either side of the plane of arc a-b, a and b on either side of the plane of
+// arc c-d, and both arcs in one hemisphere. The test reads cba = Dot(c, b x a),
+// dba = Dot(d, b x a), adc = Dot(a, d x c) and bdc = Dot(b, d x c).
+bool ArcsCross(float cba, float dba, float adc, float bdc) {
     return cba * dba < 0 && adc * bdc < 0 && cba * bdc > 0;
 }
 
 }  // namespace
 
+// The arcs test reads, for every pair of edges, where the two face normals of each edge lie
+// from the plane of the other edge's arc. Those sides are worked out once per face and arc
+// instead (each face normal of the first shape against each arc of the second, once per call;
+// each face normal of the second against an arc of the first, once per edge), and each pair
+// reads its four from the tables, the cheap half first. They are the very products of the
+// pairwise test, so the pairs kept, and their order, are those of testing pair after pair.
 Narrowphase::EdgeQuery Narrowphase::QueryEdges(const PolytopeView& a, const PolytopeView& b,
                                                float margin) {
     EdgeQuery q;
     const auto& edgesA = a.hull->Edges();
     const auto& edgesB = b.hull->Edges();
-    // The second shape's edges as the test needs them, once per pair rather than once per edge
-    // pair.
-    gauss_.resize(edgesB.size());
-    for (size_t j = 0; j < edgesB.size(); ++j) {
+    const size_t nB = edgesB.size(), facesA = a.planes.size(), facesB = b.planes.size();
+    // The second shape's edges: d x c of the negated normals c and d of its two faces, which
+    // faces those are, and the edge's line.
+    edgesB_.resize(nB);
+    for (size_t j = 0; j < nB; ++j) {
         const ConvexHull::Edge& eb = edgesB[j];
-        EdgeGauss& g = gauss_[j];
-        g.c = -b.planes[eb.faceA].normal;
-        g.d = -b.planes[eb.faceB].normal;
-        g.dxc = Vec3::Cross(g.d, g.c);
+        EdgeB& g = edgesB_[j];
+        const Vec3 c = -b.planes[eb.faceA].normal, d = -b.planes[eb.faceB].normal;
+        g.dxc = Vec3::Cross(d, c);
         g.point = b.vertices[eb.a];
         g.direction = b.vertices[eb.b] - g.point;
-        g.single = eb.faceA == eb.faceB;
+        g.faceC = eb.faceA;
+        g.faceD = eb.faceB;
     }
+    // adc and bdc: each face normal of the first shape against the plane of each arc of the
+    // second, one row of the second's edges per face.
+    sidesA_.resize(facesA * nB);
+    for (size_t f = 0; f < facesA; ++f) {
+        const Vec3 n = a.planes[f].normal;
+        float* row = &sidesA_[f * nB];
+        for (size_t j = 0; j < nB; ++j) row[j] = Vec3::Dot(n, edgesB_[j].dxc);
+    }
+    sidesB_.resize(facesB);
+
     for (size_t i = 0; i < edgesA.size(); ++i) {
         const ConvexHull::Edge& ea = edgesA[i];
         const Vec3 pa = a.vertices[ea.a];
         const Vec3 da = a.vertices[ea.b] - pa;
-        const Vec3 na1 = a.planes[ea.faceA].normal, na2 = a.planes[ea.faceB].normal;
-        const Vec3 bxa = Vec3::Cross(na2, na1);
         const bool singleA = ea.faceA == ea.faceB;
-        for (size_t j = 0; j < gauss_.size(); ++j) {
-            const EdgeGauss& g = gauss_[j];
-            if (!singleA && !g.single && !IsMinkowskiFace(na1, na2, bxa, g.c, g.d, g.dxc)) continue;
+        if (!singleA) {
+            // cba and dba: each face of the second shape against this arc's plane. A negated
+            // normal gives the negated dot product exactly.
+            const Vec3 bxa = Vec3::Cross(a.planes[ea.faceB].normal, a.planes[ea.faceA].normal);
+            for (size_t f = 0; f < facesB; ++f) sidesB_[f] = -Vec3::Dot(b.planes[f].normal, bxa);
+        }
+        const float* adcRow = &sidesA_[ea.faceA * nB];
+        const float* bdcRow = &sidesA_[ea.faceB * nB];
+        for (size_t j = 0; j < nB; ++j) {
+            const EdgeB& g = edgesB_[j];
+            if (!singleA && g.faceC != g.faceD) {
+                const float cba = sidesB_[g.faceC], dba = sidesB_[g.faceD];
+                if (!(cba * dba < 0)) continue;
+                if (!ArcsCross(cba, dba, adcRow[j], bdcRow[j])) continue;
+            }
             const Vec3 axis = Vec3::Cross(da, g.direction);
             const float len2 = axis.SqrLength();
             if (len2 <= 1e-10f * da.SqrLength() * g.direction.SqrLength()) continue;  // parallel
@@ -307,23 +371,7 @@ bool Narrowphase::PolytopePolytope(const PolytopeView& a, const PolytopeView& b,
     if (fa.separation > margin) return false;
     const FaceQuery fb = QueryFaces(b, a, margin);
     if (fb.separation > margin) return false;
-    const Narrowphase::EdgeQuery ee = QueryEdges(a, b, margin);
-    if (ee.separation > margin) return false;
-
     const float faceSeparation = std::fmax(fa.separation, fb.separation);
-    if (ee.edgeA >= 0 && Clearly(ee.separation, faceSeparation)) {
-        const ConvexHull::Edge& ea = a.hull->Edges()[ee.edgeA];
-        const ConvexHull::Edge& eb = b.hull->Edges()[ee.edgeB];
-        Vec3 ca, cb;
-        ClosestSegmentPoints(a.vertices[ea.a], a.vertices[ea.b], b.vertices[eb.a], b.vertices[eb.b],
-                             ca, cb);
-        out.normal = ee.normal;
-        out.count = 1;
-        out.points[0] = (ca + cb) * 0.5f;
-        out.separations[0] = ee.separation;
-        return true;
-    }
-
     // Reference face on `a` unless `b` offers a clearly shallower one.
     const bool flip = Clearly(fb.separation, fa.separation);
     const PolytopeView& ref = flip ? b : a;
@@ -360,6 +408,38 @@ bool Narrowphase::PolytopePolytope(const PolytopeView& a, const PolytopeView& b,
     for (const Vec3& p : polygon_) {
         const float s = refPlane.Distance(p);
         if (s <= margin) AddCandidate(p - refPlane.normal * (s * 0.5f), s);
+    }
+
+    // The edge pairs matter only if one of them lies apart by more than the margin, or clearly
+    // more than the faces. Neither can happen when a point of the other shape lies inside the
+    // reference shape, below every one of its planes by more than that: the shapes then overlap
+    // by at least that depth along every direction, and no edge axis, which the arcs test keeps
+    // to faces of the shapes' difference, shows them further apart. The depth is checked with
+    // room for round-off. Hulls with edges on one face only (flat ones) have every edge pair
+    // searched, since their rims are not pruned; for them, and when no point lies that deep,
+    // the edges are searched.
+    const float edgeCutoff =
+        std::fmin(margin, kRelativeTolerance * faceSeparation + kAbsoluteTolerance);
+    bool edgesMatter = true;
+    if (!candidates_.empty() && Closed(*a.hull) && Closed(*b.hull)) {
+        const float enough = std::fmin(edgeCutoff - kDepthSlack, 0.0f);
+        edgesMatter = !(DeepestInside(ref, polygon_, enough) <= enough);
+    }
+    if (edgesMatter) {
+        const Narrowphase::EdgeQuery ee = QueryEdges(a, b, margin);
+        if (ee.separation > margin) return false;
+        if (ee.edgeA >= 0 && Clearly(ee.separation, faceSeparation)) {
+            const ConvexHull::Edge& ea = a.hull->Edges()[ee.edgeA];
+            const ConvexHull::Edge& eb = b.hull->Edges()[ee.edgeB];
+            Vec3 ca, cb;
+            ClosestSegmentPoints(a.vertices[ea.a], a.vertices[ea.b], b.vertices[eb.a],
+                                 b.vertices[eb.b], ca, cb);
+            out.normal = ee.normal;
+            out.count = 1;
+            out.points[0] = (ca + cb) * 0.5f;
+            out.separations[0] = ee.separation;
+            return true;
+        }
     }
     if (candidates_.empty()) {
         // Round-off clipped everything away: fall back to the deepest vertex of the other shape.

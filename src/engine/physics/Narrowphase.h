@@ -5,6 +5,7 @@
 // normal, and a face axis yields up to four points by clipping the most anti-parallel face of
 // the other shape against the side planes of the reference face.
 
+#include <cstdint>
 #include <limits>
 #include <span>
 #include <vector>
@@ -67,12 +68,15 @@ private:
     std::vector<Vec3> clipped_;
     std::vector<Vec3> candidates_;
     std::vector<float> candidateSeparations_;
-    struct EdgeGauss {
-        Vec3 c, d, dxc;  // the edge's negated face normals and their cross product
+    // The edge query's tables (see QueryEdges): the second shape's edges, the first shape's
+    // faces against the second's arcs, and the second's faces against an arc of the first.
+    struct EdgeB {
+        Vec3 dxc;  // the cross product of the edge's negated face normals, d x c
         Vec3 point, direction;
-        bool single;  // seen by one face only: never pruned
+        uint32_t faceC, faceD;  // the faces whose negated normals are c and d
     };
-    std::vector<EdgeGauss> gauss_;
+    std::vector<EdgeB> edgesB_;
+    std::vector<float> sidesA_, sidesB_;
 };
 
 // The point of the polytope nearest to `point`; `inside` tells whether `point` is within.

@@ -205,7 +205,8 @@ TEST(FontTest, AFallbackFaceDrawsWhatTheFaceLacksFromTheSameAtlas) {
 
 // A row of pixels across `text` set at `size` screen pixels with its pen `offset` pixels into the
 // first one, each pixel covered as a drawing host covers it: the field sampled at the pixel's
-// centre as a GPU's linear filter samples it, its change to the next pixel, Font::Coverage.
+// centre as a GPU's linear filter samples it, the field's rise over the texels a pixel spans,
+// Font::Coverage.
 std::vector<float> CoverageRow(const engine::Font& font, std::u32string_view text, float size,
                                float offset, float heightInEms) {
     const auto& px = font.AtlasPixels();
@@ -238,7 +239,9 @@ std::vector<float> CoverageRow(const engine::Font& font, std::u32string_view tex
             if (cx < left || cx > left + width) continue;
             const float u = g.pixels.x + (cx - left) / width * g.pixels.width;
             const float d = sample(u, v);
-            const float step = std::abs(sample(u + g.pixels.width / width, v) - d);
+            // The field rises by kSdfPixelDistScale per atlas texel; a screen pixel spans
+            // pixels.width / width texels.
+            const float step = g.pixels.width / width * engine::Font::kSdfPixelDistScale / 255.0f;
             row[p] = std::max(row[p], engine::Font::Coverage(d, step));
         }
         pen += font.Advance(c, size);
@@ -262,8 +265,8 @@ TEST(FontTest, OnePixelStemsOfSmallTextSurviveAtEveryPlaceOnThePixelGrid) {
     auto font =
         engine::Font::LoadFromFile(engine::Font::DefaultFontDirectory() + "/DejaVuSans.ttf");
     ASSERT_NE(font, nullptr);
-    // 12 device pixels, and the 9.6 the game draws them at on its 0.8 drawing resolution.
-    for (float size : {12.0f, 9.6f})
+    // 12 device pixels, the 10 of the consent line on a 360-pixel phone, and 9.6.
+    for (float size : {12.0f, 10.0f, 9.6f})
         for (float offset : {0.0f, 0.125f, 0.25f, 0.375f, 0.5f, 0.625f, 0.75f, 0.875f}) {
             const std::vector<float> row = CoverageRow(*font, U"illi", size, offset, 0.3f);
             EXPECT_EQ(Stems(row), 4) << size << " px, pen at " << offset;

@@ -341,6 +341,10 @@ TEST_F(SceneRendererTest, OverlayCanvasesDrawInScreenPixelsAfterEveryCamera) {
     EXPECT_FALSE(overlay.camera.quadsDepthTest);
     EXPECT_EQ(overlay.camera.clear, ClearMode::Nothing);
     EXPECT_EQ(overlay.camera.viewport, (Rect{0, 0, kWidth, kHeight}));
+    // The UI is rasterised at the screen's own pixels even while the scene's drawing is lowered;
+    // the cameras are not.
+    EXPECT_TRUE(overlay.camera.fullResolution);
+    EXPECT_FALSE(device.passes[0].camera.fullResolution);
     // The viewport maps its projection to pixels one to one.
     const Vec4 corner = overlay.camera.viewProjection * Vec4(kWidth, kHeight, 0, 1);
     EXPECT_NEAR(corner.x, 1, 1e-5);

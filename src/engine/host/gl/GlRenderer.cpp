@@ -462,6 +462,7 @@ void GlRenderer::EnsureBackbuffer() {
 
 void GlRenderer::BindTarget(TextureId target) {
     originX_ = originY_ = 0;
+    pixelScaleX_ = pixelScaleY_ = 1;
     if (target != 0) {
         auto it = textures_.find(target);
         if (it != textures_.end() && it->second.framebuffer != 0) {
@@ -469,11 +470,15 @@ void GlRenderer::BindTarget(TextureId target) {
             return;
         }
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, backbuffer_.framebuffer);
-    if (backbuffer_.framebuffer == 0) {
-        originX_ = stageX_;
-        originY_ = stageY_;
+    if (backbuffer_.framebuffer != 0 && !scaledUp_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, backbuffer_.framebuffer);
+        return;
     }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    originX_ = stageX_;
+    originY_ = stageY_;
+    pixelScaleX_ = static_cast<float>(stageWidth_) / static_cast<float>(drawWidth_);
+    pixelScaleY_ = static_cast<float>(stageHeight_) / static_cast<float>(drawHeight_);
 }
 
 void GlRenderer::BeginFrame(Color clearColor) {
@@ -487,6 +492,7 @@ void GlRenderer::BeginFrame(Color clearColor) {
     quads_.Clear();
     passOpen_ = false;
     inFrame_ = true;
+    scaledUp_ = false;
     EnsureBackbuffer();
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -512,15 +518,18 @@ void GlRenderer::BeginFrame(Color clearColor) {
 
 void GlRenderer::SetCamera(const CameraPass& pass) {
     FlushPass();
+    if (pass.target == 0 && pass.fullResolution && backbuffer_.framebuffer != 0 && !scaledUp_)
+        ScaleUpDrawing();
     pass_ = pass;
     passOpen_ = true;
     ++current_.passes;
 
     BindTarget(pass.target);
-    const int x = originX_ + static_cast<int>(pass.viewport.x);
-    const int y = originY_ + static_cast<int>(pass.viewport.y);
-    const int w = std::max(0, static_cast<int>(pass.viewport.width));
-    const int h = std::max(0, static_cast<int>(pass.viewport.height));
+    // The viewport in drawing pixels, stretched to the stage when drawing straight into it.
+    const int x = originX_ + static_cast<int>(std::lround(pass.viewport.x * pixelScaleX_));
+    const int y = originY_ + static_cast<int>(std::lround(pass.viewport.y * pixelScaleY_));
+    const int w = std::max(0, static_cast<int>(std::lround(pass.viewport.width * pixelScaleX_)));
+    const int h = std::max(0, static_cast<int>(std::lround(pass.viewport.height * pixelScaleY_)));
     glViewport(x, y, w, h);
     if (pass.clear != ClearMode::Nothing) {
         // A camera clears only its own viewport, as a viewport rectangle promises.
@@ -721,10 +730,10 @@ void GlRenderer::DrawQuadBatches() {
         if (b.clipped) {
             if (!scissor) glEnable(GL_SCISSOR_TEST);
             scissor = true;
-            const int x0 = originX_ + static_cast<int>(std::floor(b.clip.x));
-            const int y0 = originY_ + static_cast<int>(std::floor(b.clip.y));
-            const int x1 = originX_ + static_cast<int>(std::ceil(b.clip.XMax()));
-            const int y1 = originY_ + static_cast<int>(std::ceil(b.clip.YMax()));
+            const int x0 = originX_ + static_cast<int>(std::floor(b.clip.x * pixelScaleX_));
+            const int y0 = originY_ + static_cast<int>(std::floor(b.clip.y * pixelScaleY_));
+            const int x1 = originX_ + static_cast<int>(std::ceil(b.clip.XMax() * pixelScaleX_));
+            const int y1 = originY_ + static_cast<int>(std::ceil(b.clip.YMax() * pixelScaleY_));
             glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
         } else if (scissor) {
             glDisable(GL_SCISSOR_TEST);
@@ -820,21 +829,24 @@ void GlRenderer::DrawQuadBatch(MeshId id) {
     quads_.Break();
 }
 
+void GlRenderer::ScaleUpDrawing() {
+    // The lowered resolution is scaled up with a textured quad rather than a framebuffer blit,
+    // which GLES forbids into a multisampled window.
+    scaledUp_ = true;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    originX_ = originY_ = 0;
+    pixelScaleX_ = pixelScaleY_ = 1;
+    glViewport(stageX_, stageY_, stageWidth_, stageHeight_);
+    pass_ = CameraPass{};  // identity projection: the quad's corners are in clip space
+    quads_.Add(Quad::FromRect({-1, -1, 2, 2}, Color::White()), QuadStyle::Textured(kScaledDrawing));
+    DrawQuadBatches();
+    quads_.Clear();
+}
+
 void GlRenderer::EndFrame() {
     if (!inFrame_) return;
     FlushPass();
-    if (backbuffer_.framebuffer != 0) {
-        // The lowered resolution is scaled up with a textured quad rather than a framebuffer
-        // blit, which GLES forbids into a multisampled window.
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        originX_ = originY_ = 0;
-        glViewport(stageX_, stageY_, stageWidth_, stageHeight_);
-        pass_ = CameraPass{};  // identity projection: the quad's corners are in clip space
-        quads_.Add(Quad::FromRect({-1, -1, 2, 2}, Color::White()),
-                   QuadStyle::Textured(kScaledDrawing));
-        DrawQuadBatches();
-        quads_.Clear();
-    }
+    if (backbuffer_.framebuffer != 0 && !scaledUp_) ScaleUpDrawing();
     if (stageWidth_ != fbWidth_ || stageHeight_ != fbHeight_) DrawSurround();
     inFrame_ = false;
     last_ = current_;

@@ -63,7 +63,8 @@ public:
 
     // --- The frame (RenderDevice) ---------------------------------------------------------------
     // The window's framebuffer, the size the game draws at (smaller when the game lowered its
-    // resolution: the drawing is then scaled up to the stage at EndFrame) and the stage, the
+    // resolution: the drawing is then scaled up to the stage at the first full-resolution pass
+    // to the screen, CameraPass::fullResolution, or else at EndFrame) and the stage, the
     // part of the framebuffer the game shows in (x, y from the bottom left; the whole
     // framebuffer when its width is 0). Around a smaller stage the frame draws the surround.
     void SetSurface(int framebufferWidth, int framebufferHeight, int drawingWidth,
@@ -143,6 +144,7 @@ private:
     void BindTexture(unsigned unit, TextureId id);
     void BindTarget(TextureId target);
     void EnsureBackbuffer();
+    void ScaleUpDrawing();
     void DestroyTexture(GpuTexture& t);
     GpuTexture& PrepareTexture(TextureId id);
 
@@ -162,6 +164,12 @@ private:
     // Where the drawing's origin lies in the bound framebuffer: the stage's corner while drawing
     // straight into the window, 0 in the scaled drawing and in render textures.
     int originX_ = 0, originY_ = 0;
+    // The bound framebuffer's pixels per drawing pixel: the stage over the drawing size while a
+    // lowered drawing's full-resolution passes draw into the window, 1 otherwise.
+    float pixelScaleX_ = 1, pixelScaleY_ = 1;
+    // The lowered drawing has been scaled up to the stage this frame (by a full-resolution pass,
+    // or at EndFrame).
+    bool scaledUp_ = false;
     void DrawSurround();
     GpuTexture backbuffer_;  // the scaled drawing, when the drawing size is not the framebuffer's
 

@@ -123,6 +123,12 @@ struct CameraPass {
     Color clearColor = Color::Black();
     // Quads normally draw over the pass in painter's order (UI); world-space sprites test depth.
     bool quadsDepthTest = false;
+    // A pass to the screen that draws at the stage's own resolution even while the drawing is
+    // lowered (the UI over the scene, so that its text and edges are rasterised at the pixels
+    // they are seen at): the lowered drawing is scaled up to the stage first, and this and every
+    // later pass to the screen then draw straight into the stage, their viewports and clips
+    // (still in drawing pixels) stretched to it.
+    bool fullResolution = false;
 };
 
 // How 2D geometry (sprites, UI, text, particles) is drawn. Each vertex is plain colour, a texture

@@ -119,10 +119,13 @@ void main() {
 // Modes: 0 plain colour, 1 image texture, 2 distance-field text, each from the batch's texture
 // slot the vertex names. Samplers in an array can only be indexed by constants, so the slot is
 // picked by a chain of branches, each sampling with explicit gradients (implicit ones inside a
-// branch are undefined); the distance's derivative is taken after the branches have joined. The
-// text edge is antialiased over about one screen pixel, whatever the scale, by measuring how fast
-// the distance changes on screen, and pushed out a quarter of a pixel so that thin stems of
-// small text survive (Font::Coverage computes the same).
+// branch are undefined). The text edge is antialiased over about one screen pixel, whatever the
+// scale, and pushed out a quarter of a pixel so that thin stems of small text survive
+// (Font::Coverage computes the same). How fast the distance changes on screen is taken from the
+// atlas texels a screen pixel spans, the field rising by a fixed step per texel, not from the
+// sampled distance's own derivative: across a stem one or two pixels wide that derivative is the
+// difference of two samples on either side of the ridge, near zero when they lie evenly about
+// it, which would turn the edge hard exactly where the stem needs its soft coverage.
 const char* kQuadFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -147,10 +150,24 @@ vec4 Sample(int slot, vec2 uv, vec2 dx, vec2 dy) {
     if (slot == 6) return textureGrad(uTexture6, uv, dx, dy);
     return textureGrad(uTexture7, uv, dx, dy);
 }
+vec2 Size(int slot) {
+    if (slot == 0) return vec2(textureSize(uTexture0, 0));
+    if (slot == 1) return vec2(textureSize(uTexture1, 0));
+    if (slot == 2) return vec2(textureSize(uTexture2, 0));
+    if (slot == 3) return vec2(textureSize(uTexture3, 0));
+    if (slot == 4) return vec2(textureSize(uTexture4, 0));
+    if (slot == 5) return vec2(textureSize(uTexture5, 0));
+    if (slot == 6) return vec2(textureSize(uTexture6, 0));
+    return vec2(textureSize(uTexture7, 0));
+}
 void main() {
-    vec4 sampled = Sample(int(vSlot + 0.5), vUv, dFdx(vUv), dFdy(vUv));
+    int slot = int(vSlot + 0.5);
+    vec2 dx = dFdx(vUv), dy = dFdy(vUv);
+    vec4 sampled = Sample(slot, vUv, dx, dy);
     float d = sampled.r;
-    float g = max(length(vec2(dFdx(d), dFdy(d))), 1e-4);
+    vec2 size = Size(slot);
+    float texels = 0.5 * (length(dx * size) + length(dy * size));
+    float g = max(texels * kSdfPerTexel, 1e-4);
     float edge = kSdfEdge - kSdfDarkening * g;
     float w = g * kSdfSmoothing;
     float coverage = smoothstep(edge - w, edge + w, d);
@@ -186,7 +203,8 @@ std::string QuadShaderSource(GlDialect dialect, ShaderStage stage) {
     const std::string edge =
         "const float kSdfEdge = " + std::to_string(Font::kSdfOnEdge) + ".0 / 255.0;\n" +
         "const float kSdfSmoothing = " + std::to_string(Font::kSdfSmoothing) + ";\n" +
-        "const float kSdfDarkening = " + std::to_string(Font::kSdfDarkening) + ";\n";
+        "const float kSdfDarkening = " + std::to_string(Font::kSdfDarkening) + ";\n" +
+        "const float kSdfPerTexel = " + std::to_string(Font::kSdfPixelDistScale) + " / 255.0;\n";
     return DialectHeader(dialect, stage) + edge + kQuadFragment;
 }
 
