@@ -832,12 +832,14 @@ TextureId SceneRenderer::EnsureTexture(const std::shared_ptr<const Texture>& tex
     if (!texture) return 0;
     const TextureId id = texture->key.Id();
     // A texture with nothing to show draws as plain white; it takes no entry, so that asking
-    // for it every frame allocates nothing.
+    // for it every frame allocates nothing. A painted texture is painted when it is first drawn.
     if (!texture->renderTarget && !texture->IsValid()) {
         // A GPU-only texture whose pixels were freed after their upload draws its copy.
         if (auto kept = textures_.find(id); texture->gpuOnly && kept != textures_.end() &&
                                             kept->second.revision == texture->key.Revision())
             return id;
+    }
+    if (!texture->renderTarget && !texture->Paint()) {
         if (auto gone = textures_.find(id); gone != textures_.end()) {
             device.ReleaseTexture(id);
             textures_.erase(gone);
