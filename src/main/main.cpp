@@ -164,7 +164,10 @@ int RunWindow(const CommandLine& cl) {
         const AutoplayOptions options = BotOptions(cl);
         bot = std::make_unique<AutoplayBot>(host.GetEngine(), options, std::cout);
         host.SetBeforeFrame([&bot](engine::Engine&) {
-            if (!bot->Finished()) bot->Decide();
+            if (!bot->Finished())
+                bot->Decide();
+            else
+                bot->Report();
         });
     }
     engine::gl::SceneRenderer renderer;
@@ -281,7 +284,10 @@ int main(int argc, char** argv) {
                     *firstFrame = false;
                 else if (!*facesPainted)
                     *facesPainted = content::art::PaintEmojiSheetStep();
-                if (bot && !bot->Finished()) bot->Decide();
+                if (bot && !bot->Finished())
+                    bot->Decide();
+                else if (bot)
+                    bot->Report();
             });
     });
 #else

@@ -321,6 +321,20 @@ bool AutoplayBot::Finished() const {
            PlayingDataManager::Instance().StageNo() > lastStage_;
 }
 
+int AutoplayBot::Report() {
+    const int status = error_.empty() ? 0 : 1;
+    if (reported_ || !Finished()) return status;
+    reported_ = true;
+    if (status != 0)
+        out_ << "autoplay: error: " << error_ << "\n";
+    else
+        out_ << "autoplay: " << stagesDone_ << " stages, " << customers_ << " customers, "
+             << totalCoins_ << " coins earned, balance " << UserDataHelper::GetHasCoin()
+             << ", gauge " << UserDataHelper::GetPresentBoxPercentage() << "\n";
+    out_.flush();
+    return status;
+}
+
 // --- Offer screens ------------------------------------------------------------------------------
 
 namespace {

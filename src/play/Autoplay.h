@@ -49,6 +49,11 @@ public:
 
     // Runs until the stages are played; 0 on success, 1 with a reason on `out` otherwise.
     int Run();
+    // Once the run is finished: its last line on `out` ("autoplay: 8 stages, ..." or "autoplay:
+    // error: ...") the first time it is called, and the run's status as Run() returns it. A host
+    // that runs the frames itself calls it when Finished() turns true, so that a run in a window
+    // or a page ends with the same line as one run headless.
+    int Report();
 
     // How far the finger moves at most in one frame, in screen pixels: small moves, as a careful
     // player makes.
@@ -126,4 +131,5 @@ private:
     double lastProgressAt_ = 0;
     std::string lastScreen_;
     std::string error_;
+    bool reported_ = false;
 };

@@ -3,8 +3,6 @@
 
 #include "engine/host/headless/HeadlessHost.h"
 #include "play/Autoplay.h"
-#include "play/PlayingDataManager.h"
-#include "progress/UserDataHelper.h"
 
 AutoplayBot::AutoplayBot(engine::HeadlessHost& host, AutoplayOptions options, std::ostream& out)
     : AutoplayBot(host.GetEngine(), options, out) {
@@ -18,14 +16,7 @@ void AutoplayBot::Step() {
 
 int AutoplayBot::Run() {
     while (!Finished()) Step();
-    if (!error_.empty()) {
-        out_ << "autoplay: error: " << error_ << "\n";
-        return 1;
-    }
     // Let the next stage's scene load so that its stage number is stored.
-    if (host_ != nullptr) host_->RunFrames(2);
-    out_ << "autoplay: " << stagesDone_ << " stages, " << customers_ << " customers, "
-         << totalCoins_ << " coins earned, balance " << UserDataHelper::GetHasCoin() << ", gauge "
-         << UserDataHelper::GetPresentBoxPercentage() << "\n";
-    return 0;
+    if (error_.empty() && host_ != nullptr) host_->RunFrames(2);
+    return Report();
 }

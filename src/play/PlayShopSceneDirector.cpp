@@ -259,12 +259,19 @@ void PlayShopSceneDirector::OnChangeStatusToTitle() {
     title->OnStart += [this] { OnTitleStart(); };
     title->OnSkin += [this] { ShowSkinModal([this] { ReenableTitle(); }); };
     title->Show();
-    // A present box left open by a kill or a quit comes back over the title as it was.
+    // A present box left open by a kill or a quit comes back over the title as it was. The title
+    // waits out of sight until the box closes (its sign and buttons would show through the box's
+    // dim), then pops in again.
     if (!UserDataHelper::GetOpenPresentBox().empty()) {
+        title->Owner().SetActive(false);
         ShowPresentBoxModal(
             [this] {
                 if (auto* m = _mPresentBoxModal.Get()) GetEngine().Destroy(m->Owner());
                 _mPresentBoxModal.Reset();
+                if (auto* t = _mTitleModal.Get()) {
+                    t->Owner().SetActive(true);
+                    t->Show();
+                }
                 ReenableTitle();
             },
             true);

@@ -185,6 +185,9 @@ TEST_P(PresentBoxResumeTest, ABoxCutShortComesBackAsItWas) {
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(again->Resumed());
     EXPECT_EQ(Director()->Status(), Status::Title);
+    // The title waits out of sight under the box.
+    ASSERT_NE(Director()->CurrentTitle(), nullptr);
+    EXPECT_FALSE(Director()->CurrentTitle()->Owner().ActiveInHierarchy());
     EXPECT_EQ(again->UseKeyCount(), opened);
     EXPECT_EQ(ToCome(*again), toCome);
     host.RunSeconds(0.6);  // the open boxes have turned over
@@ -194,6 +197,10 @@ TEST_P(PresentBoxResumeTest, ABoxCutShortComesBackAsItWas) {
 
     // The bot spends the keys left and closes it; the box is gone from the store and the
     // stage starts from its title.
+    ASSERT_TRUE(PlayUntil(bot, [&] { return Director()->CurrentPresentBox() == nullptr; }));
+    // Back in sight once the box has gone, and taking taps.
+    ASSERT_NE(Director()->CurrentTitle(), nullptr);
+    EXPECT_TRUE(Director()->CurrentTitle()->Owner().ActiveInHierarchy());
     ASSERT_TRUE(PlayUntil(bot, [&] { return Director()->Status() == Status::Playing; }));
     EXPECT_EQ(Director()->CurrentPresentBox(), nullptr);
     EXPECT_TRUE(Disk().GetString("open_present_box").empty());

@@ -436,6 +436,34 @@ TEST_F(PlaySceneTest, TheBotGivesUpNamingTheScreenItIsStuckOn) {
     EXPECT_NE(out.str().find("30 s"), std::string::npos) << out.str();
 }
 
+// A host that runs the frames itself (the window, the page) asks the bot for its last line when
+// it finishes: the run ends with the line a headless run ends with, once, and not before.
+TEST_F(PlaySceneTest, ABotDrivenByItsHostEndsWithOneSummaryLine) {
+    Start(1);
+    AutoplayOptions options;
+    options.stages = 2;
+    AutoplayBot bot(e, options, out);
+    const double until = e.Time().time + 400;
+    int framesAfter = 0;
+    while (framesAfter < 10 && e.Time().time < until) {
+        if (!bot.Finished()) {
+            bot.Decide();
+            EXPECT_EQ(bot.Report(), 0);
+            EXPECT_EQ(out.str().find("autoplay:"), std::string::npos) << out.str();
+        } else {
+            EXPECT_EQ(bot.Report(), 0);
+            ++framesAfter;
+        }
+        host.RunFrame();
+    }
+    ASSERT_TRUE(bot.Finished()) << out.str();
+    const std::string lines = out.str();
+    const size_t at = lines.find("autoplay: 2 stages, ");
+    ASSERT_NE(at, std::string::npos) << lines;
+    EXPECT_EQ(lines.find("autoplay:", at + 1), std::string::npos) << lines;
+    EXPECT_EQ(lines.back(), '\n');
+}
+
 TEST_F(PlaySceneTest, DevelopmentDebugButtonsAddCoinsAndAdvanceTheStage) {
     ChangeStartup([](sdk::StartupDesc& d) { d.host.developmentBuild = true; });
     Start(3);

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "content/scenes/PlayScene.h"
 #include "content/ui/ModalTemplates.h"
@@ -22,6 +25,7 @@
 #include "play/GuideController.h"
 #include "play/PlayShopSceneDirector.h"
 #include "play/PlayingDataManager.h"
+#include "play/TitleModal.h"
 #include "sdk/AdMediationSdk.h"
 #include "support/GameEnvironment.h"
 
@@ -53,6 +57,17 @@ ScreenRect Projected(const engine::Camera& camera, const engine::SceneObject& ro
             r = {std::min(r.x0, s.x), std::min(r.y0, s.y), std::max(r.x1, s.x),
                  std::max(r.y1, s.y)};
         }
+    }
+    return r;
+}
+
+// The screen rectangle of a UI element, from its corners on its root canvas.
+ScreenRect CanvasRect(const engine::RectTransform& rt) {
+    ScreenRect r{1e9f, 1e9f, -1e9f, -1e9f};
+    engine::Canvas* canvas = rt.Owner().GetComponentInParent<engine::Canvas>()->RootCanvas();
+    for (const engine::Vec3& c : rt.WorldCorners()) {
+        const engine::Vec2 s = canvas->WorldToScreen(c);
+        r = {std::min(r.x0, s.x), std::min(r.y0, s.y), std::max(r.x1, s.x), std::max(r.y1, s.y)};
     }
     return r;
 }
@@ -115,11 +130,42 @@ TEST_P(ScreenShapesTest, EverythingInPlaceAndTheKeyFollowsTheFingerAlike) {
     ASSERT_TRUE(RunUntil([&] { return Director().Status() == Status::Title; }));
     RunUntil([] { return false; }, 1.0);  // the title's show animation
     ExpectButtonsOnScreen(Probe(), shape.name);
+    // The title's sign, toggles, prompt, consent line, skin button, house ad and privacy link
+    // each stand clear of the others.
+    {
+        const TitleModal* title = Director().CurrentTitle();
+        ASSERT_NE(title, nullptr);
+        const char* parts[] = {"Logo",         "BtnSound", "BtnVibe", "TapToStartPlate",
+                               "ConsentPlate", "BtnSkin",  "HouseAd", "BtnPrivacy"};
+        std::vector<std::pair<std::string, ScreenRect>> rects;
+        for (const char* name : parts) {
+            const engine::Node* n = title->GetNode().Find(std::string("Panel/") + name);
+            ASSERT_NE(n, nullptr) << name;
+            rects.emplace_back(name, CanvasRect(*n->Owner().GetComponent<engine::RectTransform>()));
+        }
+        for (size_t i = 0; i < rects.size(); ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                const ScreenRect& a = rects[i].second;
+                const ScreenRect& b = rects[j].second;
+                EXPECT_FALSE(a.Overlaps(b))
+                    << shape.name << ": " << rects[i].first << " " << a.x0 << "," << a.y0 << ".."
+                    << a.x1 << "," << a.y1 << " overlaps " << rects[j].first << " " << b.x0 << ","
+                    << b.y0 << ".." << b.x1 << "," << b.y1;
+            }
+    }
 
     const float w = static_cast<float>(shape.width), h = static_cast<float>(shape.height);
-    host.FingerDown({w / 2, h / 2});
+    // A tap on the sign starts the stage, as a tap anywhere on the title does.
+    const ScreenRect sign = CanvasRect(*Director()
+                                            .CurrentTitle()
+                                            ->GetNode()
+                                            .Find("Panel/Logo")
+                                            ->Owner()
+                                            .GetComponent<engine::RectTransform>());
+    const engine::Vec2 onSign{(sign.x0 + sign.x1) / 2, (sign.y0 + sign.y1) / 2};
+    host.FingerDown(onSign);
     host.RunFrame();
-    host.FingerUp({w / 2, h / 2});
+    host.FingerUp(onSign);
     ASSERT_TRUE(RunUntil([&] { return Director().Status() == Status::Playing; }));
     RunUntil([] { return false; }, 0.6);  // the side view opens
 
@@ -153,12 +199,7 @@ TEST_P(ScreenShapesTest, EverythingInPlaceAndTheKeyFollowsTheFingerAlike) {
     const auto* guide = Director()._mGuideHorizontalController.Get();
     ASSERT_NE(guide, nullptr);
     const auto& guideRect = *guide->GetComponent<engine::RectTransform>();
-    ScreenRect g{1e9f, 1e9f, -1e9f, -1e9f};
-    engine::Canvas* canvas = guide->Owner().GetComponentInParent<engine::Canvas>()->RootCanvas();
-    for (const engine::Vec3& c : guideRect.WorldCorners()) {
-        const engine::Vec2 s = canvas->WorldToScreen(c);
-        g = {std::min(g.x0, s.x), std::min(g.y0, s.y), std::max(g.x1, s.x), std::max(g.y1, s.y)};
-    }
+    const ScreenRect g = CanvasRect(guideRect);
     EXPECT_FALSE(g.Overlaps(lockRect))
         << shape.name << " guide " << g.x0 << "," << g.y0 << ".." << g.x1 << "," << g.y1 << " lock "
         << lockRect.x0 << "," << lockRect.y0 << ".." << lockRect.x1 << "," << lockRect.y1;

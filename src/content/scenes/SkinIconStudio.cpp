@@ -13,7 +13,9 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraCapture.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "lockkey/KeyPartController.h"
 #include "lockkey/LockController.h"
@@ -107,6 +109,12 @@ void ShowOnly(std::vector<engine::Handle<engine::SceneObject>>& objects, int id)
 // blade of kPicturedParts cuts closed by its tip, all in the skin's metal (as the key set-up
 // dresses it). Only renderers: nothing of it moves, collides or counts as the key.
 constexpr int kPicturedParts = 3;
+// The key's pose before the camera, and the light of its picture: travelling down and to the
+// right, so that it falls from the upper left.
+constexpr Vec3 kKeyPose{30, -25, 30};
+constexpr Vec3 kKeyLightAngles{35, 55, 0};
+constexpr float kKeyLightIntensity = 0.9f;
+constexpr engine::Color kKeyAmbient{0.3f, 0.3f, 0.3f, 1};
 constexpr std::array<int, kPicturedParts> kPicturedCuts{2, 1, 3};
 
 engine::SceneObject* BuildPicturedKey(engine::Engine& e, int skinId) {
@@ -329,12 +337,29 @@ void SkinIconStudio::Photograph(const SkinData& skin, size_t index) {
             if (key == nullptr) break;
             key->SetParent(&studio, false);
             SceneObjectExtensions::SetLayerRecursively(*key, kLayer);
-            key->GetNode().SetLocalEulerAngles({0, 0, 30});
+            // Laid diagonally, tip up to the right, its top edge and the side of its blade
+            // turned towards the camera so that the cuts and the metal's thickness show.
+            key->GetNode().SetLocalEulerAngles(kKeyPose);
             key->SetActive(true);
+            // A flat face under the shop's light shades evenly and reads as a cut-out: the key
+            // has a light of its own from the upper left, which the faces of the bow, the blade
+            // and its edges each take differently. The shop's light is given back at once.
+            engine::SceneObject& lamp = e.CreateObject("KeyLight", &studio);
+            lamp.GetNode().SetEulerAngles(kKeyLightAngles);
+            auto& light = lamp.AddComponent<engine::Light>();
+            light.intensity = kKeyLightIntensity;
+            auto& settings = e.GetService<engine::RenderSettings>();
+            const engine::Handle<engine::Light> sun = settings.sun;
+            const engine::Color ambient = settings.ambientLight;
+            settings.sun = &light;
+            settings.ambientLight = kKeyAmbient;
             if (auto b = RendererBounds(*key)) {
                 FrameOrthographic(camera, *b, {0, 0, 0}, 1.08f);
                 shoot();
             }
+            settings.sun = sun;
+            settings.ambientLight = ambient;
+            e.Destroy(lamp);
             key->SetActive(false);
             e.Destroy(*key);
             break;

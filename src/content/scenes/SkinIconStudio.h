@@ -1,8 +1,8 @@
 #pragma once
 // The pictures of the skins, rendered from the game's own models into one atlas: each cap and beard
 // on the owner's head, each worn top on the owner's body, each shop look as a corner of the room,
-// each key skin as its key. Colour skins (hair colours, colour tops) have no picture; their tiles
-// are swatches.
+// each key skin as its key, turned three-quarters to a light of its own. Colour skins (hair
+// colours, colour tops) have no picture; their tiles are swatches.
 //
 // The atlas has one kCell-pixel cell per pictured skin, in catalogue order, and the sprites of
 // "SkinIcons/<type><id>" are its cells, so that every tile of the skin screen draws from one

@@ -36,8 +36,8 @@ void ToggleButton(engine::SceneObject& parent, const char* name, Vec2 at, art::I
     toggle._mSpriteOff = art::IconSprite(off);
 }
 
-// The title's buttons keep their distance from the screen's top or bottom edge on every shape;
-// the sign and the prompt stay about the middle.
+// The title's buttons and sign keep their distance from the screen's top or bottom edge on every
+// shape; the prompt and the consent line stay about the middle.
 void EdgeAnchored(engine::SceneObject& o, float y) {
     auto& rt = *o.GetComponent<engine::RectTransform>();
     const engine::Vec2 at = rt.AnchoredPosition();
@@ -63,8 +63,12 @@ void BuildTitle(engine::SceneObject& root) {
     start.color = engine::Color::Clear();
     start.Owner().AddComponent<engine::Button>().onClick.Bind(modal, &TitleModal::OnClickStart);
 
-    // The logo plate.
-    engine::Image& plate = ui::Panel(panel, "Logo", {0, 560}, {880, 420}, pal::WoodDark);
+    // The logo plate, a gap below the sound and vibration toggles at the top edge (on a 9:16
+    // screen the middle of the sign would put it under them). A tap on it starts the stage, as a
+    // tap anywhere else does.
+    engine::Image& plate = ui::Panel(panel, "Logo", {0, -430}, {880, 420}, pal::WoodDark);
+    plate.raycastTarget = false;
+    EdgeAnchored(plate.Owner(), 1);
     ui::Panel(plate.Owner(), "Inner", {0, 8}, {852, 392}, pal::Wood).raycastTarget = false;
     ui::Icon(plate.Owner(), "Key", {0, 130}, {120, 120}, art::IconSprite(art::Icon::Key),
              pal::Brass);
@@ -73,18 +77,18 @@ void BuildTitle(engine::SceneObject& root) {
              pal::Paper, false);
 
     // On a dark plate, so that the cream letters keep their contrast over any floor and rug even
-    // at the faint end of their blink.
+    // at the faint end of their blink; a gap apart from the consent line's plate below.
     engine::Image& promptPlate =
-        ui::Panel(panel, "TapToStartPlate", {0, -330}, {860, 150}, pal::WoodDark);
+        ui::Panel(panel, "TapToStartPlate", {0, -275}, {860, 150}, pal::WoodDark);
     promptPlate.raycastTarget = false;
-    engine::Label& prompt = ui::Text(panel, "TapToStart", ui::Tr("title_tap_to_start"), {0, -330},
+    engine::Label& prompt = ui::Text(panel, "TapToStart", ui::Tr("title_tap_to_start"), {0, -275},
                                      {840, 130}, 88, pal::Cream);
     prompt.Owner().AddComponent<engine::Animator>(BlinkAnimator());
     modal._mTextTapToStart = &prompt;
 
     // The skin button with its badge.
     engine::Button& skin =
-        ui::ChunkyButton(panel, "BtnSkin", {-340, 340}, {240, 240}, pal::Brass, pal::BrassDark);
+        ui::ChunkyButton(panel, "BtnSkin", {-340, 300}, {240, 240}, pal::Brass, pal::BrassDark);
     BottomAnchored(skin.Owner());
     skin.onClick.Bind(modal, &TitleModal::OnClickSkin);
     ui::Icon(ui::FaceOf(skin), "Icon", {0, 14}, {130, 130}, art::IconSprite(art::Icon::Shirt),
@@ -114,12 +118,12 @@ void BuildTitle(engine::SceneObject& root) {
 
     // The consent line, on a plate of its own so that it reads over the rug: its link opens
     // where the finger lands on it.
-    ui::Panel(panel, "ConsentPlate", {0, -440}, {920, 54}, pal::WoodDark).raycastTarget = false;
+    ui::Panel(panel, "ConsentPlate", {0, -397}, {920, 54}, pal::WoodDark).raycastTarget = false;
     engine::Label& consent =
         ui::Text(panel, "ConsentText",
                  ui::Tr("consent_text") + " <link=\"" + kAdsConsentUrl + "\"><color=#F2C14E>" +
                      ui::Tr("consent_link") + "</color></link>",
-                 {0, -440}, {900, 50}, 30, pal::Cream, false);
+                 {0, -397}, {900, 50}, 30, pal::Cream, false);
     consent.raycastTarget = true;
     consent.Owner().AddComponent<RookConsentLink>();
 

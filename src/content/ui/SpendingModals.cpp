@@ -199,7 +199,12 @@ void BuildPresentBox(engine::SceneObject& root) {
     engine::Label& newKey = ui::Text(plate.Owner(), "NewKey", ui::Tr("present_new_key"),
                                      {-230, -44}, {400, 80}, 60, pal::Tomato);
     modal._mTextNewKey = &newKey;
-    engine::Image& prize = ui::Icon(plate.Owner(), "Icon", {220, 0}, {200, 200}, nullptr);
+    // The prize key on a soft disc of light; the picture keeps its native size and the plate
+    // shows it larger, as far as the diagonal key stays on the plate.
+    engine::SceneObject& prizeKey = ui::Rect(plate.Owner(), "Prize", {240, 0}, {200, 200});
+    ui::Icon(prizeKey, "Glow", {0, 0}, {190, 190}, art::Circle(), pal::Brass.WithAlpha(0.3f));
+    engine::Image& prize = ui::Icon(prizeKey, "Icon", {0, 0}, {200, 200}, nullptr);
+    prize.GetNode().SetLocalScale({1.15f, 1.15f, 1});
     modal._mTopPrizeIconImage = &prize;
     engine::SceneObject& prizeCoins = ui::Rect(plate.Owner(), "Coins", {200, 0}, {360, 200});
     modal._mTopPrizeCoinContainerObject = &prizeCoins;
@@ -341,7 +346,8 @@ void BuildSkin(engine::SceneObject& root) {
     header.GetComponent<engine::RectTransform>()->SetAnchors({0.5f, 1}, {0.5f, 1});
     ui::Panel(header, "Bar", {0, 0}, {1032, 240}, pal::Wood).raycastTarget = false;
     ui::Text(header, "Title", ui::Tr("skin_title"), {-250, 10}, {400, 150}, 100, pal::Cream);
-    engine::Image& pill = ui::Panel(header, "Balance", {190, 10}, {340, 110}, pal::WoodDark);
+    // The balance ends a gap short of the close button.
+    engine::Image& pill = ui::Panel(header, "Balance", {170, 10}, {320, 110}, pal::WoodDark);
     pill.raycastTarget = false;
     modal._mHasCoinText = &CoinCount(pill.Owner(), "HasCoin", {0, 0}, 80, pal::Cream);
     engine::Button& close =

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "content/scenes/PlayScene.h"
@@ -13,6 +14,8 @@
 #include "engine/host/headless/HeadlessHost.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraCapture.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "progress/SkinDataReader.h"
 #include "ui/SpriteResources.h"
@@ -238,6 +241,54 @@ TEST_F(SkinIconStudioTest, AKeySkinIsPicturedAsAWholeKeyInItsMetal) {
     };
     content::SkinIconStudio::Of(e).Render();
     EXPECT_EQ(keys, 9);
+}
+
+// A key is photographed in a light of its own, turned so that more than its flat face shows; every
+// other picture, and the shop once the pictures are taken, keep the scene's own light.
+TEST_F(SkinIconStudioTest, AKeyIsLitByTheStudioAndTheShopKeepsItsLight) {
+    engine::Screen::SetSize(1080, 1920);
+    content::RegisterPlayScene(e);
+    e.LoadScene(content::kPlaySceneName);
+    host.RunFrame();
+    auto& settings = e.GetService<engine::RenderSettings>();
+    engine::Light* shopSun = settings.sun.Get();
+    ASSERT_NE(shopSun, nullptr);
+    const engine::Color shopAmbient = settings.ambientLight;
+    FakeDrawingHost();
+    int keys = 0, others = 0;
+    onCapture = [&] {
+        engine::SceneObject* key = nullptr;
+        for (engine::SceneObject* o : e.AllObjects())
+            if (o->ActiveInHierarchy() && o->GetNode().Find("Edge") != nullptr &&
+                o->Parent() != nullptr && o->Parent()->Name() == "IconStudio")
+                key = o;
+        engine::Light* sun = settings.sun.Get();
+        ASSERT_NE(sun, nullptr);
+        if (key == nullptr) {
+            ++others;
+            EXPECT_EQ(sun, shopSun);
+            EXPECT_EQ(settings.ambientLight, shopAmbient);
+            return;
+        }
+        ++keys;
+        EXPECT_NE(sun, shopSun);
+        EXPECT_TRUE(sun->IsActiveAndEnabled());
+        ASSERT_NE(sun->Owner().Parent(), nullptr);
+        EXPECT_EQ(sun->Owner().Parent()->Name(), "IconStudio");
+        // The light falls from above, and the key is turned out of the camera's plane: its
+        // blade's side faces the camera no longer square on.
+        EXPECT_LT(sun->Direction().y, -0.3f);
+        const engine::Vec3 side = key->GetNode().Forward();
+        EXPECT_LT(std::abs(side.z), 0.95f);
+        EXPECT_GT(std::abs(side.z), 0.5f);
+    };
+    content::SkinIconStudio::Of(e).Render();
+    EXPECT_EQ(keys, 9);
+    EXPECT_GT(others, 0);
+    EXPECT_EQ(settings.sun.Get(), shopSun);
+    EXPECT_EQ(settings.ambientLight, shopAmbient);
+    host.RunFrame();
+    for (engine::SceneObject* o : e.AllObjects()) EXPECT_NE(o->Name(), "KeyLight");
 }
 
 }  // namespace

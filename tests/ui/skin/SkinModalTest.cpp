@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,33 @@ TEST_F(SkinModalTest, TheCoinVideoPaysOneHundredOnlyWhenWatched) {
     Tap(CentreOf(Child(m.Owner(), "Panel/Header/BtnClose")));
     Tap(CentreOf(Child(m.Owner(), "Panel/Header/BtnClose")));
     EXPECT_EQ(events, (std::vector<std::string>{"coin rewarded", "close"}));
+}
+
+TEST_F(SkinModalTest, TheHeadersTitleBalanceAndCloseButtonStandApart) {
+    SkinModal& m = Open();
+    struct Box {
+        const char* name;
+        float x0, x1, y0, y1;
+    };
+    std::vector<Box> boxes;
+    for (const char* name : {"Title", "Balance", "BtnClose"}) {
+        const auto corners = Child(m.Owner(), std::string("Panel/Header/") + name)
+                                 .GetComponent<engine::RectTransform>()
+                                 ->WorldCorners();
+        Box b{name, 1e9f, -1e9f, 1e9f, -1e9f};
+        for (const engine::Vec3& c : corners) {
+            b.x0 = std::min(b.x0, c.x), b.x1 = std::max(b.x1, c.x);
+            b.y0 = std::min(b.y0, c.y), b.y1 = std::max(b.y1, c.y);
+        }
+        boxes.push_back(b);
+    }
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size(); ++j) {
+            const Box &a = boxes[i], &b = boxes[j];
+            const bool overlap = a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+            EXPECT_FALSE(overlap) << a.name << " " << a.x0 << ".." << a.x1 << " and " << b.name
+                                  << " " << b.x0 << ".." << b.x1;
+        }
 }
 
 TEST_F(SkinModalTest, TheListScrollsWithAFinger) {
