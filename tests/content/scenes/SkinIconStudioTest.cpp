@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "content/scenes/PlayScene.h"
+#include "engine/device/Screen.h"
 #include "engine/host/RecordingDevice.h"
 #include "engine/host/gl/SceneRenderer.h"
 #include "engine/host/headless/HeadlessHost.h"
