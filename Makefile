@@ -39,7 +39,7 @@ play: deps
 # acorn through NODE_PATH.
 web: web-deps
 	@NODE_PATH=$(NODE_MODULES) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja \
-		-DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
+		-DCMAKE_BUILD_TYPE=Release >/dev/null
 	@NODE_PATH=$(NODE_MODULES) tools/build-progress.py web -- cmake --build $(WEB_BUILD) -j $(JOBS)
 	@tools/web-sizes.sh $(WEB_BUILD)/out
 

@@ -2,7 +2,9 @@
 // yardstick beside it (build/web/baseline: a page of the same emcc that only clears a WebGL 2
 // canvas). Both pages are loaded in turn in one browser, each load in a new context (so nothing
 // is cached between them), timed from the start of navigation to the first animation frame
-// after the page reports a frame drawn. Prints the median, the spread and the ratio.
+// after the page reports a frame drawn. Prints the median, the spread and the ratio, and the
+// median time of each point of the game's start that the page marks (performance.mark 'td:...')
+// and of the end of each download.
 // Usage: NODE_PATH=tools/node/node_modules node tools/web-first-frame.mjs [build/web/out]
 //        [loads of each, default 9] [baseline folder, default build/web/baseline]
 
@@ -44,7 +46,19 @@ async function firstFrame(browser, url) {
     await page.goto(url);
     await page.waitForFunction(() => window.__firstFrameAt !== undefined, null,
                                { timeout: 60000 });
-    return await page.evaluate(() => window.__firstFrameAt);
+    // Where the time went: the page's own marks (shell.js, the web host) and when each download
+    // ended, in ms from the start of navigation.
+    return await page.evaluate(() => {
+      const points = { 'first frame': window.__firstFrameAt };
+      for (const m of performance.getEntriesByType('mark')) {
+        if (m.name.startsWith('td:') && !(m.name in points)) points[m.name] = m.startTime;
+      }
+      for (const r of performance.getEntriesByType('resource')) {
+        const name = r.name.split('/').pop();
+        if (/\.(js|wasm|data)$/.test(name)) points[`${name} downloaded`] = r.responseEnd;
+      }
+      return points;
+    });
   } finally {
     await context.close();
   }
@@ -61,10 +75,13 @@ const game = await serve(root);
 const baseline = await serve(baselineRoot);
 const browser = await launchChromium();
 const times = { game: [], baseline: [] };
+const points = [];  // the game's marks, one object a load
 try {
   for (let i = 0; i < runs; ++i) {
-    times.game.push(await firstFrame(browser, `${origin(game)}/`));
-    times.baseline.push(await firstFrame(browser, `${origin(baseline)}/`));
+    const p = await firstFrame(browser, `${origin(game)}/`);
+    points.push(p);
+    times.game.push(p['first frame']);
+    times.baseline.push((await firstFrame(browser, `${origin(baseline)}/`))['first frame']);
   }
 } finally {
   await browser.close();
@@ -75,6 +92,16 @@ const line = (name, s) => console.log(
   `${name}: median ${s.median.toFixed(0)} ms (quartiles ${s.q1.toFixed(0)}-${s.q3.toFixed(0)}, ` +
   `range ${s.best.toFixed(0)}-${s.worst.toFixed(0)})`);
 const g = summary(times.game), b = summary(times.baseline);
+// The game's start, point by point in the order reached: the median time of each.
+const names = [...new Set(points.flatMap((p) => Object.keys(p)))];
+const medians = names.map((name) => [name, summary(points.map((p) => p[name]).filter(
+  (t) => t !== undefined)).median]).sort((x, y) => x[1] - y[1]);
+console.log('game page, median ms from navigation to each point of its start:');
+let before = 0;
+for (const [name, t] of medians) {
+  console.log(`  ${name.padEnd(28)} ${t.toFixed(0).padStart(5)}  (+${(t - before).toFixed(0)})`);
+  before = t;
+}
 line('game page first frame', g);
 line('clear-only page      ', b);
 console.log(`web first frame: ${(g.median / b.median).toFixed(2)}x the clear-only page ` +

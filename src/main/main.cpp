@@ -268,14 +268,19 @@ int main(int argc, char** argv) {
             const AutoplayOptions options = BotOptions(cl);
             bot = std::make_shared<AutoplayBot>(engine, options, std::cout);
         }
-        // The faces are painted a little after each frame from the first on, so the first frame
-        // waits for none of them and no frame for all of them.
+        // The faces are painted a little after each frame from the second on, so the first
+        // frame waits for none of them (it reaches the screen only once this callback returns)
+        // and no frame for all of them.
         auto facesPainted = std::make_shared<bool>(false);
+        auto firstFrame = std::make_shared<bool>(true);
         return engine::WebHost::RenderCallback(
-            [renderer, bot, facesPainted](engine::Engine& e, engine::gl::GlRenderer& r, int w,
-                                          int h) {
+            [renderer, bot, facesPainted, firstFrame](engine::Engine& e, engine::gl::GlRenderer& r,
+                                                      int w, int h) {
                 renderer->Render(e, r, w, h);
-                if (!*facesPainted) *facesPainted = content::art::PaintEmojiSheetStep();
+                if (*firstFrame)
+                    *firstFrame = false;
+                else if (!*facesPainted)
+                    *facesPainted = content::art::PaintEmojiSheetStep();
                 if (bot && !bot->Finished()) bot->Decide();
             });
     });

@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 
 #include "ads/AdManager.h"
 #include "content/scenes/PlayScene.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/Image.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/core/Random.h"
 #include "engine/device/Application.h"
@@ -137,6 +139,51 @@ TEST_F(PlaySceneTest, AShownTreasureClearsTheStageOnce) {
     EXPECT_EQ(Director().CurrentClear(), clear);
     EXPECT_EQ(UserDataHelper::GetPresentBoxPercentage(), 15);
     EXPECT_EQ(e.FindObjectsOfType<ClearModal>().size(), 1u);
+}
+
+// The headless host draws nothing, so it paints no picture: not the UI art the screens show,
+// not the reaction faces, not the title's house-ad video.
+TEST_F(PlaySceneTest, TheHeadlessGamePaintsNoPicture) {
+    const uint64_t paints = engine::Texture::PaintCount();
+    Start(1);
+    host.RunSeconds(1);
+    std::shared_ptr<const engine::Texture> video;
+    for (engine::RawImage* image : e.FindObjectsOfType<engine::RawImage>())
+        if (image->Owner().Name() == "Video") video = image->texture;
+    ASSERT_NE(video, nullptr);  // the house ad shows its clip
+    EXPECT_TRUE(video->HasPainter());
+    // Through the offers of the first stages too: the promotion, the skin screen, the present box.
+    AutoplayOptions options;
+    options.buySkins = true;
+    AutoplayBot bot(host, options, out);
+    // Every picture shown on the way, and those made with their pixels rather than painted when
+    // drawn (a painted one's painting would be counted).
+    std::set<const engine::Texture*> shown;
+    std::set<std::string> withPixels;
+    auto see = [&](const std::shared_ptr<const engine::Texture>& t) {
+        if (!t || t->renderTarget) return;
+        shown.insert(t.get());
+        if (!t->HasPainter() && !t->rgba.empty()) withPixels.insert(t->name);
+    };
+    auto look = [&] {
+        for (engine::Image* image : e.FindObjectsOfType<engine::Image>())
+            if (image->sprite) see(image->sprite->texture);
+        for (engine::RawImage* image : e.FindObjectsOfType<engine::RawImage>()) see(image->texture);
+    };
+    ASSERT_TRUE(PlayUntil(
+        bot,
+        [&] {
+            look();
+            return UserDataHelper::IsClear(7) && Director().Status() == Status::Title;
+        },
+        600))
+        << out.str() << bot.Error();
+    EXPECT_NE(out.str().find("present box stage=7"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("skins stage="), std::string::npos) << out.str();
+    EXPECT_EQ(engine::Texture::PaintCount(), paints);
+    EXPECT_TRUE(video->rgba.empty());
+    EXPECT_GT(shown.size(), 10u);
+    EXPECT_EQ(withPixels, std::set<std::string>{});
 }
 
 TEST_F(PlaySceneTest, TheBreakButtonPaysFourCoinsAndSevenGaugePoints) {

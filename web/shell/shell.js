@@ -5,9 +5,21 @@
 'use strict';
 
 (function () {
+  performance.mark('td:shell');
   var status = document.getElementById('status');
   var fill = document.getElementById('fill');
   var canvas = document.getElementById('canvas');
+  // The canvas takes its drawing size (its size on the page in device pixels, as the web host
+  // computes it) now, so that the game's WebGL context is made at that size once rather than
+  // made at the default size and then resized.
+  (function () {
+    var dpr = window.devicePixelRatio || 1;
+    var rect = canvas.getBoundingClientRect();
+    if (rect.width >= 1 && rect.height >= 1) {
+      canvas.width = Math.round(rect.width * dpr);
+      canvas.height = Math.round(rect.height * dpr);
+    }
+  })();
 
   // A text of null (the language's words have not arrived) leaves the words as they are.
   function show(text, fraction) {
@@ -129,7 +141,33 @@
       if (m) show(text('loading'), Number(m[1]) / Number(m[2]));
     },
     monitorRunDependencies: function (left) {
-      if (left === 0) show(text('starting'), 1);
+      if (left !== 0) return;
+      show(text('starting'), 1);
+      // Everything is in: with a setStatus, Emscripten would wait a timer's turn to show
+      // "Running..." before it calls main().
+      delete Module.setStatus;
+    },
+    onRuntimeInitialized: function () { performance.mark('td:runtime'); },
+    // The wasm as the page's head began compiling it; where streaming compiles are refused (a
+    // host that serves it with another type) it is compiled from its bytes.
+    instantiateWasm: function (imports, receive) {
+      var compiled = (window.tdWasm || Promise.reject(new Error('no early compile')))
+        .catch(function () {
+          return fetch('tumblerden.wasm', { credentials: 'same-origin' }).then(function (r) {
+            if (!r.ok) throw new Error('tumblerden.wasm: ' + r.status);
+            return r.arrayBuffer();
+          }).then(function (bytes) { return WebAssembly.compile(bytes); });
+        });
+      compiled.then(function (module) {
+        return WebAssembly.instantiate(module, imports).then(function (instance) {
+          performance.mark('td:wasm');
+          receive(instance, module);
+        });
+      }).catch(function (e) {
+        show((text('cannot_start') || 'Cannot start: {0}').replace('{0}', e.message || String(e)));
+        document.body.dataset.failed = String(e);
+      });
+      return {};
     },
     onEngineReady: function () {
       document.body.classList.add('ready');

@@ -140,13 +140,15 @@ public:
         Polygon(points, color);
     }
 
-    std::shared_ptr<engine::Texture> ToTexture(std::string name) const {
-        auto t = std::make_shared<engine::Texture>(ToImage());
-        t->name = std::move(name);
-        return t;
-    }
     engine::Texture ToImage() const {
         engine::Texture t = engine::Texture::Blank(width_, height_);
+        t.rgba = ToPixels();
+        t.key.Touch();
+        return t;
+    }
+    // The picture as RGBA8 bytes, rows from the top.
+    std::vector<uint8_t> ToPixels() const {
+        std::vector<uint8_t> rgba(pixels_.size() * 4);
         // Bytes as Texture::SetPixel rounds them, written straight into the texture: a start
         // paints a few large pictures.
         // std::lround of a value in [0, 255] is floor(v + 0.5), exact in double, and inline.
@@ -154,15 +156,14 @@ public:
             const float scaled = std::clamp(v, 0.0f, 1.0f) * 255.0f;
             return static_cast<uint8_t>(static_cast<int>(static_cast<double>(scaled) + 0.5));
         };
-        const bool opaque = t.format == engine::TextureFormat::RGB24;
-        uint8_t* out = t.rgba.data();
+        uint8_t* out = rgba.data();
         for (const Color& c : pixels_) {
             // Stored straight (not premultiplied), as sprites are. Most of a picture is either
             // untouched (clear, stored as clear white) or fully covered (nothing to divide).
             const float a = c.a;
             if (a <= 0) {
                 out[0] = out[1] = out[2] = 255;
-                out[3] = opaque ? 255 : 0;
+                out[3] = 0;
                 out += 4;
                 continue;
             }
@@ -174,15 +175,13 @@ public:
                 out += 4;
                 continue;
             }
-            const Color straight = a > 0 ? Color(c.r / a, c.g / a, c.b / a, a) : Color(1, 1, 1, 0);
-            out[0] = byte(straight.r);
-            out[1] = byte(straight.g);
-            out[2] = byte(straight.b);
-            out[3] = opaque ? 255 : byte(straight.a);
+            out[0] = byte(c.r / a);
+            out[1] = byte(c.g / a);
+            out[2] = byte(c.b / a);
+            out[3] = byte(a);
             out += 4;
         }
-        t.key.Touch();
-        return t;
+        return rgba;
     }
 
 private:
@@ -221,10 +220,26 @@ private:
     std::vector<Color> pixels_;  // premultiplied, rows from the top
 };
 
-std::shared_ptr<const engine::Sprite> MakeSprite(std::shared_ptr<engine::Texture> texture,
-                                                 engine::Vec4 border = {}) {
-    auto sprite = engine::Sprite::FromTexture(texture, 100);
-    sprite->name = texture->name;
+// A picture painted when a host first draws it (never, where nothing is drawn): `paint` lays its
+// shapes on a clear Painter of the given size. Nothing on the CPU reads the pixels, and a painter
+// makes them again whenever they are asked for, so they leave the CPU once the GPU has them.
+std::shared_ptr<engine::Texture> PaintedTexture(std::string name, int width, int height,
+                                                std::function<void(Painter&)> paint) {
+    auto texture = engine::Texture::Painted(width, height, std::move(name),
+                                            [width, height, paint = std::move(paint)] {
+                                                Painter p(width, height);
+                                                paint(p);
+                                                return p.ToPixels();
+                                            });
+    texture->gpuOnly = true;
+    return texture;
+}
+
+std::shared_ptr<const engine::Sprite> PaintedSprite(std::string name, int width, int height,
+                                                    std::function<void(Painter&)> paint,
+                                                    engine::Vec4 border = {}) {
+    auto sprite = engine::Sprite::FromTexture(
+        PaintedTexture(std::move(name), width, height, std::move(paint)), 100);
     sprite->border = border;
     return sprite;
 }
@@ -474,26 +489,27 @@ void PaintIcon(Painter& p, Icon icon) {
 }  // namespace
 
 std::shared_ptr<const engine::Sprite> RoundedPanel() {
-    static const std::shared_ptr<const engine::Sprite> sprite = [] {
-        const int size = 128;
-        Painter p(size, size);
-        const float half = size / 2.0f;
-        p.RoundBox({half, half}, {half - 1, half - 1}, kPanelRadius, Color::White());
-        return MakeSprite(p.ToTexture("RoundedPanel"),
-                          {kPanelRadius + 2, kPanelRadius + 2, kPanelRadius + 2, kPanelRadius + 2});
-    }();
+    constexpr int kSize = 128;
+    static const std::shared_ptr<const engine::Sprite> sprite = PaintedSprite(
+        "RoundedPanel", kSize, kSize,
+        [](Painter& p) {
+            const float half = kSize / 2.0f;
+            p.RoundBox({half, half}, {half - 1, half - 1}, kPanelRadius, Color::White());
+        },
+        {kPanelRadius + 2, kPanelRadius + 2, kPanelRadius + 2, kPanelRadius + 2});
     return sprite;
 }
 
 std::shared_ptr<const engine::Sprite> RoundedFrame() {
-    static const std::shared_ptr<const engine::Sprite> sprite = [] {
-        const int size = 128;
-        Painter p(size, size);
-        const float half = size / 2.0f;
-        p.RoundBoxOutline({half, half}, {half - 6, half - 6}, kPanelRadius - 5, 10, Color::White());
-        return MakeSprite(p.ToTexture("RoundedFrame"),
-                          {kPanelRadius + 2, kPanelRadius + 2, kPanelRadius + 2, kPanelRadius + 2});
-    }();
+    constexpr int kSize = 128;
+    static const std::shared_ptr<const engine::Sprite> sprite =
+        PaintedSprite("RoundedFrame", kSize, kSize,
+                      [](Painter& p) {
+                          const float half = kSize / 2.0f;
+                          p.RoundBoxOutline({half, half}, {half - 6, half - 6}, kPanelRadius - 5,
+                                            10, Color::White());
+                      },
+                      {kPanelRadius + 2, kPanelRadius + 2, kPanelRadius + 2, kPanelRadius + 2});
     return sprite;
 }
 
@@ -501,73 +517,75 @@ std::shared_ptr<const engine::Sprite> InsetFrame() {
     static const std::shared_ptr<const engine::Sprite> sprite = [] {
         constexpr int kSize = 256;
         constexpr float kBorder = 104;
-        constexpr float kShadow = 20;  // the shadow's reach beyond the frame
-        constexpr float kFrame = 26;   // the frame's width, out to in
-        constexpr float kOuterRadius = 44;
-        Painter p(kSize, kSize);
-        const float half = kSize / 2.0f;
-        const Vec2 c{half, half};
-        const auto box = [c, half](float inset, float radius) {
-            return [c, inset, radius, half](Vec2 q) {
-                const Vec2 d{std::fabs(q.x - c.x) - (half - inset) + radius,
-                             std::fabs(q.y - c.y) - (half - inset) + radius};
-                const Vec2 outside{std::max(d.x, 0.0f), std::max(d.y, 0.0f)};
-                return outside.Length() + std::min(std::max(d.x, d.y), 0.0f) - radius;
-            };
-        };
-        // The shadow: a soft ramp from the frame's edge outwards, a little lower than the frame.
-        // Never inside the opening, where the picture shows.
-        const auto outer = box(kShadow, kOuterRadius);
-        const float inner = kShadow + kFrame;
-        const auto opening = box(inner, kOuterRadius - kFrame);
-        p.Fill(
-            [outer, opening](Vec2 q) {
-                return std::max(outer(q - Vec2{0, 6}) / kShadow - 0.5f, -opening(q));
+        return PaintedSprite(
+            "InsetFrame", kSize, kSize,
+            [](Painter& p) {
+                constexpr float kShadow = 20;  // the shadow's reach beyond the frame
+                constexpr float kFrame = 26;   // the frame's width, out to in
+                constexpr float kOuterRadius = 44;
+                const float half = kSize / 2.0f;
+                const Vec2 c{half, half};
+                const auto box = [c, half](float inset, float radius) {
+                    return [c, inset, radius, half](Vec2 q) {
+                        const Vec2 d{std::fabs(q.x - c.x) - (half - inset) + radius,
+                                     std::fabs(q.y - c.y) - (half - inset) + radius};
+                        const Vec2 outside{std::max(d.x, 0.0f), std::max(d.y, 0.0f)};
+                        return outside.Length() + std::min(std::max(d.x, d.y), 0.0f) - radius;
+                    };
+                };
+                // The shadow: a soft ramp from the frame's edge outwards, a little lower than the
+                // frame. Never inside the opening, where the picture shows.
+                const auto outer = box(kShadow, kOuterRadius);
+                const float inner = kShadow + kFrame;
+                const auto opening = box(inner, kOuterRadius - kFrame);
+                p.Fill(
+                    [outer, opening](Vec2 q) {
+                        return std::max(outer(q - Vec2{0, 6}) / kShadow - 0.5f, -opening(q));
+                    },
+                    Color(0.16f, 0.08f, 0.02f, 0.45f));
+                // The frame: walnut, a lighter band along its top and darker one along its foot for
+                // a bevel, and the brass lip round the opening.
+                p.Fill([outer, opening](Vec2 q) { return std::max(outer(q), -opening(q)); },
+                       Color::Rgb8(0x6B, 0x40, 0x22));
+                p.Fill(
+                    [outer, opening, half](Vec2 q) {
+                        return std::max({outer(q), -outer(q) - 5.0f, -opening(q), q.y - half});
+                    },
+                    Color::Rgb8(0x9A, 0x64, 0x38));
+                p.Fill(
+                    [outer, opening, half](Vec2 q) {
+                        return std::max({outer(q), -outer(q) - 5.0f, -opening(q), half - q.y});
+                    },
+                    Color::Rgb8(0x4A, 0x2A, 0x14));
+                p.Fill([opening](Vec2 q) { return std::fabs(opening(q) - 1.5f) - 2.5f; },
+                       Color::Rgb8(0xE8, 0xB0, 0x3A));
+                // Inside, a shade that fades out over the first pixels of the picture.
+                p.Fill(
+                    [opening](Vec2 q) { return std::max(opening(q), -opening(q) / 22.0f - 0.5f); },
+                    Color(0.1f, 0.05f, 0.0f, 0.35f));
             },
-            Color(0.16f, 0.08f, 0.02f, 0.45f));
-        // The frame: walnut, a lighter band along its top and darker one along its foot for a
-        // bevel, and the brass lip round the opening.
-        p.Fill([outer, opening](Vec2 q) { return std::max(outer(q), -opening(q)); },
-               Color::Rgb8(0x6B, 0x40, 0x22));
-        p.Fill(
-            [outer, opening, half](Vec2 q) {
-                return std::max({outer(q), -outer(q) - 5.0f, -opening(q), q.y - half});
-            },
-            Color::Rgb8(0x9A, 0x64, 0x38));
-        p.Fill(
-            [outer, opening, half](Vec2 q) {
-                return std::max({outer(q), -outer(q) - 5.0f, -opening(q), half - q.y});
-            },
-            Color::Rgb8(0x4A, 0x2A, 0x14));
-        p.Fill([opening](Vec2 q) { return std::fabs(opening(q) - 1.5f) - 2.5f; },
-               Color::Rgb8(0xE8, 0xB0, 0x3A));
-        // Inside, a shade that fades out over the first pixels of the picture.
-        p.Fill([opening](Vec2 q) { return std::max(opening(q), -opening(q) / 22.0f - 0.5f); },
-               Color(0.1f, 0.05f, 0.0f, 0.35f));
-        return MakeSprite(p.ToTexture("InsetFrame"), {kBorder, kBorder, kBorder, kBorder});
+            {kBorder, kBorder, kBorder, kBorder});
     }();
     return sprite;
 }
 
 std::shared_ptr<const engine::Sprite> Circle() {
-    static const std::shared_ptr<const engine::Sprite> sprite = [] {
-        Painter p(128, 128);
-        p.Disc({64, 64}, 63, Color::White());
-        return MakeSprite(p.ToTexture("Circle"));
-    }();
+    static const std::shared_ptr<const engine::Sprite> sprite =
+        PaintedSprite("Circle", 128, 128, [](Painter& p) {
+            p.Disc({64, 64}, 63, Color::White());
+        });
     return sprite;
 }
 
 std::shared_ptr<const engine::Sprite> Shade() {
-    static const std::shared_ptr<const engine::Sprite> sprite = [] {
-        Painter p(8, 128);
-        for (int y = 0; y < 128; ++y) {
-            const float a = 1.0f - static_cast<float>(y) / 127.0f;
-            p.Fill([](Vec2) { return -1.0f; }, Color(1, 1, 1, a * a), 0, static_cast<float>(y), 8,
-                   static_cast<float>(y));
-        }
-        return MakeSprite(p.ToTexture("Shade"));
-    }();
+    static const std::shared_ptr<const engine::Sprite> sprite =
+        PaintedSprite("Shade", 8, 128, [](Painter& p) {
+            for (int y = 0; y < 128; ++y) {
+                const float a = 1.0f - static_cast<float>(y) / 127.0f;
+                p.Fill([](Vec2) { return -1.0f; }, Color(1, 1, 1, a * a), 0, static_cast<float>(y),
+                       8, static_cast<float>(y));
+            }
+        });
     return sprite;
 }
 
@@ -587,21 +605,22 @@ void PaintCoin(Painter& p, Vec2 c, float r) {
 }  // namespace
 
 std::shared_ptr<const engine::Sprite> Coin() {
-    static const std::shared_ptr<const engine::Sprite> sprite = [] {
-        Painter p(128, 128);
-        PaintCoin(p, {64, 60}, 56);
-        return MakeSprite(p.ToTexture("Coin"));
-    }();
+    static const std::shared_ptr<const engine::Sprite> sprite =
+        PaintedSprite("Coin", 128, 128, [](Painter& p) {
+            PaintCoin(p, {64, 60}, 56);
+        });
     return sprite;
 }
 
 namespace {
 
-// The emoji sheet as far as it is painted: four rows of faces and a fifth row whose first cell
-// is the coin.
+// The emoji sheet: four rows of faces and a fifth row whose first cell is the coin. Its texture
+// is painted when first drawn; faces painted ahead of that by PaintEmojiSheetStep wait in
+// `painter` and are not painted again.
 struct EmojiPainting {
     std::unique_ptr<Painter> painter;
-    int next = 0;  // the next face to paint; kEmojiCount: the coin and the sheet
+    int next = 0;          // the next face to paint; kEmojiCount: the coin and the sheet
+    bool painted = false;  // the sheet's texture has had its pixels
     std::shared_ptr<const engine::SpriteSheet> sheet;
 };
 
@@ -610,44 +629,63 @@ EmojiPainting& Emoji() {
     return state;
 }
 
+// Paints the next face; false when all are painted.
+bool PaintNextFace(EmojiPainting& e) {
+    if (e.next >= kEmojiCount) return false;
+    if (!e.painter) e.painter = std::make_unique<Painter>(4 * kCell, 5 * kCell);
+    const int i = e.next++;
+    PaintFace(*e.painter, {static_cast<float>(i % 4 * kCell), static_cast<float>(i / 4 * kCell)},
+              i);
+    return true;
+}
+
+// The sheet's pixels: the faces not painted yet, the coin, and the picture. A second call (the
+// pixels were given up after their upload and are asked for again) paints everything anew.
+std::vector<uint8_t> PaintEmojiSheet() {
+    EmojiPainting& e = Emoji();
+    if (e.painted) e.next = 0;
+    while (PaintNextFace(e)) {
+    }
+    PaintCoin(*e.painter, {64, 4 * kCell + 60}, 56);
+    std::vector<uint8_t> pixels = e.painter->ToPixels();
+    e.painter.reset();
+    e.painted = true;
+    return pixels;
+}
+
 }  // namespace
 
 bool PaintEmojiSheetStep() {
     EmojiPainting& e = Emoji();
-    if (e.sheet) return true;
-    if (!e.painter) e.painter = std::make_unique<Painter>(4 * kCell, 5 * kCell);
-    Painter& p = *e.painter;
-    if (e.next < kEmojiCount) {
-        const int i = e.next++;
-        PaintFace(p, {static_cast<float>(i % 4 * kCell), static_cast<float>(i / 4 * kCell)}, i);
-        return false;
-    }
-    PaintCoin(p, {64, 4 * kCell + 60}, 56);
-    std::shared_ptr<engine::SpriteSheet> grid =
-        engine::SpriteSheet::Grid(p.ToTexture("Emoji"), 4, 5, "Emoji");
-    grid->glyphs.resize(kEmojiCount + 1);  // the empty cells of the last row are no glyphs
-    grid->glyphs[kCoinGlyph].name = "coin";
-    grid->scale = 1.15f;
-    grid->baseline = -0.2f;
-    e.sheet = std::move(grid);
-    e.painter.reset();
+    const auto sheet = EmojiSheet();
+    if (e.painted) return true;
+    if (PaintNextFace(e)) return false;
+    sheet->texture->Paint();
     return true;
 }
 
 std::shared_ptr<const engine::SpriteSheet> EmojiSheet() {
-    while (!PaintEmojiSheetStep()) {
+    EmojiPainting& e = Emoji();
+    if (!e.sheet) {
+        auto texture = engine::Texture::Painted(4 * kCell, 5 * kCell, "Emoji", PaintEmojiSheet);
+        texture->gpuOnly = true;
+        std::shared_ptr<engine::SpriteSheet> grid =
+            engine::SpriteSheet::Grid(std::move(texture), 4, 5, "Emoji");
+        grid->glyphs.resize(kEmojiCount + 1);  // the empty cells of the last row are no glyphs
+        grid->glyphs[kCoinGlyph].name = "coin";
+        grid->scale = 1.15f;
+        grid->baseline = -0.2f;
+        e.sheet = std::move(grid);
     }
-    return Emoji().sheet;
+    return e.sheet;
 }
 
 std::shared_ptr<const engine::Sprite> IconSprite(Icon icon) {
     static std::array<std::shared_ptr<const engine::Sprite>, 12> sprites;
     auto& slot = sprites[static_cast<size_t>(icon)];
-    if (!slot) {
-        Painter p(128, 128);
-        PaintIcon(p, icon);
-        slot = MakeSprite(p.ToTexture("Icon" + std::to_string(static_cast<int>(icon))));
-    }
+    if (!slot)
+        slot = PaintedSprite("Icon" + std::to_string(static_cast<int>(icon)), 128, 128,
+                             [icon](Painter& p) { PaintIcon(p, icon); });
     return slot;
 }
 
@@ -655,80 +693,79 @@ std::shared_ptr<const engine::Sprite> IconSprite(Icon icon) {
 // -------------------------------------------------------------------------
 
 std::shared_ptr<const engine::Sprite> LockTile() {
-    static const std::shared_ptr<const engine::Sprite> sprite = [] {
-        Painter p(256, 256);
-        const Vec2 c{128, 128};
-        p.RoundBox(c, {124, 124}, 40, Color::Rgb8(0x7D, 0x8A, 0x9C));
-        p.RoundBox(c + Vec2{0, -6}, {116, 112}, 34, Color::Rgb8(0x9A, 0xA7, 0xB8));
-        // The padlock: a shackle over a body with a keyhole.
-        const Color steel = Color::Rgb8(0xF4, 0xF1, 0xEA);
-        p.Arc(c + Vec2{0, -14}, 34, 180, 360, 16, steel);
-        p.Line(c + Vec2{-34, -14}, c + Vec2{-34, 6}, 16, steel);
-        p.Line(c + Vec2{34, -14}, c + Vec2{34, 6}, 16, steel);
-        p.RoundBox(c + Vec2{0, 34}, {58, 46}, 12, steel);
-        const Color hole = Color::Rgb8(0x5E, 0x6A, 0x7A);
-        p.Disc(c + Vec2{0, 24}, 11, hole);
-        p.Polygon({c + Vec2{-7, 28}, c + Vec2{7, 28}, c + Vec2{10, 54}, c + Vec2{-10, 54}}, hole);
-        return MakeSprite(p.ToTexture("SkinIconsLock"));
-    }();
+    static const std::shared_ptr<const engine::Sprite> sprite =
+        PaintedSprite("SkinIconsLock", 256, 256, [](Painter& p) {
+            const Vec2 c{128, 128};
+            p.RoundBox(c, {124, 124}, 40, Color::Rgb8(0x7D, 0x8A, 0x9C));
+            p.RoundBox(c + Vec2{0, -6}, {116, 112}, 34, Color::Rgb8(0x9A, 0xA7, 0xB8));
+            // The padlock: a shackle over a body with a keyhole.
+            const Color steel = Color::Rgb8(0xF4, 0xF1, 0xEA);
+            p.Arc(c + Vec2{0, -14}, 34, 180, 360, 16, steel);
+            p.Line(c + Vec2{-34, -14}, c + Vec2{-34, 6}, 16, steel);
+            p.Line(c + Vec2{34, -14}, c + Vec2{34, 6}, 16, steel);
+            p.RoundBox(c + Vec2{0, 34}, {58, 46}, 12, steel);
+            const Color hole = Color::Rgb8(0x5E, 0x6A, 0x7A);
+            p.Disc(c + Vec2{0, 24}, 11, hole);
+            p.Polygon({c + Vec2{-7, 28}, c + Vec2{7, 28}, c + Vec2{10, 54}, c + Vec2{-10, 54}},
+                      hole);
+        });
     return sprite;
 }
 
 std::shared_ptr<const engine::Sprite> MoviePlay() {
-    static const std::shared_ptr<const engine::Sprite> sprite = [] {
-        Painter p(256, 256);
-        const Color w = Color::White();
-        // A clapper board: the striped clapper above a board with a play mark cut out of it.
-        p.Polygon({{40, 70}, {200, 38}, {208, 74}, {48, 106}}, w);
-        p.RoundBox({128, 160}, {88, 62}, 14, w);
-        const Color cut = Color::Rgb8(0x3C, 0x8A, 0x40);
-        for (int i = 0; i < 4; ++i) {
-            const float x = 66 + 36 * static_cast<float>(i);
-            p.Polygon({{x, 64 - 7.2f * static_cast<float>(i)},
-                       {x + 18, 60 - 7.2f * static_cast<float>(i)},
-                       {x + 6, 96 - 7.2f * static_cast<float>(i)},
-                       {x - 12, 100 - 7.2f * static_cast<float>(i)}},
-                      cut);
-        }
-        p.Polygon({{108, 126}, {164, 160}, {108, 194}}, cut);
-        return MakeSprite(p.ToTexture("SkinIconsMoviePlay"));
-    }();
+    static const std::shared_ptr<const engine::Sprite> sprite =
+        PaintedSprite("SkinIconsMoviePlay", 256, 256, [](Painter& p) {
+            const Color w = Color::White();
+            // A clapper board: the striped clapper above a board with a play mark cut out of it.
+            p.Polygon({{40, 70}, {200, 38}, {208, 74}, {48, 106}}, w);
+            p.RoundBox({128, 160}, {88, 62}, 14, w);
+            const Color cut = Color::Rgb8(0x3C, 0x8A, 0x40);
+            for (int i = 0; i < 4; ++i) {
+                const float x = 66 + 36 * static_cast<float>(i);
+                p.Polygon({{x, 64 - 7.2f * static_cast<float>(i)},
+                           {x + 18, 60 - 7.2f * static_cast<float>(i)},
+                           {x + 6, 96 - 7.2f * static_cast<float>(i)},
+                           {x - 12, 100 - 7.2f * static_cast<float>(i)}},
+                          cut);
+            }
+            p.Polygon({{108, 126}, {164, 160}, {108, 194}}, cut);
+        });
     return sprite;
 }
 
 std::shared_ptr<const engine::Sprite> GiftBox() {
-    static const std::shared_ptr<const engine::Sprite> sprite = [] {
-        Painter p(256, 256);
-        const Color box = Color::Rgb8(0xE8, 0x5D, 0x4A), boxDark = Color::Rgb8(0xC2, 0x43, 0x34);
-        const Color ribbon = Color::Rgb8(0xFF, 0xD1, 0x4A),
-                    ribbonDark = Color::Rgb8(0xE3, 0x9B, 0x1F);
-        // The bow first, so that the lid covers its knot.
-        p.Ellipse({96, 62}, {36, 24}, ribbonDark);
-        p.Ellipse({160, 62}, {36, 24}, ribbonDark);
-        p.Ellipse({98, 64}, {26, 15}, ribbon);
-        p.Ellipse({158, 64}, {26, 15}, ribbon);
-        p.RoundBox({128, 158}, {92, 76}, 14, boxDark);
-        p.RoundBox({128, 154}, {88, 72}, 12, box);
-        p.RoundBox({128, 100}, {104, 24}, 12, boxDark);
-        p.RoundBox({128, 96}, {100, 20}, 10, box);
-        p.RoundBox({128, 160}, {18, 74}, 4, ribbon);
-        p.RoundBox({128, 98}, {20, 24}, 4, ribbonDark);
-        p.Disc({128, 80}, 16, ribbon);
-        p.Ellipse({84, 140}, {10, 26}, Color(1, 1, 1, 0.25f));
-        return MakeSprite(p.ToTexture("GiftBox"));
-    }();
+    static const std::shared_ptr<const engine::Sprite> sprite =
+        PaintedSprite("GiftBox", 256, 256, [](Painter& p) {
+            const Color box = Color::Rgb8(0xE8, 0x5D, 0x4A),
+                        boxDark = Color::Rgb8(0xC2, 0x43, 0x34);
+            const Color ribbon = Color::Rgb8(0xFF, 0xD1, 0x4A),
+                        ribbonDark = Color::Rgb8(0xE3, 0x9B, 0x1F);
+            // The bow first, so that the lid covers its knot.
+            p.Ellipse({96, 62}, {36, 24}, ribbonDark);
+            p.Ellipse({160, 62}, {36, 24}, ribbonDark);
+            p.Ellipse({98, 64}, {26, 15}, ribbon);
+            p.Ellipse({158, 64}, {26, 15}, ribbon);
+            p.RoundBox({128, 158}, {92, 76}, 14, boxDark);
+            p.RoundBox({128, 154}, {88, 72}, 12, box);
+            p.RoundBox({128, 100}, {104, 24}, 12, boxDark);
+            p.RoundBox({128, 96}, {100, 20}, 10, box);
+            p.RoundBox({128, 160}, {18, 74}, 4, ribbon);
+            p.RoundBox({128, 98}, {20, 24}, 4, ribbonDark);
+            p.Disc({128, 80}, 16, ribbon);
+            p.Ellipse({84, 140}, {10, 26}, Color(1, 1, 1, 0.25f));
+        });
     return sprite;
 }
 
 std::shared_ptr<const engine::Sprite> Sparkle() {
-    static const std::shared_ptr<const engine::Sprite> sprite = [] {
-        Painter p(64, 64);
-        const Vec2 c{32, 32};
-        p.Polygon({{32, 2}, {38, 26}, {62, 32}, {38, 38}, {32, 62}, {26, 38}, {2, 32}, {26, 26}},
-                  Color::White());
-        p.Disc(c, 7, Color::White());
-        return MakeSprite(p.ToTexture("Sparkle"));
-    }();
+    static const std::shared_ptr<const engine::Sprite> sprite =
+        PaintedSprite("Sparkle", 64, 64, [](Painter& p) {
+            const Vec2 c{32, 32};
+            p.Polygon(
+                {{32, 2}, {38, 26}, {62, 32}, {38, 38}, {32, 62}, {26, 38}, {2, 32}, {26, 26}},
+                Color::White());
+            p.Disc(c, 7, Color::White());
+        });
     return sprite;
 }
 
@@ -781,25 +818,27 @@ std::shared_ptr<const engine::Sprite> PresentKey(bool available) {
     static std::array<std::shared_ptr<const engine::Sprite>, 2> sprites;
     auto& slot = sprites[available ? 1 : 0];
     if (!slot) {
-        Painter p(128, 128);
-        if (available) {
-            const Color gold = Color::Rgb8(0xFF, 0xC8, 0x3A), rim = Color::Rgb8(0xB9, 0x7E, 0x1C);
-            p.Ring({38, 64}, 22, 18, rim);
-            p.RoundBox({82, 64}, {38, 9}, 4, rim);
-            p.RoundBox({100, 80}, {6, 13}, 2, rim);
-            p.RoundBox({114, 78}, {6, 11}, 2, rim);
-            p.Ring({38, 64}, 22, 11, gold);
-            p.RoundBox({82, 64}, {35, 5}, 3, gold);
-            p.RoundBox({100, 79}, {3, 10}, 1, gold);
-            p.RoundBox({114, 77}, {3, 8}, 1, gold);
-        } else {
-            const Color grey = Color(0.35f, 0.25f, 0.18f, 0.35f);
-            p.Ring({38, 64}, 22, 14, grey);
-            p.RoundBox({82, 64}, {38, 7}, 4, grey);
-            p.RoundBox({100, 80}, {5, 12}, 2, grey);
-            p.RoundBox({114, 78}, {5, 10}, 2, grey);
-        }
-        slot = MakeSprite(p.ToTexture(available ? "PresentKeyOn" : "PresentKeyOff"));
+        slot = PaintedSprite(available ? "PresentKeyOn" : "PresentKeyOff", 128, 128,
+                             [available](Painter& p) {
+                                 if (available) {
+                                     const Color gold = Color::Rgb8(0xFF, 0xC8, 0x3A),
+                                                 rim = Color::Rgb8(0xB9, 0x7E, 0x1C);
+                                     p.Ring({38, 64}, 22, 18, rim);
+                                     p.RoundBox({82, 64}, {38, 9}, 4, rim);
+                                     p.RoundBox({100, 80}, {6, 13}, 2, rim);
+                                     p.RoundBox({114, 78}, {6, 11}, 2, rim);
+                                     p.Ring({38, 64}, 22, 11, gold);
+                                     p.RoundBox({82, 64}, {35, 5}, 3, gold);
+                                     p.RoundBox({100, 79}, {3, 10}, 1, gold);
+                                     p.RoundBox({114, 77}, {3, 8}, 1, gold);
+                                 } else {
+                                     const Color grey = Color(0.35f, 0.25f, 0.18f, 0.35f);
+                                     p.Ring({38, 64}, 22, 14, grey);
+                                     p.RoundBox({82, 64}, {38, 7}, 4, grey);
+                                     p.RoundBox({100, 80}, {5, 12}, 2, grey);
+                                     p.RoundBox({114, 78}, {5, 10}, 2, grey);
+                                 }
+                             });
     }
     return slot;
 }

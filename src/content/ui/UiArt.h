@@ -1,8 +1,10 @@
 #pragma once
-// The game's UI pictures, painted in code at first use: the rounded panel that every window and
-// button is sliced from, the coin, the emoji faces of the customers' reactions, and the small
-// white icons (sound, vibration, check mark, swipe hand, close cross, shirt, video, key) that
-// the screens tint. Each is built once and shared.
+// The game's UI pictures, painted in code: the rounded panel that every window and button is
+// sliced from, the coin, the emoji faces of the customers' reactions, and the small white icons
+// (sound, vibration, check mark, swipe hand, close cross, shirt, video, key) that the screens
+// tint. Each sprite is made once and shared; its pixels are painted when a host first draws it
+// (Texture::Painted), so a host that draws nothing paints nothing, and they leave the CPU once
+// the GPU has them (Texture::gpuOnly).
 
 #include <memory>
 
@@ -39,10 +41,10 @@ std::shared_ptr<const engine::Sprite> Shade();
 //   12 yum         13 sweat smile 14 surprised   15 crying
 std::shared_ptr<const engine::SpriteSheet> EmojiSheet();
 constexpr int kEmojiCount = 16;
-// Paints a little more of the emoji sheet: one face a call, then the coin and the sheet itself;
-// EmojiSheet() paints whatever is left at once. True when nothing is left. The web page calls it
-// once a frame after its first, so that the sheet is ready before a customer first reacts and no
-// frame pays for all of it.
+// Paints a little more of the emoji sheet: one face a call, then the coin and the sheet's
+// pixels; the sheet's first draw paints whatever is left at once. True when nothing is left. The
+// web page calls it once a frame after its first, so that the sheet is ready before a customer
+// first reacts and no frame pays for all of it.
 bool PaintEmojiSheetStep();
 
 // The reaction faces sheet followed by the coin, for labels that mix both ("<sprite index=16>").

@@ -77,7 +77,7 @@ private:
 }  // namespace
 
 std::vector<uint8_t> EncodeToEXR(const Texture& texture) {
-    if (!texture.IsValid()) return {};
+    if (!texture.Paint()) return {};
     // Alphabetical, as the format requires; each is the byte offset within an RGBA pixel.
     constexpr std::pair<char, int> kWithAlpha[] = {{'A', 3}, {'B', 2}, {'G', 1}, {'R', 0}};
     const bool alpha = texture.format == TextureFormat::RGBA32;

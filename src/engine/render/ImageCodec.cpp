@@ -36,9 +36,9 @@ std::vector<uint8_t> PackedPixels(const Texture& t, int channels) {
     return rgb;
 }
 
-// stb counts bytes per row in an int.
+// stb counts bytes per row in an int. A painted texture is painted first.
 bool Encodable(const Texture& t) {
-    return t.IsValid() && t.width <= INT_MAX / 4;
+    return t.Paint() && t.width <= INT_MAX / 4;
 }
 
 }  // namespace
@@ -67,7 +67,7 @@ std::vector<uint8_t> EncodeToICO(std::span<const Texture> pictures) {
     if (pictures.empty() || pictures.size() > 0xFFFF) return {};
     std::vector<std::vector<uint8_t>> pngs;
     for (const Texture& t : pictures) {
-        if (!t.IsValid() || t.width > 256 || t.height > 256) return {};
+        if (!t.Paint() || t.width > 256 || t.height > 256) return {};
         pngs.push_back(EncodeToPNG(t));
         if (pngs.back().empty()) return {};
     }

@@ -15,7 +15,7 @@
 namespace engine {
 
 // Each returns the file's bytes, or nothing for a texture that is not valid (see
-// Texture::IsValid).
+// Texture::IsValid; a painted texture is painted first).
 std::vector<uint8_t> EncodeToPNG(const Texture& texture);
 // `quality` from 1 (smallest) to 100 (best); values outside are clamped.
 std::vector<uint8_t> EncodeToJPG(const Texture& texture, int quality = 75);

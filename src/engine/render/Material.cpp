@@ -6,10 +6,12 @@ namespace engine {
 
 void Material::EnableKeyword(std::string_view keyword) {
     if (!IsKeywordEnabled(keyword)) keywords_.emplace_back(keyword);
+    if (keyword == kEmissionKeyword) emission_ = true;
 }
 
 void Material::DisableKeyword(std::string_view keyword) {
     std::erase_if(keywords_, [&](const std::string& k) { return k == keyword; });
+    if (keyword == kEmissionKeyword) emission_ = false;
 }
 
 bool Material::IsKeywordEnabled(std::string_view keyword) const {

@@ -48,8 +48,9 @@ public:
     void DisableKeyword(std::string_view keyword);
     bool IsKeywordEnabled(std::string_view keyword) const;
     const std::vector<std::string>& Keywords() const { return keywords_; }
-    // Whether shaders add the emission colour.
-    bool EmissionEnabled() const { return IsKeywordEnabled(kEmissionKeyword); }
+    // Whether shaders add the emission colour (kept with the keywords: a drawing host asks every
+    // frame for every material it draws).
+    bool EmissionEnabled() const { return emission_; }
 
     // --- Named colours --------------------------------------------------------------------------
     void SetColor(std::string_view property, Color value);
@@ -61,6 +62,7 @@ public:
 
 private:
     std::vector<std::string> keywords_;
+    bool emission_ = false;  // kEmissionKeyword is among the keywords
     std::vector<std::pair<std::string, Color>> colors_;
 };
 

@@ -37,6 +37,7 @@ void Mesh::SetVertices(std::vector<Vec3> vertices) {
         uv_.clear();
         colors_.clear();
         for (auto& s : subMeshes_) s.clear();
+        indexCount_ = 0;
     }
     vertices_ = std::move(vertices);
     RecalculateBounds();
@@ -66,6 +67,7 @@ bool Mesh::SetColors(std::vector<Color> colors) {
 
 void Mesh::SetSubMeshCount(int count) {
     subMeshes_.resize(static_cast<size_t>(std::max(count, 1)));
+    CountIndices();
     key_.Touch();
 }
 
@@ -73,6 +75,7 @@ bool Mesh::SetTriangles(std::span<const uint32_t> indices, int subMesh) {
     if (subMesh < 0 || !IndicesValid(indices, vertices_.size())) return false;
     if (subMesh >= SubMeshCount()) SetSubMeshCount(subMesh + 1);
     subMeshes_[static_cast<size_t>(subMesh)].assign(indices.begin(), indices.end());
+    CountIndices();
     key_.Touch();
     return true;
 }
@@ -81,6 +84,7 @@ bool Mesh::SetTriangles(std::span<const uint16_t> indices, int subMesh) {
     if (subMesh < 0 || !IndicesValid(indices, vertices_.size())) return false;
     if (subMesh >= SubMeshCount()) SetSubMeshCount(subMesh + 1);
     subMeshes_[static_cast<size_t>(subMesh)].assign(indices.begin(), indices.end());
+    CountIndices();
     key_.Touch();
     return true;
 }
@@ -97,10 +101,9 @@ std::vector<uint32_t> Mesh::AllTriangles() const {
     return all;
 }
 
-size_t Mesh::IndexCount() const {
-    size_t n = 0;
-    for (const auto& s : subMeshes_) n += s.size();
-    return n;
+void Mesh::CountIndices() {
+    indexCount_ = 0;
+    for (const auto& s : subMeshes_) indexCount_ += s.size();
 }
 
 void Mesh::RecalculateBounds() {
@@ -196,6 +199,7 @@ void Mesh::RecalculateNormals(Shading shading) {
     uv_ = std::move(uv);
     colors_ = std::move(colors);
     subMeshes_ = std::move(subMeshes);
+    CountIndices();
     RecalculateBounds();
     key_.Touch();
 }
@@ -206,6 +210,7 @@ void Mesh::Clear() {
     uv_.clear();
     colors_.clear();
     subMeshes_.assign(1, {});
+    indexCount_ = 0;
     bounds_ = {};
     key_.Touch();
 }

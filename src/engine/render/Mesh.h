@@ -68,7 +68,7 @@ public:
     const std::vector<uint32_t>& Triangles(int subMesh = 0) const;
     // Every sub-mesh's indices, in sub-mesh order.
     std::vector<uint32_t> AllTriangles() const;
-    size_t IndexCount() const;
+    size_t IndexCount() const { return indexCount_; }
     IndexFormat GetIndexFormat() const {
         return vertices_.size() <= 65536 ? IndexFormat::UInt16 : IndexFormat::UInt32;
     }
@@ -86,12 +86,14 @@ public:
 
 private:
     std::vector<Vec3> AngleWeightedNormalSums() const;
+    void CountIndices();
 
     std::vector<Vec3> vertices_;
     std::vector<Vec3> normals_;
     std::vector<Vec2> uv_;
     std::vector<Color> colors_;
     std::vector<std::vector<uint32_t>> subMeshes_ = std::vector<std::vector<uint32_t>>(1);
+    size_t indexCount_ = 0;  // over every sub-mesh, kept with them
     engine::Bounds bounds_;
     ResourceKey key_;
 };

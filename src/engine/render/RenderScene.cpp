@@ -1,6 +1,8 @@
 #include "engine/render/RenderScene.h"
 
 #include <algorithm>
+#include <cstring>
+#include <tuple>
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
@@ -12,26 +14,12 @@
 namespace engine {
 namespace {
 
-// Draw order within a view; ties go to the older renderer, then the lower sub-mesh, so the
-// order never depends on the list order.
-bool DrawsBefore(const RenderScene::DrawItem& a, const RenderScene::DrawItem& b) {
-    using Group = RenderScene::DrawGroup;
-    if (a.group != b.group) return a.group < b.group;
-    switch (a.group) {
-        case Group::Opaque:
-            if (a.depth != b.depth) return a.depth < b.depth;
-            break;
-        case Group::Transparent:
-            if (a.depth != b.depth) return a.depth > b.depth;
-            break;
-        case Group::Sprite:
-            if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-            if (a.depth != b.depth) return a.depth > b.depth;
-            break;
-    }
-    const uint64_t ia = a.renderer->InstanceId(), ib = b.renderer->InstanceId();
-    if (ia != ib) return ia < ib;
-    return a.subMesh < b.subMesh;
+// A float's bits as an unsigned number that orders as the float does (-0 as +0).
+uint32_t Orderable(float f) {
+    f += 0.0f;
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
 }
 
 }  // namespace
@@ -117,8 +105,49 @@ void RenderScene::Collect() {
         if (a->depth != b->depth) return a->depth < b->depth;
         return a->InstanceId() < b->InstanceId();
     });
-    rendererBounds_.resize(renderers_.size());
-    for (size_t i = 0; i < renderers_.size(); ++i) rendererBounds_[i] = renderers_[i]->Bounds();
+    // What every camera tests of a renderer, and the draws it would make, once for all cameras.
+    candidates_.clear();
+    drafts_.clear();
+    for (size_t i = 0; i < renderers_.size(); ++i) {
+        Renderer* r = renderers_[i];
+        if (!r->HasGeometry()) continue;
+        Candidate c;
+        c.bounds = r->Bounds();
+        c.layer = r->Owner().Layer();
+        c.firstDraft = static_cast<uint32_t>(drafts_.size());
+        DrawItem item;
+        item.renderer = r;
+        item.rendererIndex = i;
+        item.worldBounds = c.bounds;
+        const auto& materials = r->SharedMaterials();
+        if (r->GetKind() == Renderer::Kind::Sprite) {
+            const auto* sprite = static_cast<const SpriteRenderer*>(r);
+            item.sprite = sprite->GetSprite().get();
+            item.material = materials.empty() ? nullptr : materials[0].get();
+            item.group = DrawGroup::Sprite;
+            item.sortingOrder = sprite->sortingOrder;
+            drafts_.push_back(item);
+        } else {
+            const Mesh* mesh = static_cast<const MeshRenderer*>(r)->SharedMesh().get();
+            item.mesh = mesh;
+            // Slot i draws sub-mesh i; a renderer without materials still draws its first one.
+            const int slots = std::max<int>(1, static_cast<int>(materials.size()));
+            const int count = std::min(slots, mesh->SubMeshCount());
+            for (int s = 0; s < count; ++s) {
+                if (mesh->Triangles(s).empty()) continue;
+                item.subMesh = s;
+                item.material = static_cast<size_t>(s) < materials.size()
+                                    ? materials[static_cast<size_t>(s)].get()
+                                    : nullptr;
+                item.group = item.material != nullptr && item.material->IsTransparent()
+                                 ? DrawGroup::Transparent
+                                 : DrawGroup::Opaque;
+                drafts_.push_back(item);
+            }
+        }
+        c.draftCount = static_cast<uint32_t>(drafts_.size()) - c.firstDraft;
+        if (c.draftCount > 0) candidates_.push_back(c);
+    }
 
     viewCount_ = 0;
     for (Camera* camera : sortedCameras_) {
@@ -141,45 +170,47 @@ void RenderScene::CollectView(CameraView& view) {
     view.frustum = Frustum::FromMatrix(view.projection * view.view);
     const Vec3 eye = camera.GetNode().Position();
     const Vec3 forward = camera.GetNode().Forward();
-    view.items.clear();
 
-    for (size_t i = 0; i < renderers_.size(); ++i) {
-        Renderer* r = renderers_[i];
-        if (!r->HasGeometry() || !camera.IsLayerVisible(r->Owner().Layer())) continue;
-        const Bounds& b = rendererBounds_[i];
-        if (!view.frustum.Intersects(b)) continue;
-        DrawItem item;
-        item.renderer = r;
-        item.depth = Vec3::Dot(b.center - eye, forward);
-        item.worldBounds = b;
-        const auto& materials = r->SharedMaterials();
-        if (r->GetKind() == Renderer::Kind::Sprite) {
-            const auto* sprite = static_cast<const SpriteRenderer*>(r);
-            item.sprite = sprite->GetSprite().get();
-            item.material = materials.empty() ? nullptr : materials[0].get();
-            item.group = DrawGroup::Sprite;
-            item.sortingOrder = sprite->sortingOrder;
-            view.items.push_back(item);
-            continue;
-        }
-        const Mesh* mesh = static_cast<const MeshRenderer*>(r)->SharedMesh().get();
-        item.mesh = mesh;
-        // Slot i draws sub-mesh i; a renderer without materials still draws its first one.
-        const int slots = std::max<int>(1, static_cast<int>(materials.size()));
-        const int count = std::min(slots, mesh->SubMeshCount());
-        for (int s = 0; s < count; ++s) {
-            if (mesh->Triangles(s).empty()) continue;
-            item.subMesh = s;
-            item.material = static_cast<size_t>(s) < materials.size()
-                                ? materials[static_cast<size_t>(s)].get()
-                                : nullptr;
-            item.group = item.material != nullptr && item.material->IsTransparent()
-                             ? DrawGroup::Transparent
-                             : DrawGroup::Opaque;
-            view.items.push_back(item);
+    // Draw order: opaque draws front to back, then transparent ones back to front, then sprites
+    // by sorting order, back to front within one order; ties go to the older renderer, then the
+    // lower sub-mesh, so the order never depends on the list order.
+    order_.clear();
+    for (const Candidate& c : candidates_) {
+        if (!camera.IsLayerVisible(c.layer) || !view.frustum.Intersects(c.bounds)) continue;
+        const float depth = Vec3::Dot(c.bounds.center - eye, forward);
+        const uint32_t near = Orderable(depth), far = ~near;
+        for (uint32_t d = c.firstDraft; d < c.firstDraft + c.draftCount; ++d) {
+            const DrawItem& item = drafts_[d];
+            SortKey key;
+            key.group = static_cast<uint64_t>(item.group) << 32;
+            switch (item.group) {
+                case DrawGroup::Opaque:
+                    key.depth = near;
+                    break;
+                case DrawGroup::Transparent:
+                    key.depth = far;
+                    break;
+                case DrawGroup::Sprite:
+                    key.group |= static_cast<uint32_t>(item.sortingOrder) ^ 0x80000000u;
+                    key.depth = far;
+                    break;
+            }
+            key.renderer = item.renderer->InstanceId();
+            key.subMesh = item.subMesh;
+            key.draft = d;
+            key.itemDepth = depth;
+            order_.push_back(key);
         }
     }
-    std::sort(view.items.begin(), view.items.end(), DrawsBefore);
+    std::sort(order_.begin(), order_.end(), [](const SortKey& a, const SortKey& b) {
+        return std::tie(a.group, a.depth, a.renderer, a.subMesh) <
+               std::tie(b.group, b.depth, b.renderer, b.subMesh);
+    });
+    view.items.resize(order_.size());
+    for (size_t i = 0; i < order_.size(); ++i) {
+        view.items[i] = drafts_[order_[i].draft];
+        view.items[i].depth = order_[i].itemDepth;
+    }
 }
 
 }  // namespace engine

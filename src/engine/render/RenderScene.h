@@ -37,6 +37,7 @@ public:
     // One draw: a sub-mesh of a mesh renderer with the material of that slot, or a sprite.
     struct DrawItem {
         Renderer* renderer = nullptr;
+        size_t rendererIndex = 0;        // the renderer's place in Renderers() when collected
         const Mesh* mesh = nullptr;      // mesh renderers
         const Sprite* sprite = nullptr;  // sprite renderers
         Material* material = nullptr;    // nullptr: the host's default material
@@ -97,7 +98,25 @@ private:
     std::vector<Camera*> cameras_;      // in the order they were enabled
     std::vector<Light*> lights_;        // in the order they were enabled
     std::vector<Camera*> sortedCameras_;
-    std::vector<Bounds> rendererBounds_;
+    // A renderer with something to draw, as every camera tests it: its world bounds, its layer
+    // and its draws (drafts_[firstDraft, firstDraft + draftCount), without their depth).
+    struct Candidate {
+        Bounds bounds;
+        int layer = 0;
+        uint32_t firstDraft = 0, draftCount = 0;
+    };
+    // A draw's place in a view's order, and its draft.
+    struct SortKey {
+        uint64_t group = 0;  // the group, above a sprite's sorting order
+        uint32_t depth = 0;  // the depth as ordered within the group
+        int subMesh = 0;
+        uint64_t renderer = 0;  // instance id
+        uint32_t draft = 0;
+        float itemDepth = 0;
+    };
+    std::vector<Candidate> candidates_;
+    std::vector<DrawItem> drafts_;
+    std::vector<SortKey> order_;
     std::vector<CameraView> views_;
     size_t viewCount_ = 0;
     bool stale_ = false;  // a frame ended since the last collect

@@ -1,13 +1,17 @@
 #include "engine/render/Texture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
 uint8_t ToByte(float v) {
     return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
+std::atomic<uint64_t> gPaintCount{0};
 }  // namespace
 
 std::shared_ptr<Texture> Texture::Solid(int width, int height, Color color, std::string name) {
@@ -36,6 +40,36 @@ Texture Texture::Blank(int width, int height, TextureFormat format) {
     return t;
 }
 
+std::shared_ptr<Texture> Texture::Painted(int width, int height, std::string name,
+                                          PaintFunction paint, TextureFormat format) {
+    auto t = std::make_shared<Texture>();
+    t->name = std::move(name);
+    t->width = std::max(width, 0);
+    t->height = std::max(height, 0);
+    t->format = format;
+    t->painter_ = std::move(paint);
+    return t;
+}
+
+bool Texture::Paint() const {
+    if (IsValid() || !painter_ || width <= 0 || height <= 0) return IsValid();
+    std::vector<uint8_t> pixels = painter_();
+    gPaintCount.fetch_add(1, std::memory_order_relaxed);
+    if (pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+        LogLine() << "texture " << name << ": painted " << pixels.size() << " bytes for " << width
+                  << " x " << height << " pixels";
+        pixels = Blank(width, height, format).rgba;
+    }
+    // Every painted texture is made by Painted, never as a const object, and only its pixels
+    // change: a reader sees the same picture before and after.
+    const_cast<Texture*>(this)->rgba = std::move(pixels);
+    return true;
+}
+
+uint64_t Texture::PaintCount() {
+    return gPaintCount.load(std::memory_order_relaxed);
+}
+
 bool Texture::IsValid() const {
     return width > 0 && height > 0 &&
            rgba.size() == static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
@@ -43,6 +77,7 @@ bool Texture::IsValid() const {
 
 void Texture::SetPixel(int x, int y, Color color) {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
+    Paint();
     const size_t i =
         (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
     if (i + 3 >= rgba.size()) return;
@@ -55,6 +90,7 @@ void Texture::SetPixel(int x, int y, Color color) {
 
 Color Texture::PixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return Color::Clear();
+    Paint();
     const size_t i =
         (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
     if (i + 3 >= rgba.size()) return Color::Clear();

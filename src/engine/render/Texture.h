@@ -1,10 +1,12 @@
 #pragma once
 // Images on the CPU side: a texture is RGBA8 pixels; a sprite is a rectangle of a texture with a
 // pivot, drawn at a number of pixels per world unit. Both are shared, immutable once built. A
-// render texture is a texture whose pixels only a camera draws, on the GPU.
+// render texture is a texture whose pixels only a camera draws, on the GPU. A painted texture
+// knows its size at once and makes its pixels when they are first needed.
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,13 +40,39 @@ struct Texture {
 
     static std::shared_ptr<Texture> Solid(int width, int height, Color color,
                                           std::string name = "solid");
+    // What a painted texture's pixels come from: width * height RGBA pixels, rows from the top.
+    using PaintFunction = std::function<std::vector<uint8_t>()>;
+    // A texture of the given size whose pixels `paint` makes when they are first needed: when a
+    // drawing host first draws it, or when code on the CPU first asks for them (Paint, PixelAt,
+    // SetPixel, the image encoders). A host that never draws it never paints it. The painter
+    // runs once while the pixels are there; it is kept, so that pixels given up after their
+    // upload (gpuOnly) can be made again for a reader on the CPU or a GPU that lost its copy.
+    // Painting is not a change: the key keeps its revision. Pixels of the wrong size are
+    // replaced by a blank picture of the texture's size (and logged).
+    static std::shared_ptr<Texture> Painted(int width, int height, std::string name,
+                                            PaintFunction paint,
+                                            TextureFormat format = TextureFormat::RGBA32);
+    // Makes the pixels now if a painter is waiting for them; true when the pixels are there.
+    // The texture's owner shares it as const, and painting is part of reading it, so this is
+    // const; the painter is called on the thread that reads.
+    bool Paint() const;
+    // Whether the pixels come from a painter (and may be absent until asked for).
+    bool HasPainter() const { return static_cast<bool>(painter_); }
+    // How many paintings of painted textures this process has made so far, for diagnostics:
+    // a host that draws nothing makes none.
+    static uint64_t PaintCount();
     // A texture of the given size, every pixel transparent black.
     static Texture Blank(int width, int height, TextureFormat format = TextureFormat::RGBA32);
+    // Paints a painted texture first.
     Color PixelAt(int x, int y) const;
-    // Outside the texture: nothing happens.
+    // Outside the texture: nothing happens. Paints a painted texture first.
     void SetPixel(int x, int y, Color color);
-    // True when the pixel buffer holds exactly width * height RGBA pixels of a non-empty image.
+    // True when the pixel buffer holds exactly width * height RGBA pixels of a non-empty image
+    // (a painted texture's only once it is painted).
     bool IsValid() const;
+
+private:
+    PaintFunction painter_;
 };
 
 // What a camera draws into (Camera::targetTexture); show it in the UI with a RawImage whose

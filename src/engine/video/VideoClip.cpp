@@ -32,21 +32,6 @@ std::string Misfit(int sheetWidth, int sheetHeight, int frameWidth, int frameHei
 
 }  // namespace
 
-std::shared_ptr<const Texture> VideoClip::Sheet() const {
-    if (!sheet_ && paint_) {
-        Texture image = paint_();
-        paint_ = nullptr;
-        if (image.width != sheetWidth || image.height != sheetHeight) {
-            LogLine() << "video clip " << name << ": painted a " << image.width << " x "
-                      << image.height << " sheet for " << sheetWidth << " x " << sheetHeight;
-            image = Texture::Blank(sheetWidth, sheetHeight);
-            image.name = name;
-        }
-        sheet_ = std::make_shared<const Texture>(std::move(image));
-    }
-    return sheet_;
-}
-
 Rect VideoClip::FrameUv(int frame) const {
     const int columns = Columns();
     if (columns <= 0 || sheetHeight <= 0 || frameCount <= 0) return {0, 0, 1, 1};
@@ -92,7 +77,18 @@ std::shared_ptr<VideoClip> VideoClip::Painted(std::string name, int sheetWidth, 
     clip->name = std::move(name);
     clip->sheetWidth = sheetWidth;
     clip->sheetHeight = sheetHeight;
-    clip->paint_ = std::move(paint);
+    std::shared_ptr<Texture> sheet = Texture::Painted(
+        sheetWidth, sheetHeight, clip->name,
+        [paint = std::move(paint), name = clip->name, sheetWidth, sheetHeight] {
+            Texture image = paint();
+            if (image.width == sheetWidth && image.height == sheetHeight && image.Paint())
+                return std::move(image.rgba);
+            LogLine() << "video clip " << name << ": painted a " << image.width << " x "
+                      << image.height << " sheet for " << sheetWidth << " x " << sheetHeight;
+            return Texture::Blank(sheetWidth, sheetHeight).rgba;
+        });
+    sheet->gpuOnly = true;
+    clip->sheet_ = std::move(sheet);
     clip->frameWidth = frameWidth;
     clip->frameHeight = frameHeight;
     clip->frameCount = frameCount;

@@ -8,9 +8,9 @@
 //
 // "sheet" is a file name in the description's folder (no folders, no "..").
 //
-// A clip made in code can leave its sheet to be painted on first use (Painted): a screen that
-// offers several clips and shows one of them then pays only for the one it shows, when it
-// prepares it. The sheet is painted on the game thread, by whoever first asks for Sheet().
+// A clip made in code can leave its sheet to be painted when it is first drawn (Painted): its
+// sheet is a painted texture (Texture::Painted), so a screen that offers several clips and shows
+// one of them pays only for the one a host draws, and a host that draws nothing pays for none.
 
 #include <filesystem>
 #include <functional>
@@ -34,10 +34,8 @@ struct VideoClip {
     int sheetWidth = 0;
     int sheetHeight = 0;
 
-    // The sheet image, painted now if it is a painted clip's first call.
-    std::shared_ptr<const Texture> Sheet() const;
-    // Whether the sheet is in memory (a painted clip's after its first Sheet()).
-    bool HasSheet() const { return sheet_ != nullptr; }
+    // The sheet image (a painted clip's is painted when it is first drawn or read).
+    std::shared_ptr<const Texture> Sheet() const { return sheet_; }
 
     int Columns() const { return frameWidth > 0 ? sheetWidth / frameWidth : 0; }
     // Seconds for one pass through the frames.
@@ -52,9 +50,10 @@ struct VideoClip {
                                                 std::shared_ptr<const Texture> sheet,
                                                 int frameWidth, int frameHeight, int frameCount,
                                                 float frameRate, std::string* error = nullptr);
-    // A clip whose sheetWidth x sheetHeight sheet `paint` makes on the first Sheet(); nullptr
-    // when the sizes do not fit. A painted image of another size is replaced by a blank sheet
-    // (and logged), so that the frame rectangles stay true.
+    // A clip whose sheetWidth x sheetHeight sheet `paint` makes when the sheet is first drawn
+    // or its pixels first read; nullptr when the sizes do not fit. A painted image of another
+    // size is replaced by a blank sheet (and logged), so that the frame rectangles stay true.
+    // The sheet is GPU-only: a drawing host frees its pixels once they are uploaded.
     static std::shared_ptr<VideoClip> Painted(std::string name, int sheetWidth, int sheetHeight,
                                               int frameWidth, int frameHeight, int frameCount,
                                               float frameRate, std::function<Texture()> paint,
@@ -67,8 +66,7 @@ struct VideoClip {
                                                    std::string* error = nullptr);
 
 private:
-    mutable std::shared_ptr<const Texture> sheet_;
-    mutable std::function<Texture()> paint_;
+    std::shared_ptr<const Texture> sheet_;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -303,6 +304,345 @@ TEST_F(MeshBatcherTest, AGroupHoldsAsManyPartsAsAPaletteHasSlots) {
               static_cast<size_t>(kPaletteSlots) + 1);
     for (const auto& p : Palettes())
         EXPECT_LE(p.palette.size(), static_cast<size_t>(kPaletteSlots));
+}
+
+// --- What changed shows in the next frame -------------------------------------------------------
+
+// A vertex a pass shows, in world space, with the colour and the look it is drawn with, however
+// it was sent: in a chunk, in a palette group or on its own.
+struct Shown {
+    Vec3 position;
+    Color color;
+    Vec3 emission;
+    bool lit = true;
+    bool transparent = false;
+    TextureId texture = 0;
+};
+
+bool Away(const PaletteSlot& slot) {
+    return slot.tint.a == 0 && slot.rows[0] == Vec4{};
+}
+
+Color VertexColor(const GpuVertex& v) {
+    return Color::Rgb8(v.color[0], v.color[1], v.color[2], v.color[3]);
+}
+
+std::vector<Shown> ShownBy(const RecordingDevice& device, const RecordingDevice::Pass& pass) {
+    std::vector<Shown> out;
+    for (const MeshDraw& d : pass.meshes) {
+        const MeshData& data = device.meshes.at(d.mesh);
+        IndexRange range{0, static_cast<uint32_t>(data.indices.size())};
+        if (d.subMesh < static_cast<int>(data.subMeshes.size())) range = data.subMeshes[d.subMesh];
+        const Color e = d.material.emission ? d.material.emissionColor : Color::Black();
+        for (uint32_t i = range.first; i < range.first + range.count; ++i) {
+            const GpuVertex& v = data.vertices[data.indices[i]];
+            out.push_back({d.model.MultiplyPoint3x4(v.position),
+                           VertexColor(v) * d.material.color,
+                           {e.r, e.g, e.b},
+                           d.material.lit,
+                           d.material.transparent,
+                           d.material.texture});
+        }
+    }
+    for (const RecordingDevice::PaletteDraw& d : pass.palettes) {
+        const MeshData& data = device.meshes.at(d.mesh);
+        for (uint32_t i : data.indices) {
+            const GpuVertex& v = data.vertices[i];
+            const PaletteSlot& slot = d.palette.at(v.slot);
+            if (Away(slot)) continue;  // drawn as nothing
+            out.push_back({slot.Apply(v.position), VertexColor(v) * slot.tint, slot.emission,
+                           slot.lit > 0.5f, d.material.transparent, d.material.texture});
+        }
+    }
+    return out;
+}
+
+// Settled boxes in one chunk, one of them under a parent, and a box that moves every frame (in a
+// palette group). Either of the two boxes is changed once, and the very next frame must show it.
+struct ChangeScene {
+    HeadlessHost host;
+    Engine& e = host.GetEngine();
+    RecordingDevice device;
+    SceneRenderer renderer;
+    Camera* camera = nullptr;
+    SceneObject* parent = nullptr;
+    SceneObject* other = nullptr;  // another parent, far from the first
+    MeshRenderer* settled = nullptr;
+    MeshRenderer* moving = nullptr;
+    std::shared_ptr<Texture> picture = Texture::Solid(2, 2, Color::White(), "picture");
+    int frame = 0;
+
+    ChangeScene() {
+        SceneObject& eye = e.CreateObject("camera");
+        eye.GetNode().SetPosition({0, 0, -20});
+        camera = &eye.AddComponent<Camera>();
+        auto box = MeshBuilder::Box({1, 1, 1});
+        Add(box, {-6, 0, 0});
+        Add(box, {-3, 0, 0});
+        parent = &e.CreateObject("parent");
+        parent->GetNode().SetPosition({0, -3, 0});
+        other = &e.CreateObject("other");
+        other->GetNode().SetPosition({0, 5, 0});
+        settled = &Add(MeshBuilder::Box({1, 1, 1}), {0, 0, 0});  // a mesh of its own
+        settled->Owner().SetParent(parent);
+        moving = &Add(box, {6, 0, 0});
+        for (int i = 0; i <= SceneRenderer::kSettleFrames; ++i) Step();
+    }
+    MeshRenderer& Add(std::shared_ptr<const Mesh> mesh, Vec3 at) {
+        SceneObject& o = e.CreateObject("part");
+        o.GetNode().SetPosition(at);
+        auto& r = o.AddComponent<MeshRenderer>(std::move(mesh));
+        r.SetMaterial(Material::Create("m", Color(0, 0, 1)));
+        return r;
+    }
+    // One frame, with the moving box a little further on.
+    void Step() {
+        ++frame;
+        moving->GetNode().SetLocalPosition(moving->GetNode().LocalPosition() +
+                                           Vec3{0, frame % 2 == 0 ? 0.001f : -0.001f, 0});
+        host.RunFrame();
+        renderer.Render(e, device, 1080, 1920);
+    }
+    const RecordingDevice::Pass& Pass() const { return device.passes.at(0); }
+    // What the pass shows within a unit of `at`.
+    std::vector<Shown> Near(Vec3 at) const {
+        std::vector<Shown> out;
+        for (const Shown& s : ShownBy(device, Pass()))
+            if ((s.position - at).Length() <= 1.0f) out.push_back(s);
+        return out;
+    }
+};
+
+TEST(ChangeShows, TheBoxesStartInAChunkAndAPaletteGroup) {
+    ChangeScene scene;
+    EXPECT_EQ(scene.Pass().meshes.size(), 1u);
+    ASSERT_EQ(scene.Pass().palettes.size(), 1u);
+    // The settled boxes, moving when new, keep their slots for a while, drawn as nothing.
+    const auto& palette = scene.Pass().palettes[0].palette;
+    EXPECT_EQ(std::count_if(palette.begin(), palette.end(), [](auto& p) { return !Away(p); }), 1);
+    for (MeshRenderer* r : {scene.settled, scene.moving}) {
+        const std::vector<Shown> near = scene.Near(r->GetNode().Position());
+        ASSERT_EQ(near.size(), 36u);  // a box's twelve triangles
+        for (const Shown& s : near) EXPECT_EQ(s.color, Color(0, 0, 1));
+    }
+}
+
+TEST(ChangeShows, EveryChangeOfAPartShowsInTheNextFrame) {
+    using Check =
+        std::function<void(const ChangeScene&, const std::vector<Shown>& near, Vec3 before)>;
+    auto all = [](auto pred) -> Check {
+        return [pred](const ChangeScene&, const std::vector<Shown>& near, Vec3) {
+            ASSERT_FALSE(near.empty());
+            for (const Shown& s : near) pred(s);
+        };
+    };
+    const Check gone = [](const ChangeScene&, const std::vector<Shown>& near, Vec3) {
+        EXPECT_TRUE(near.empty());
+    };
+    const Check moved = [](const ChangeScene& scene, const std::vector<Shown>& near, Vec3 before) {
+        EXPECT_EQ(near.size(), 36u);
+        EXPECT_TRUE(scene.Near(before).empty());
+    };
+    // A box of half the size: its corners 0.433 from its centre.
+    const Check halved = [](const ChangeScene&, const std::vector<Shown>& near, Vec3) {
+        ASSERT_EQ(near.size(), 36u);
+        Vec3 centre;
+        for (const Shown& s : near) centre = centre + s.position / 36.0f;
+        for (const Shown& s : near) EXPECT_NEAR((s.position - centre).Length(), 0.433f, 1e-3f);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(ChangeScene&, MeshRenderer&)> change;
+        Check check;
+    };
+    const Case cases[] = {
+        {"its material's colour",
+         [](ChangeScene&, MeshRenderer& r) { r.GetMaterial()->color = Color(1, 0, 0); },
+         all([](const Shown& s) { EXPECT_EQ(s.color, Color(1, 0, 0)); })},
+        {"another material",
+         [](ChangeScene&, MeshRenderer& r) {
+             r.SetMaterial(Material::Create("green", Color(0, 1, 0)));
+         },
+         all([](const Shown& s) { EXPECT_EQ(s.color, Color(0, 1, 0)); })},
+        {"emission",
+         [](ChangeScene&, MeshRenderer& r) {
+             r.GetMaterial()->EnableKeyword(Material::kEmissionKeyword);
+             r.GetMaterial()->emissionColor = Color(0, 0.5f, 0);
+         },
+         all([](const Shown& s) {
+             EXPECT_EQ(s.emission, (Vec3{0, 0.5f, 0}));
+         })},
+        {"the unlit shader",
+         [](ChangeScene&, MeshRenderer& r) { r.GetMaterial()->shader = Material::Shader::Unlit; },
+         all([](const Shown& s) { EXPECT_FALSE(s.lit); })},
+        {"a texture",
+         [](ChangeScene& scene, MeshRenderer& r) { r.GetMaterial()->mainTexture = scene.picture; },
+         [](const ChangeScene& scene, const std::vector<Shown>& near, Vec3) {
+             ASSERT_FALSE(near.empty());
+             for (const Shown& s : near) EXPECT_EQ(s.texture, scene.picture->key.Id());
+         }},
+        {"its texture's pixels",
+         [](ChangeScene& scene, MeshRenderer& r) {
+             r.GetMaterial()->mainTexture = scene.picture;
+             scene.Step();
+             scene.picture->SetPixel(0, 0, Color(1, 0, 0));
+             scene.picture->key.Touch();
+         },
+         [](const ChangeScene& scene, const std::vector<Shown>& near, Vec3) {
+             ASSERT_FALSE(near.empty());
+             const TextureId id = scene.picture->key.Id();
+             for (const Shown& s : near) EXPECT_EQ(s.texture, id);
+             EXPECT_EQ(scene.device.textures.at(id).revision, scene.picture->key.Revision());
+         }},
+        {"its texture emptied",
+         [](ChangeScene& scene, MeshRenderer& r) {
+             r.GetMaterial()->mainTexture = scene.picture;
+             scene.Step();
+             scene.picture->rgba.clear();  // nothing to show: plain white
+         },
+         all([](const Shown& s) { EXPECT_EQ(s.texture, 0u); })},
+        {"see-through",
+         [](ChangeScene&, MeshRenderer& r) { r.GetMaterial()->color = Color(0, 0, 1, 0.5f); },
+         all([](const Shown& s) { EXPECT_TRUE(s.transparent); })},
+        {"disabled", [](ChangeScene&, MeshRenderer& r) { r.SetEnabled(false); }, gone},
+        {"enabled again",
+         [](ChangeScene& scene, MeshRenderer& r) {
+             r.SetEnabled(false);
+             scene.Step();
+             r.SetEnabled(true);
+         },
+         all([](const Shown& s) { EXPECT_EQ(s.color, Color(0, 0, 1)); })},
+        {"its object deactivated",
+         [](ChangeScene&, MeshRenderer& r) { r.Owner().SetActive(false); }, gone},
+        {"another mesh",
+         [](ChangeScene&, MeshRenderer& r) {
+             r.SetSharedMesh(MeshBuilder::Box({0.5f, 0.5f, 0.5f}));
+         },
+         halved},
+        {"its mesh edited",
+         [](ChangeScene&, MeshRenderer& r) {
+             auto mesh = MeshBuilder::Box({1, 1, 1});
+             r.SetSharedMesh(mesh);
+             std::vector<Vec3> v = mesh->Vertices();
+             for (Vec3& p : v) p = p * 0.5f;
+             mesh->SetVertices(std::move(v));
+         },
+         halved},
+        {"moved under another parent",
+         [](ChangeScene& scene, MeshRenderer& r) { r.Owner().SetParent(scene.other, false); },
+         moved},
+        {"its parent moved",
+         [](ChangeScene& scene, MeshRenderer& r) {
+             r.Owner().SetParent(scene.parent);  // the moving box has none yet
+             scene.parent->GetNode().SetPosition({0, 0, 0});
+         },
+         moved},
+        {"a layer the camera does not see",
+         [](ChangeScene& scene, MeshRenderer& r) {
+             scene.camera->cullingMask = ~(1u << 3);
+             scene.Step();
+             r.Owner().SetLayer(3);
+         },
+         gone},
+        {"the camera's mask",
+         [](ChangeScene& scene, MeshRenderer&) { scene.camera->cullingMask = ~1u; }, gone},
+    };
+    for (const Case& c : cases)
+        for (const bool isSettled : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (isSettled ? ", settled" : ", moving"));
+            auto scene = std::make_unique<ChangeScene>();
+            MeshRenderer& r = isSettled ? *scene->settled : *scene->moving;
+            const Vec3 before = r.GetNode().Position();
+            c.change(*scene, r);
+            scene->Step();
+            c.check(*scene, scene->Near(r.GetNode().Position()), before);
+        }
+}
+
+// A part placed again where it stood stays in its chunk; a camera that moves draws what it sees
+// now in its very next frame.
+TEST(ChangeShows, APartPlacedAgainWhereItStoodStaysInItsChunk) {
+    ChangeScene scene;
+    const Vec3 at = scene.settled->GetNode().Position();
+    int built = 0;
+    for (int i = 0; i < 5; ++i) {
+        scene.settled->GetNode().SetPosition(at);
+        scene.parent->GetNode().SetPosition(scene.parent->GetNode().Position());
+        scene.Step();
+        built += scene.renderer.Batcher().ChunksBuilt();
+        const auto& palette = scene.Pass().palettes.at(0).palette;  // only the moving box shows
+        EXPECT_EQ(std::count_if(palette.begin(), palette.end(), [](auto& p) { return !Away(p); }),
+                  1);
+    }
+    EXPECT_EQ(built, 0);
+    EXPECT_EQ(scene.Near(at).size(), 36u);
+}
+
+TEST(ChangeShows, ACameraThatMovedDrawsWhatItSeesNow) {
+    ChangeScene scene;
+    // A see-through box, drawn only when in view, far to the side.
+    MeshRenderer& glass = scene.Add(MeshBuilder::Box({1, 1, 1}), {40, 0, 0});
+    glass.GetMaterial()->color = Color(1, 1, 1, 0.5f);
+    scene.Step();
+    EXPECT_TRUE(scene.Near({40, 0, 0}).empty());
+    scene.camera->GetNode().SetPosition({40, 0, -20});
+    scene.Step();
+    EXPECT_EQ(scene.Near({40, 0, 0}).size(), 36u);
+    const Vec4 centre = scene.Pass().camera.viewProjection * Vec4(40, 0, 0, 1);
+    EXPECT_NEAR(centre.x / centre.w, 0, 1e-5f);
+    // The settled and moving boxes are drawn still, out of view or not.
+    EXPECT_EQ(scene.Near(scene.settled->GetNode().Position()).size(), 36u);
+    EXPECT_EQ(scene.Near(scene.moving->GetNode().Position()).size(), 36u);
+}
+
+// Moving parts of different sizes and colours keep their own slots when the list of renderers
+// changes order (one leaves, the last takes its place; it comes back; another joins).
+TEST(ChangeShows, MovingPartsKeepTheirOwnLooksWhenTheListChangesOrder) {
+    ChangeScene scene;
+    std::vector<MeshRenderer*> parts;
+    for (int i = 0; i < 4; ++i) {
+        const float size = 0.2f * static_cast<float>(i + 1);
+        MeshRenderer& r = scene.Add(MeshBuilder::Box({size, size, size}),
+                                    {3.0f * static_cast<float>(i) - 4, 4, 0});
+        r.GetMaterial()->color = Color(0.2f * static_cast<float>(i + 1), 1, 0);
+        parts.push_back(&r);
+    }
+    auto step = [&] {
+        for (MeshRenderer* r : parts)
+            r->GetNode().SetPosition(r->GetNode().Position() +
+                                     Vec3{0, scene.frame % 2 == 0 ? 0.01f : -0.01f, 0});
+        scene.Step();
+    };
+    auto expectEach = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const std::vector<Shown> near = scene.Near(parts[i]->GetNode().Position());
+            if (!parts[i]->Enabled()) {
+                EXPECT_TRUE(near.empty());
+                continue;
+            }
+            ASSERT_EQ(near.size(), 36u) << "part " << i;
+            const float half = 0.1f * static_cast<float>(i + 1);
+            for (const Shown& s : near) {
+                EXPECT_EQ(s.color, Color(0.2f * static_cast<float>(i + 1), 1, 0));
+                EXPECT_NEAR(std::abs(s.position.x - parts[i]->GetNode().Position().x), half, 1e-4f);
+            }
+        }
+    };
+    for (int i = 0; i < 3; ++i) step();
+    expectEach("at first");
+    parts[0]->SetEnabled(false);
+    step();
+    expectEach("one left");
+    parts[0]->SetEnabled(true);
+    step();
+    expectEach("back again");
+    parts[1]->SetEnabled(false);
+    MeshRenderer& late = scene.Add(MeshBuilder::Box({1.0f, 1.0f, 1.0f}), {-4, 8, 0});
+    late.GetMaterial()->color = Color(1, 1, 0);  // the fifth colour of the row
+    parts.push_back(&late);
+    step();
+    expectEach("one left, one joined");
 }
 
 // The GPU layer's front faces have (b - a) × (c - a) pointing into the solid.

@@ -35,6 +35,7 @@ public:
         bool distanceField = false;
         bool renderTarget = false;
         TextureOptions options;
+        uint32_t firstPixel = 0;  // an uploaded picture's top left pixel, bytes R G B A high to low
     };
 
     // --- Resources ------------------------------------------------------------------------------
@@ -58,9 +59,13 @@ public:
         auto it = textures.find(id);
         return it != textures.end() && it->second.revision == revision;
     }
-    void UploadTexture(TextureId id, int width, int height, const uint8_t*, uint64_t revision,
+    void UploadTexture(TextureId id, int width, int height, const uint8_t* rgba, uint64_t revision,
                        const TextureOptions& options) override {
-        textures[id] = {width, height, revision, false, false, options};
+        const uint32_t first = rgba == nullptr ? 0
+                                               : static_cast<uint32_t>(rgba[0]) << 24 |
+                                                     static_cast<uint32_t>(rgba[1]) << 16 |
+                                                     static_cast<uint32_t>(rgba[2]) << 8 | rgba[3];
+        textures[id] = {width, height, revision, false, false, options, first};
         textureUploads.push_back(id);
     }
     void UploadDistanceField(TextureId id, int width, int height, const uint8_t*,

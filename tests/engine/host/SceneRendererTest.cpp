@@ -594,6 +594,77 @@ TEST_F(SceneRendererTest, AGpuOnlyTexturesPixelsLeaveTheCpuOnceUploaded) {
     EXPECT_EQ(std::find(after.begin(), after.end(), id), after.end());
 }
 
+// A painted texture is painted when it is first drawn, once: a picture no camera shows is never
+// painted. A GPU-only one gives its pixels up after the upload and is drawn from the GPU's copy;
+// a reader on the CPU after that has them painted again, and the GPU's copy stands (painting is
+// no change). A renderer without the copy (a GPU that lost it) has them painted for its upload.
+TEST_F(SceneRendererTest, APaintedTextureIsPaintedWhenFirstDrawnAndOnce) {
+    int paints = 0;
+    auto painted = Texture::Painted(4, 2, "painted", [&] {
+        ++paints;
+        std::vector<uint8_t> rgba(4 * 2 * 4, 255);
+        rgba[0] = 10;  // the top left pixel
+        return rgba;
+    });
+    painted->gpuOnly = true;
+    Canvas& canvas = AddCanvas();
+    auto& image = AddRect(canvas.Owner(), "image", {0, 0}, {64, 64}).AddComponent<RawImage>();
+    image.texture = painted;
+    image.Owner().SetActive(false);
+    const TextureId id = painted->key.Id();
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(paints, 0);
+    EXPECT_FALSE(device.textures.count(id));
+
+    image.Owner().SetActive(true);
+    Frame();
+    EXPECT_EQ(paints, 1);
+    ASSERT_TRUE(device.textures.count(id));
+    EXPECT_EQ(device.textures.at(id).width, 4);
+    EXPECT_EQ(device.textures.at(id).firstPixel, 0x0AFFFFFFu);
+    EXPECT_EQ(painted->rgba.capacity(), 0u);
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(paints, 1);
+    EXPECT_EQ(std::count(device.textureUploads.begin(), device.textureUploads.end(), id), 1);
+    ASSERT_FALSE(device.passes.at(0).quads.Batches().empty());
+    EXPECT_EQ(device.passes.at(0).quads.Batches()[0].textures[0], id);
+
+    EXPECT_EQ(painted->PixelAt(0, 0), Color::Rgb8(10, 255, 255, 255));
+    EXPECT_EQ(paints, 2);
+    Frame();
+    EXPECT_EQ(std::count(device.textureUploads.begin(), device.textureUploads.end(), id), 1);
+    EXPECT_TRUE(device.textureReleases.empty());
+    EXPECT_EQ(device.passes.at(0).quads.Batches()[0].textures[0], id);
+
+    std::vector<uint8_t>().swap(painted->rgba);
+    RecordingDevice fresh;
+    SceneRenderer again;
+    host.RunFrame();
+    again.Render(e, fresh, kWidth, kHeight);
+    EXPECT_EQ(paints, 3);
+    ASSERT_TRUE(fresh.textures.count(id));
+    EXPECT_EQ(fresh.textures.at(id).firstPixel, 0x0AFFFFFFu);
+    EXPECT_EQ(painted->rgba.capacity(), 0u);
+}
+
+// Pixels read on the CPU before the first draw are the ones uploaded: no second painting.
+TEST_F(SceneRendererTest, APaintedTextureReadBeforeItsFirstDrawIsUploadedAsRead) {
+    int paints = 0;
+    auto painted = Texture::Painted(2, 2, "painted", [&] {
+        ++paints;
+        return std::vector<uint8_t>(2 * 2 * 4, 40);
+    });
+    EXPECT_EQ(painted->PixelAt(1, 1), Color::Rgb8(40, 40, 40, 40));
+    Canvas& canvas = AddCanvas();
+    AddRect(canvas.Owner(), "image", {0, 0}, {64, 64}).AddComponent<RawImage>().texture = painted;
+    Frame();
+    Frame();
+    EXPECT_EQ(paints, 1);
+    ASSERT_TRUE(device.textures.count(painted->key.Id()));
+    EXPECT_EQ(device.textures.at(painted->key.Id()).firstPixel, 0x28282828u);
+    EXPECT_TRUE(painted->IsValid());  // not GPU-only: the pixels stay
+}
+
 TEST_F(SceneRendererTest, GlyphsStayRightWhenALaterLabelGrowsTheAtlas) {
     // A font of its own, so that its atlas starts empty.
     std::shared_ptr<const Font> font =

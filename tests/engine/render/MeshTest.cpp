@@ -124,4 +124,25 @@ TEST(Mesh, SmoothShadingJoinsSplitVerticesAndFlatShadingSplitsSharedOnes) {
     EXPECT_EQ(tetra.Bounds().Size(), (Vec3{1, 1, 1}));
 }
 
+// The index count is kept with the triangles: whatever changes them changes it.
+TEST(Mesh, TheIndexCountFollowsEveryChangeOfTheTriangles) {
+    Mesh m = Tetrahedron();
+    EXPECT_EQ(m.IndexCount(), 12u);
+    EXPECT_TRUE(m.SetTriangles({0, 1, 2}, 1));
+    EXPECT_EQ(m.IndexCount(), 15u);
+    m.SetSubMeshCount(1);  // the second goes
+    EXPECT_EQ(m.IndexCount(), 12u);
+    m.RecalculateNormals(Mesh::Shading::Flat);  // new vertices, the same triangles' count
+    EXPECT_EQ(m.IndexCount(), 12u);
+    const Mesh copy = m;
+    EXPECT_EQ(copy.IndexCount(), 12u);
+    Mesh assigned;
+    assigned = m;
+    EXPECT_EQ(assigned.IndexCount(), 12u);
+    m.Clear();
+    EXPECT_EQ(m.IndexCount(), 0u);
+    EXPECT_EQ(copy.IndexCount(), 12u);
+    EXPECT_EQ(Mesh().IndexCount(), 0u);
+}
+
 }  // namespace

@@ -209,9 +209,13 @@ TEST(Material, KeywordsAndNamedColours) {
     m.EnableKeyword("_EMISSION");
     EXPECT_EQ(m.Keywords().size(), 1u);
     EXPECT_TRUE(m.EmissionEnabled());
+    Material copy = m;  // a renderer's instance
     m.DisableKeyword("_EMISSION");
     EXPECT_FALSE(m.EmissionEnabled());
+    EXPECT_TRUE(copy.EmissionEnabled());
     m.DisableKeyword("_NEVER_SET");
+    m.EnableKeyword("_OTHER");
+    EXPECT_FALSE(m.EmissionEnabled());
 
     m.SetColor("_Color", engine::Color::Red());
     EXPECT_EQ(m.color, engine::Color::Red());
@@ -363,6 +367,56 @@ TEST_F(RendererTest, ViewsListWhatEachCameraSeesInDrawOrder) {
     host.RunFrame();
     ASSERT_EQ(scene.Views().size(), 1u);
     EXPECT_EQ(scene.Views()[0].camera, &main);
+}
+
+// Depths on both sides of the camera order as numbers do; draws at one depth go to the older
+// renderer first, then the lower sub-mesh, whatever the renderers' order in the lists; sprites of
+// one sorting order go farthest first.
+TEST_F(RendererTest, ViewOrderHoldsAcrossTheCameraPlaneAndBreaksTiesByAge) {
+    AddCamera({0, 0, -10});
+    auto glass = Material::Create("glass");
+    glass->renderMode = Material::RenderMode::Transparent;
+    const auto place = [&](const char* name, Vec3 at, Vec3 size,
+                           std::shared_ptr<Material> m = nullptr) -> MeshRenderer& {
+        SceneObject& o = e.CreateObject(name);
+        o.GetNode().SetPosition(at);
+        return AddBox(o, size, std::move(m));
+    };
+    // Centred behind the camera, reaching in front of it: depth -2.
+    MeshRenderer& around = place("around", {0, 0, -12}, {10, 10, 10});
+    MeshRenderer& older = place("older", {1, 0, 0}, {1, 1, 1});
+    MeshRenderer& younger = place("younger", {-1, 0, 0}, {1, 1, 1});
+    auto two = std::make_shared<engine::Mesh>(*engine::MeshBuilder::Box({1, 1, 1}));
+    const std::vector<uint32_t> all = two->Triangles();
+    two->SetTriangles(std::span<const uint32_t>(all.data(), 18), 0);
+    two->SetTriangles(std::span<const uint32_t>(all.data() + 18, 18), 1);
+    SceneObject& split = e.CreateObject("split");
+    split.GetNode().SetPosition({0, 1, 0});
+    auto& halves = split.AddComponent<MeshRenderer>(two);
+    halves.SetSharedMaterials({Material::Create("a"), Material::Create("b")});
+    MeshRenderer& farGlass = place("farGlass", {0, 0, 5}, {1, 1, 1}, glass);
+    MeshRenderer& aroundGlass = place("aroundGlass", {0, 0, -11}, {10, 10, 10}, glass);
+    auto sprite =
+        engine::Sprite::FromTexture(engine::Texture::Solid(10, 10, engine::Color::White()));
+    SceneObject& s1 = e.CreateObject("nearSprite");
+    auto& nearSprite = s1.AddComponent<SpriteRenderer>(sprite);
+    SceneObject& s2 = e.CreateObject("farSprite");
+    s2.GetNode().SetPosition({0, 0, 4});
+    auto& farSprite = s2.AddComponent<SpriteRenderer>(sprite);
+    // The older box leaves the list and comes back after the younger one.
+    older.SetEnabled(false);
+    older.SetEnabled(true);
+
+    host.RunFrame();
+    auto& scene = e.GetService<RenderScene>();
+    std::vector<std::pair<const engine::Renderer*, int>> order;
+    for (const auto& item : scene.Views()[0].items) order.push_back({item.renderer, item.subMesh});
+    const std::vector<std::pair<const engine::Renderer*, int>> expected{
+        {&around, 0},   {&older, 0},       {&younger, 0},   {&halves, 0},    {&halves, 1},
+        {&farGlass, 0}, {&aroundGlass, 0}, {&farSprite, 0}, {&nearSprite, 0}};
+    EXPECT_EQ(order, expected);
+    EXPECT_FLOAT_EQ(scene.Views()[0].items[0].depth, -2);
+    EXPECT_FLOAT_EQ(scene.Views()[0].items[6].depth, -1);
 }
 
 TEST_F(RendererTest, EachMaterialSlotDrawsItsSubMesh) {

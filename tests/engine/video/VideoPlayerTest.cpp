@@ -37,22 +37,28 @@ TEST(VideoClip, FramesRunLeftToRightThenDownTheSheet) {
     EXPECT_EQ(engine::VideoClip::FromSheet("c", Sheet(), 4, 2, 6, 0), nullptr);
 }
 
-TEST(VideoClip, APaintedSheetIsPaintedOnceOnFirstUseAndKeptToItsSize) {
+// A painted clip's sheet is a painted texture of the declared size: asking for the sheet paints
+// nothing (a player shows it without painting it), reading its pixels paints it once.
+TEST(VideoClip, APaintedSheetIsPaintedOnceWhenItsPixelsAreFirstNeededAndKeptToItsSize) {
     int paints = 0;
     auto clip = engine::VideoClip::Painted("p", 12, 4, 4, 2, 6, 10, [&] {
         ++paints;
         return *Sheet();
     });
     ASSERT_NE(clip, nullptr);
-    EXPECT_FALSE(clip->HasSheet());
     // The frame rectangles come from the declared size, before any painting.
     EXPECT_EQ(clip->FrameUv(4), (engine::Rect{1.0f / 3, 0, 1.0f / 3, 0.5f}));
-    EXPECT_EQ(paints, 0);
     const auto sheet = clip->Sheet();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(clip->Sheet(), sheet);
-    EXPECT_EQ(paints, 1);
+    EXPECT_EQ(sheet->width, 12);
+    EXPECT_EQ(sheet->height, 4);
+    EXPECT_TRUE(sheet->rgba.empty());
+    EXPECT_TRUE(sheet->gpuOnly);
+    EXPECT_EQ(paints, 0);
     EXPECT_NEAR(sheet->PixelAt(8, 3).r, 200.0f / 255, 0.01f);  // frame 5
+    EXPECT_NEAR(sheet->PixelAt(0, 0).r, 0, 0.01f);
+    EXPECT_EQ(paints, 1);
 
     // A painter that gets the size wrong leaves a blank sheet of the declared size.
     auto wrong = engine::VideoClip::Painted("w", 12, 4, 4, 2, 6, 10,
@@ -157,6 +163,23 @@ TEST_F(VideoPlayerTest, PlayOnStartPlaysWhenEnabledAndAClipWithoutLoopStopsAtIts
     host.RunSeconds(1);
     EXPECT_FALSE(player->IsPlaying());
     EXPECT_EQ(player->Frame(), 5);
+}
+
+// A player shows a painted clip's frames on a host that draws nothing without painting its sheet.
+TEST_F(VideoPlayerTest, APlayerShowsAPaintedClipWithoutPaintingItsSheet) {
+    int paints = 0;
+    player->clip = engine::VideoClip::Painted("p", 12, 4, 4, 2, 6, 10, [&] {
+        ++paints;
+        return *Sheet();
+    });
+    player->Owner().SetActive(true);
+    host.RunSeconds(0.35);
+    EXPECT_TRUE(player->IsPlaying());
+    EXPECT_EQ(surface->texture, player->clip->Sheet());
+    EXPECT_EQ(surface->uvRect, player->clip->FrameUv(player->Frame()));
+    EXPECT_GT(player->Frame(), 0);
+    EXPECT_EQ(paints, 0);
+    EXPECT_TRUE(surface->texture->rgba.empty());
 }
 
 }  // namespace

@@ -55,10 +55,14 @@ void SetQuadAttributes(size_t firstVertex) {
     glVertexAttribPointer(kAttrSlot, 1, GL_UNSIGNED_BYTE, GL_FALSE, stride, Offset(base + 25));
 }
 
-bool CompileShader(unsigned shader, const std::string& source, std::string* error) {
+void SetShaderSource(unsigned shader, const std::string& source) {
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
+}
+
+// False, with the compiler's log, when `shader` did not compile.
+bool ShaderCompiled(unsigned shader, std::string* error) {
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (ok) return true;
@@ -99,19 +103,14 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(GlDialect dialect, std::string* e
     return r;
 }
 
-bool GlRenderer::BuildProgram(Program& program, const std::string& vs, const std::string& fs,
-                              std::string* error) {
-    const unsigned v = glCreateShader(GL_VERTEX_SHADER);
-    const unsigned f = glCreateShader(GL_FRAGMENT_SHADER);
-    const bool compiled = CompileShader(v, vs, error) && CompileShader(f, fs, error);
-    if (!compiled) {
-        glDeleteShader(v);
-        glDeleteShader(f);
-        return false;
-    }
+void GlRenderer::StartProgram(Program& program, const std::string& vs, const std::string& fs) {
+    program.vertexShader = glCreateShader(GL_VERTEX_SHADER);
+    program.fragmentShader = glCreateShader(GL_FRAGMENT_SHADER);
+    SetShaderSource(program.vertexShader, vs);
+    SetShaderSource(program.fragmentShader, fs);
     program.id = glCreateProgram();
-    glAttachShader(program.id, v);
-    glAttachShader(program.id, f);
+    glAttachShader(program.id, program.vertexShader);
+    glAttachShader(program.id, program.fragmentShader);
     glBindAttribLocation(program.id, kAttrPosition, "aPosition");
     glBindAttribLocation(program.id, kAttrNormal, "aNormal");
     glBindAttribLocation(program.id, kAttrUv, "aUv");
@@ -119,16 +118,22 @@ bool GlRenderer::BuildProgram(Program& program, const std::string& vs, const std
     glBindAttribLocation(program.id, kAttrMode, "aMode");
     glBindAttribLocation(program.id, kAttrSlot, "aSlot");
     glLinkProgram(program.id);
-    glDeleteShader(v);
-    glDeleteShader(f);
+}
+
+bool GlRenderer::FinishProgram(Program& program, std::string* error) {
     GLint ok = 0;
     glGetProgramiv(program.id, GL_LINK_STATUS, &ok);
-    if (!ok) {
+    // A shader that did not compile is the reason to tell, else the linker's.
+    if (!ok && ShaderCompiled(program.vertexShader, error) &&
+        ShaderCompiled(program.fragmentShader, error)) {
         char log[2048] = {};
         glGetProgramInfoLog(program.id, sizeof log, nullptr, log);
         if (error) *error = std::string("shader link failed: ") + log;
-        return false;
     }
+    glDeleteShader(program.vertexShader);
+    glDeleteShader(program.fragmentShader);
+    program.vertexShader = program.fragmentShader = 0;
+    if (!ok) return false;
     glUseProgram(program.id);
     glUniform1i(program.Uniform("uTexture"), 0);
     for (int slot = 0; slot < QuadBatch::kTextureSlots; ++slot)
@@ -137,9 +142,13 @@ bool GlRenderer::BuildProgram(Program& program, const std::string& vs, const std
 }
 
 bool GlRenderer::Init(std::string* error) {
-    if (!BuildProgram(mesh_, MeshShaderSource(dialect_, ShaderStage::Vertex),
-                      MeshShaderSource(dialect_, ShaderStage::Fragment), error))
-        return false;
+    // Both programs are compiled and linked before either outcome is asked for: each question
+    // waits for the GPU process, which meanwhile works through all four shaders at once.
+    StartProgram(mesh_, MeshShaderSource(dialect_, ShaderStage::Vertex),
+                 MeshShaderSource(dialect_, ShaderStage::Fragment));
+    StartProgram(quad_, QuadShaderSource(dialect_, ShaderStage::Vertex),
+                 QuadShaderSource(dialect_, ShaderStage::Fragment));
+    if (!FinishProgram(mesh_, error)) return false;
     const unsigned block = glGetUniformBlockIndex(mesh_.id, "Palette");
     if (block == GL_INVALID_INDEX) {
         if (error) *error = "the mesh shader has no palette block";
@@ -155,9 +164,7 @@ bool GlRenderer::Init(std::string* error) {
                  GL_STATIC_DRAW);
     glBindBuffer(GL_UNIFORM_BUFFER, 0);
     glBindBufferBase(GL_UNIFORM_BUFFER, kPaletteBinding, emptyPalette_);
-    if (!BuildProgram(quad_, QuadShaderSource(dialect_, ShaderStage::Vertex),
-                      QuadShaderSource(dialect_, ShaderStage::Fragment), error))
-        return false;
+    if (!FinishProgram(quad_, error)) return false;
 
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &whiteTexture_);
@@ -199,8 +206,12 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &quadVbo_);
     glDeleteBuffers(1, &quadIbo_);
     glDeleteTextures(1, &whiteTexture_);
-    glDeleteProgram(mesh_.id);
-    glDeleteProgram(quad_.id);
+    for (Program* p : {&mesh_, &quad_}) {
+        // (Shaders are left only when Init stopped before finishing a program.)
+        if (p->vertexShader != 0) glDeleteShader(p->vertexShader);
+        if (p->fragmentShader != 0) glDeleteShader(p->fragmentShader);
+        glDeleteProgram(p->id);
+    }
 }
 
 std::string GlRenderer::DriverDescription() const {

@@ -129,14 +129,17 @@ private:
     };
     struct Program {
         unsigned id = 0;
+        unsigned vertexShader = 0, fragmentShader = 0;  // until FinishProgram
         std::map<std::string, int, std::less<>> uniforms;
         int Uniform(const char* name);
     };
 
     explicit GlRenderer(GlDialect dialect);
     bool Init(std::string* error);
-    bool BuildProgram(Program& program, const std::string& vs, const std::string& fs,
-                      std::string* error);
+    // Compiles and links a program without waiting for the outcome; FinishProgram asks for it
+    // (false, with the compiler's or the linker's log, when it failed) and sets its samplers.
+    void StartProgram(Program& program, const std::string& vs, const std::string& fs);
+    bool FinishProgram(Program& program, std::string* error);
     void FlushPass();
     void SyncPalette(GpuMesh& mesh, std::span<const PaletteSlot> palette);
     void DrawMeshes();

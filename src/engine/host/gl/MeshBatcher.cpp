@@ -85,15 +85,18 @@ size_t MeshBatcher::GroupCount() const {
 
 // --- Passes -------------------------------------------------------------------------------------
 
-void MeshBatcher::BeginPass(uint64_t camera) {
+bool MeshBatcher::BeginPass(uint64_t camera, uint64_t settledVersion) {
     pass_ = &passes_[camera];
     pass_->frame = frame_;
+    settledGiven_ = settledVersion == 0 || pass_->settledVersion != settledVersion;
+    pass_->settledVersion = settledVersion;
     settled_.clear();
     moving_.clear();
+    return settledGiven_;
 }
 
 void MeshBatcher::AddSettled(const Part& part) {
-    if (pass_ != nullptr && part.mesh != nullptr) settled_.push_back(part);
+    if (pass_ != nullptr && settledGiven_ && part.mesh != nullptr) settled_.push_back(part);
 }
 
 const MeshBatcher::Part* MeshBatcher::Find(const std::vector<Part>& parts, uint64_t key) {
@@ -123,7 +126,15 @@ void MeshBatcher::Remove(PassState& pass, uint64_t key) {
 void MeshBatcher::EndPass(RenderDevice& device) {
     if (pass_ == nullptr) return;
     PassState& pass = *pass_;
+    if (settledGiven_) UpdateChunks(pass, device);
+    for (const Chunk& chunk : pass.chunks)
+        device.DrawMesh(chunk.id, Mat4::Identity(), chunk.params);
+    UpdateGroups(pass, device);
+    settled_.clear();
+    pass_ = nullptr;
+}
 
+void MeshBatcher::UpdateChunks(PassState& pass, RenderDevice& device) {
     // Members that changed, left or are no longer settled go; the newly settled join a chunk of
     // their style with room.
     std::sort(settled_.begin(), settled_.end(),
@@ -176,7 +187,7 @@ void MeshBatcher::EndPass(RenderDevice& device) {
             for (const Member& m : pass.chunks[i].members) pass.where.Set(m.key, i);
     }
 
-    for (Chunk& chunk : pass.chunks) {
+    for (Chunk& chunk : pass.chunks)
         if (chunk.dirty) {
             scratch_.vertices.clear();
             scratch_.indices.clear();
@@ -188,12 +199,6 @@ void MeshBatcher::EndPass(RenderDevice& device) {
             chunk.dirty = false;
             ++builtThisFrame_;
         }
-        device.DrawMesh(chunk.id, Mat4::Identity(), chunk.params);
-    }
-
-    UpdateGroups(pass, device);
-    settled_.clear();
-    pass_ = nullptr;
 }
 
 void MeshBatcher::EndFrame(RenderDevice& device) {
@@ -226,26 +231,49 @@ MeshBatcher::Style MeshBatcher::GroupStyleOf(const MaterialParams& m) {
 }
 
 void MeshBatcher::UpdateGroups(PassState& pass, RenderDevice& device) {
-    std::sort(moving_.begin(), moving_.end(),
-              [](const Part& a, const Part& b) { return a.key < b.key; });
-    // A member whose part draws another way, or whose geometry or handedness changed (its faces
-    // are wound in the group's buffer), goes at once; one whose part is away (hidden, blinking,
-    // resting in a chunk) keeps its slot, drawn as nothing, for kGroupGraceFrames. Either way
-    // the group is built again without it.
+    // Each part finds its member: in the place the part at its position in the list had last
+    // frame (the moving parts come in much the same order every frame), else by its key. A
+    // member whose part draws another way, or whose geometry or handedness changed (its faces
+    // are wound in the group's buffer), goes at once and its part joins anew; one whose part is
+    // away (hidden, blinking, resting in a chunk) keeps its slot, drawn as nothing, for
+    // kGroupGraceFrames. Either way the group is built again without it.
+    constexpr size_t kNowhere = ~size_t{0};
+    pass.places.resize(moving_.size(), kNowhere);
+    for (Group& g : pass.groups) g.parts.assign(g.members.size(), nullptr);
+    joining_.clear();
     bool changed = false;
+    for (size_t i = 0; i < moving_.size(); ++i) {
+        const Part& part = moving_[i];
+        size_t place = pass.places[i];
+        const bool hinted = place != kNowhere && (place >> 8) < pass.groups.size() &&
+                            (place & 0xFF) < pass.groups[place >> 8].members.size() &&
+                            pass.groups[place >> 8].members[place & 0xFF].key == part.key;
+        if (!hinted) {
+            const size_t* found = pass.inGroup.Find(part.key);
+            place = found != nullptr ? *found : kNowhere;
+            pass.places[i] = place;
+        }
+        if (place == kNowhere) {
+            joining_.push_back(i);
+            continue;
+        }
+        Group& g = pass.groups[place >> 8];
+        GroupMember& m = g.members[place & 0xFF];
+        m.seen = frame_;
+        m.changed = !(GroupStyleOf(part.material) == g.style && part.mesh->Id() == m.meshId &&
+                      part.mesh->Revision() == m.meshRevision && part.subMesh == m.subMesh &&
+                      (Determinant3(part.model) < 0) == m.mirrored);
+        if (m.changed) {
+            joining_.push_back(i);
+            changed = true;
+        } else {
+            g.parts[place & 0xFF] = &part;
+        }
+    }
     for (Group& g : pass.groups) {
         const size_t before = g.members.size();
-        std::erase_if(g.members, [&](GroupMember& m) {
-            const Part* p = Find(moving_, m.key);
-            bool stays;
-            if (p == nullptr) {
-                stays = frame_ - m.seen <= kGroupGraceFrames;
-            } else {
-                stays = GroupStyleOf(p->material) == g.style && p->mesh->Id() == m.meshId &&
-                        p->mesh->Revision() == m.meshRevision && p->subMesh == m.subMesh &&
-                        (Determinant3(p->model) < 0) == m.mirrored;
-                m.seen = frame_;
-            }
+        std::erase_if(g.members, [&](const GroupMember& m) {
+            const bool stays = !m.changed && frame_ - m.seen <= kGroupGraceFrames;
             if (!stays) g.vertices -= m.vertices;
             return !stays;
         });
@@ -256,18 +284,12 @@ void MeshBatcher::UpdateGroups(PassState& pass, RenderDevice& device) {
     }
     // An empty group stays, drawing nothing, for the next group of any style to take over with
     // its buffers and id: groups come and go as parts do, and making one anew would allocate.
-    auto reindex = [&] {
-        pass.inGroup.Clear();
-        for (size_t i = 0; i < pass.groups.size(); ++i)
-            for (size_t slot = 0; slot < pass.groups[i].members.size(); ++slot)
-                pass.inGroup.Set(pass.groups[i].members[slot].key, i << 8 | slot);
-    };
-    if (changed) reindex();
-    // Parts new to the pass join the smallest group of their style with a free slot and room:
-    // the group they make build again is the cheapest one.
-    changed = false;
-    for (const Part& part : moving_) {
-        if (pass.inGroup.Find(part.key) != nullptr) continue;
+    // Parts new to the pass join, in the order of their keys, the smallest group of their style
+    // with a free slot and room: the group they make build again is the cheapest one.
+    std::sort(joining_.begin(), joining_.end(),
+              [this](size_t a, size_t b) { return moving_[a].key < moving_[b].key; });
+    for (size_t joiner : joining_) {
+        const Part& part = moving_[joiner];
         const auto vertices = static_cast<uint32_t>(part.mesh->VertexCount());
         const Style style = GroupStyleOf(part.material);
         size_t index = pass.groups.size();
@@ -295,9 +317,8 @@ void MeshBatcher::UpdateGroups(PassState& pass, RenderDevice& device) {
             g.vertices = 0;
         }
         Group& g = pass.groups[index];
-        pass.inGroup.Set(part.key, index << 8 | g.members.size());
         g.members.push_back({part.key, part.mesh->Id(), part.mesh->Revision(), part.subMesh,
-                             Determinant3(part.model) < 0, vertices, frame_,
+                             Determinant3(part.model) < 0, vertices, frame_, false,
                              part.owner != nullptr ? std::weak_ptr<const Mesh>(*part.owner)
                                                    : std::weak_ptr<const Mesh>()});
         g.vertices += vertices;
@@ -315,7 +336,21 @@ void MeshBatcher::UpdateGroups(PassState& pass, RenderDevice& device) {
                 changed = true;
                 return true;
             });
-    if (changed) reindex();
+    if (changed) {
+        // Members moved: every part finds its place again.
+        pass.inGroup.Clear();
+        for (size_t i = 0; i < pass.groups.size(); ++i) {
+            Group& g = pass.groups[i];
+            g.parts.assign(g.members.size(), nullptr);
+            for (size_t slot = 0; slot < g.members.size(); ++slot)
+                pass.inGroup.Set(g.members[slot].key, i << 8 | slot);
+        }
+        for (size_t i = 0; i < moving_.size(); ++i) {
+            const size_t* found = pass.inGroup.Find(moving_[i].key);
+            pass.places[i] = found != nullptr ? *found : kNowhere;
+            if (found != nullptr) pass.groups[*found >> 8].parts[*found & 0xFF] = &moving_[i];
+        }
+    }
 
     for (Group& g : pass.groups) {
         if (g.members.empty()) continue;
@@ -324,7 +359,7 @@ void MeshBatcher::UpdateGroups(PassState& pass, RenderDevice& device) {
             scratch_.indices.clear();
             for (size_t slot = 0; slot < g.members.size(); ++slot) {
                 const GroupMember& m = g.members[slot];
-                const Part* p = Find(moving_, m.key);
+                const Part* p = g.parts[slot];
                 const std::shared_ptr<const Mesh> away = p == nullptr ? m.mesh.lock() : nullptr;
                 AppendLocal(scratch_, p != nullptr ? *p->mesh : *away, m.subMesh,
                             static_cast<uint8_t>(slot), m.mirrored);
@@ -335,12 +370,10 @@ void MeshBatcher::UpdateGroups(PassState& pass, RenderDevice& device) {
         }
         // A group whose parts are all away (resting in chunks, hidden), or that has none, draws
         // nothing.
-        if (std::none_of(g.members.begin(), g.members.end(),
-                         [this](const GroupMember& m) { return m.seen == frame_; }))
-            continue;
+        if (std::none_of(g.parts.begin(), g.parts.end(), [](const Part* p) { return p; })) continue;
         g.palette.resize(g.members.size());
         for (size_t slot = 0; slot < g.members.size(); ++slot) {
-            const Part* p = Find(moving_, g.members[slot].key);
+            const Part* p = g.parts[slot];
             g.palette[slot] = p == nullptr
                                   ? PaletteSlot::Hidden()
                                   : PaletteSlot::Of(p->model, p->material.color,

@@ -56,8 +56,11 @@ public:
     MeshBatcher(const MeshBatcher&) = delete;
     MeshBatcher& operator=(const MeshBatcher&) = delete;
 
-    // One camera pass, between the device's SetCamera and the next pass.
-    void BeginPass(uint64_t camera);
+    // One camera pass, between the device's SetCamera and the next pass. `settledVersion`
+    // changes whenever the settled parts of the pass may have (joined, left, changed); while it
+    // is the one of the camera's last pass, its settled parts are those of that pass and need
+    // not be given again (0: they are always given). Returns whether they are to be given.
+    bool BeginPass(uint64_t camera, uint64_t settledVersion = 0);
     void AddSettled(const Part& part);
     void AddMoving(const Part& part);
     // Rebuilds what changed and draws the chunks and the moving parts' merge.
@@ -119,6 +122,7 @@ private:
         bool mirrored;
         uint32_t vertices;
         int64_t seen;  // the last frame its part was here
+        bool changed;  // its part draws otherwise now: it goes
         std::weak_ptr<const Mesh> mesh;
     };
     struct Group {
@@ -126,6 +130,7 @@ private:
         MaterialParams params;
         std::vector<GroupMember> members;  // slot i places member i
         std::vector<PaletteSlot> palette;
+        std::vector<const Part*> parts;  // this pass's part of each slot, or null (away)
         uint32_t vertices = 0;
         MeshId id = 0;
         uint64_t revision = 0;
@@ -162,18 +167,26 @@ private:
         KeyIndex where;  // part key → chunk
         std::vector<Group> groups;
         KeyIndex inGroup;  // part key → group index << 8 | slot
+        // Where the moving part at each position of the pass's list was last seen: group
+        // index << 8 | slot, or ~0.
+        std::vector<size_t> places;
         int64_t frame = -1;
+        uint64_t settledVersion = 0;  // the version its settled parts were last given at
     };
 
     void Remove(PassState& pass, uint64_t key);
+    // Brings the pass's chunks to its settled parts, building again those that changed.
+    void UpdateChunks(PassState& pass, RenderDevice& device);
     void UpdateGroups(PassState& pass, RenderDevice& device);
 
     std::unordered_map<uint64_t, PassState> passes_;
     PassState* pass_ = nullptr;
+    bool settledGiven_ = true;  // this pass's settled parts are given
     static const Part* Find(const std::vector<Part>& parts, uint64_t key);
 
-    std::vector<Part> settled_;  // this pass's settled parts, sorted at EndPass
-    std::vector<Part> moving_;   // this pass's moving parts, sorted at EndPass
+    std::vector<Part> settled_;    // this pass's settled parts, sorted at EndPass
+    std::vector<Part> moving_;     // this pass's moving parts, in the order given
+    std::vector<size_t> joining_;  // moving parts that join a group this pass
     MeshData scratch_;
     std::vector<uint64_t> leaving_;
     int64_t frame_ = 0;

@@ -125,7 +125,7 @@ void SceneRenderer::Render(Engine& engine, RenderDevice& device, int width, int 
     for (const bool toTargets : {true, false})
         for (const RenderScene::CameraView& view : scene.Views())
             if (view.camera != nullptr && (view.camera->targetTexture != nullptr) == toTargets)
-                DrawView(scene, view, device);
+                DrawView(view, device);
 
     // Canvases without a camera lie over the screen; a world-space one without a camera to
     // see it has no place there.
@@ -219,7 +219,7 @@ std::optional<Texture> SceneRenderer::Capture(Engine& engine, RenderDevice& devi
     for (const Camera* camera : cameras)
         for (const RenderScene::CameraView& view : scene.Views())
             if (view.camera == camera && camera != nullptr) {
-                DrawView(scene, view, device, target);
+                DrawView(view, device, target);
                 drawn = true;
             }
     device.EndFrame();
@@ -276,8 +276,8 @@ void SceneRenderer::BuildCanvasLists(CanvasSystem& ui) {
     }
 }
 
-void SceneRenderer::DrawView(RenderScene& scene, const RenderScene::CameraView& view,
-                             RenderDevice& device, TextureId target) {
+void SceneRenderer::DrawView(const RenderScene::CameraView& view, RenderDevice& device,
+                             TextureId target) {
     const Camera& camera = *view.camera;
     const Node& node = camera.GetNode();
     CameraPass pass;
@@ -295,55 +295,67 @@ void SceneRenderer::DrawView(RenderScene& scene, const RenderScene::CameraView& 
         pass.target = EnsureTexture(camera.targetTexture, {}, device);
     device.SetCamera(pass);
 
-    batcher_.BeginPass(camera.InstanceId());
-    auto partOf = [](const Renderer& r, const std::shared_ptr<const Mesh>& mesh, int subMesh,
-                     const Settling& s, const MaterialParams& params) {
+    // Opaque parts of renderers seen this frame go through the batcher: the settled into their
+    // chunks (given only when they may have changed since the camera's last pass), the moving
+    // into their palette groups, in view or not (so that chunks and groups stay the same while
+    // the camera or the parts move about). The rest is drawn one by one. A capture draws
+    // between frames, with no renderer seen in its frame: everything one by one.
+    const bool capture = target != 0;
+    const bool settledWanted =
+        batcher_.BeginPass(camera.InstanceId(), capture ? 0 : settledVersion_);
+    auto partOf = [](const MeshRenderer& r, int subMesh, const Settling& s,
+                     const MaterialParams& params) {
         MeshBatcher::Part part;
         part.key = (r.InstanceId() << 10) | static_cast<uint64_t>(subMesh);
         part.signature = s.signature;
-        part.mesh = mesh.get();
-        part.owner = &mesh;
+        part.mesh = r.SharedMesh().get();
+        part.owner = &r.SharedMesh();
         part.subMesh = subMesh;
-        part.model = r.GetNode().LocalToWorld();
+        part.model = s.model;
         part.material = params;
         return part;
     };
-    // Opaque parts of renderers seen this frame go through the batcher: the settled into their
-    // chunks, the moving into their palette groups, in view or not (so that chunks and groups
-    // stay the same while the camera or the parts move about). The rest is drawn one by one.
-    auto batched = [this](const Renderer& r, const Mesh& mesh) -> const Settling* {
-        auto it = settling_.find(r.InstanceId());
-        if (it == settling_.end() || it->second.seen != frames_) return nullptr;
-        if (!it->second.Settled() && mesh.VertexCount() > MeshBatcher::kDynamicVertexLimit)
-            return nullptr;
-        return &it->second;
-    };
-    for (Renderer* r : scene.Renderers()) {
-        if (r->GetKind() != Renderer::Kind::Mesh || !camera.IsLayerVisible(r->Owner().Layer()))
-            continue;
-        const auto& mesh = static_cast<const MeshRenderer*>(r)->SharedMesh();
-        if (!mesh) continue;
-        const Settling* s = batched(*r, *mesh);
-        if (s == nullptr) continue;
-        for (const auto& [subMesh, params] : s->slots) {
-            if (params.transparent || subMesh >= kMaxBatchedSubMeshes) continue;
-            if (s->Settled())
-                batcher_.AddSettled(partOf(*r, mesh, subMesh, *s, params));
-            else
-                batcher_.AddMoving(partOf(*r, mesh, subMesh, *s, params));
+    auto add = [&](const std::vector<Batchable>& parts, bool settled) {
+        for (const Batchable& b : parts) {
+            if (!camera.IsLayerVisible(b.layer)) continue;
+            for (const SlotLook& slot : b.state->slots) {
+                if (slot.params.transparent || slot.subMesh >= kMaxBatchedSubMeshes) continue;
+                if (settled)
+                    batcher_.AddSettled(partOf(*b.renderer, slot.subMesh, *b.state, slot.params));
+                else
+                    batcher_.AddMoving(partOf(*b.renderer, slot.subMesh, *b.state, slot.params));
+            }
         }
+    };
+    if (!capture) {
+        if (settledWanted) add(settledParts_, true);
+        add(movingParts_, false);
     }
     for (const RenderScene::DrawItem& item : view.items) {
         if (item.renderer == nullptr) continue;
-        if (item.renderer->GetKind() == Renderer::Kind::Sprite) {
+        if (item.group == RenderScene::DrawGroup::Sprite) {
             DrawSprite(static_cast<const SpriteRenderer&>(*item.renderer), device);
             continue;
         }
+        // Most draws are opaque parts drawn with their chunk or group.
+        if (!capture && item.group == RenderScene::DrawGroup::Opaque &&
+            item.rendererIndex < listed_.size()) {
+            const Listed& listed = listed_[item.rendererIndex];
+            if (listed.renderer == item.renderer && listed.opaqueBatched == frames_) continue;
+        }
         const auto& mesh = static_cast<const MeshRenderer&>(*item.renderer).SharedMesh();
         if (!mesh) continue;
-        const MaterialParams params = ToParams(item.material, device);
-        if (!params.transparent && item.subMesh < kMaxBatchedSubMeshes &&
-            batched(*item.renderer, *mesh) != nullptr)
+        const Settling* s = capture ? nullptr : StateOf(item);
+        const SlotLook* slot = nullptr;
+        if (s != nullptr)
+            for (const SlotLook& look : s->slots)
+                if (look.subMesh == item.subMesh) slot = &look;
+        const MaterialParams params =
+            slot != nullptr ? slot->params : ToParams(item.material, device);
+        const bool batched =
+            slot != nullptr &&
+            (s->settled || mesh->VertexCount() <= MeshBatcher::kDynamicVertexLimit);
+        if (!params.transparent && item.subMesh < kMaxBatchedSubMeshes && batched)
             continue;  // drawn with its chunk or group
         device.DrawMesh(EnsureMesh(mesh, device), item.renderer->GetNode().LocalToWorld(), params,
                         item.subMesh);
@@ -367,74 +379,169 @@ void SceneRenderer::DrawView(RenderScene& scene, const RenderScene::CameraView& 
 
 namespace {
 
-// FNV-1a over what a part looks like, taken a 32-bit word at a time where the value allows.
-class Hasher {
-public:
-    template <class T>
-    void Add(const T& value) {
-        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
-        if constexpr (sizeof(T) % 4 == 0) {
-            for (size_t i = 0; i < sizeof(T); i += 4) {
-                uint32_t word;
-                std::memcpy(&word, bytes + i, 4);
-                hash_ = (hash_ ^ word) * 1099511628211ull;
-            }
-        } else {
-            for (size_t i = 0; i < sizeof(T); ++i) hash_ = (hash_ ^ bytes[i]) * 1099511628211ull;
-        }
-    }
-    void Add(const MaterialParams& m) {
-        Add(m.color);
-        Add(m.texture);
-        Add(m.lit);
-        Add(m.emission);
-        Add(m.emissionColor);
-        Add(m.transparent);
-        Add(m.doubleSided);
-    }
-    uint64_t Value() const { return hash_; }
-
-private:
-    uint64_t hash_ = 14695981039346656037ull;
-};
+bool SameParams(const MaterialParams& a, const MaterialParams& b) {
+    return a.color == b.color && a.texture == b.texture && a.lit == b.lit &&
+           a.emission == b.emission && a.emissionColor == b.emissionColor &&
+           a.transparent == b.transparent && a.doubleSided == b.doubleSided;
+}
 
 }  // namespace
 
+bool SceneRenderer::LooksAsBefore(const SlotLook& look, const Material* m) const {
+    if (m == nullptr) return !look.material;
+    const Texture* t = m->mainTexture.get();
+    return look.material && look.color == m->color && look.shader == m->shader &&
+           look.renderMode == m->renderMode && look.emission == m->EmissionEnabled() &&
+           look.emissionColor == m->emissionColor &&
+           look.texture == (t != nullptr ? t->key.Id() : 0) &&
+           (t == nullptr ||
+            (look.textureRevision == t->key.Revision() && look.textureWidth == t->width &&
+             look.textureHeight == t->height && look.textureValid == t->IsValid()));
+}
+
+void SceneRenderer::TakeLook(SlotLook& look, int subMesh, const Material* m, RenderDevice& device) {
+    look = {};
+    look.subMesh = subMesh;
+    look.params = ToParams(m, device);
+    if (m == nullptr) return;
+    look.material = true;
+    look.color = m->color;
+    look.shader = m->shader;
+    look.renderMode = m->renderMode;
+    look.emission = m->EmissionEnabled();
+    look.emissionColor = m->emissionColor;
+    if (const Texture* t = m->mainTexture.get()) {
+        look.texture = t->key.Id();
+        look.textureRevision = t->key.Revision();
+        look.textureWidth = t->width;
+        look.textureHeight = t->height;
+        look.textureValid = t->IsValid();
+    }
+}
+
+const SceneRenderer::Settling* SceneRenderer::StateOf(const RenderScene::DrawItem& item) const {
+    const size_t i = item.rendererIndex;
+    const Settling* s =
+        i < listed_.size() && listed_[i].renderer == item.renderer ? listed_[i].state : nullptr;
+    return s != nullptr && s->seen == frames_ ? s : nullptr;
+}
+
 void SceneRenderer::UpdateSettling(RenderScene& scene, RenderDevice& device, bool sceneLoaded) {
-    for (Renderer* r : scene.Renderers()) {
-        if (r->GetKind() != Renderer::Kind::Mesh || !r->HasGeometry()) continue;
-        const Mesh& mesh = *static_cast<const MeshRenderer*>(r)->SharedMesh();
-        Settling& s = settling_[r->InstanceId()];
-        Hasher h;
-        h.Add(r->GetNode().LocalToWorld());
-        h.Add(mesh.Id());
-        h.Add(mesh.Revision());
+    const std::span<Renderer* const> renderers = scene.Renderers();
+    // The settled parts change when a settled renderer leaves the list (or its place in it),
+    // when one settles or stops being settled, or when its layer changes.
+    bool settledChanged = false;
+    auto leaves = [&](Listed& listed) {
+        if (listed.state != nullptr && listed.state->settled) settledChanged = true;
+        listed.state = nullptr;
+    };
+    for (size_t i = renderers.size(); i < listed_.size(); ++i) leaves(listed_[i]);
+    listed_.resize(renderers.size());
+    settledParts_.clear();
+    movingParts_.clear();
+    for (size_t i = 0; i < renderers.size(); ++i) {
+        Renderer* r = renderers[i];
+        Listed& listed = listed_[i];
+        // The list changes little from frame to frame: an entry found last frame at this place
+        // is found again without a lookup.
+        if (listed.renderer != r || listed.id != r->InstanceId()) {
+            leaves(listed);
+            listed.renderer = r;
+            listed.id = r->InstanceId();
+        }
+        if (r->GetKind() != Renderer::Kind::Mesh || !r->HasGeometry()) {
+            leaves(listed);
+            continue;
+        }
+        if (listed.state == nullptr) listed.state = &settling_[r->InstanceId()];
+        Settling& s = *listed.state;
+        // Not seen last frame: none of its parts was given as settled.
+        if (s.seen != frames_ - 1) s.settled = false;
+        const auto& meshRenderer = static_cast<const MeshRenderer&>(*r);
+        const Mesh& mesh = *meshRenderer.SharedMesh();
+
+        // What changed since the renderer was last seen.
+        bool changed = false;
+        const Node& node = r->GetNode();
+        const Mat4& model = node.LocalToWorld();
+        if (node.WorldVersion() != s.worldVersion || s.seen < 0) {
+            // Placed again: moved only if the placement is another.
+            if (std::memcmp(&model, &s.model, sizeof(Mat4)) != 0 || s.seen < 0) changed = true;
+            s.model = model;
+            s.worldVersion = node.WorldVersion();
+        }
         // The slots as the render scene draws them: slot i draws sub-mesh i.
         const auto& materials = r->SharedMaterials();
-        const int count =
-            std::min(std::max<int>(1, static_cast<int>(materials.size())), mesh.SubMeshCount());
-        s.slots.clear();
-        for (int sub = 0; sub < count; ++sub) {
-            if (mesh.Triangles(sub).empty()) continue;
-            const Material* m =
-                static_cast<size_t>(sub) < materials.size() ? materials[sub].get() : nullptr;
-            s.slots.emplace_back(sub, ToParams(m, device));
-            h.Add(sub);
-            h.Add(s.slots.back().second);
+        if (mesh.Id() != s.meshId || mesh.Revision() != s.meshRevision ||
+            materials.size() != s.materialCount || s.seen < 0) {
+            changed = true;
+            s.meshId = mesh.Id();
+            s.meshRevision = mesh.Revision();
+            s.materialCount = materials.size();
+            s.textureReleases = textureReleases_;
+            const int count =
+                std::min(std::max<int>(1, static_cast<int>(materials.size())), mesh.SubMeshCount());
+            s.slots.clear();
+            for (int sub = 0; sub < count; ++sub) {
+                if (mesh.Triangles(sub).empty()) continue;
+                const Material* m =
+                    static_cast<size_t>(sub) < materials.size() ? materials[sub].get() : nullptr;
+                TakeLook(s.slots.emplace_back(), sub, m, device);
+            }
+        } else {
+            // A texture released from the cache since may have been one of the slots': their
+            // parameters are made again, and count as changed only if they differ.
+            const bool recheck = s.textureReleases != textureReleases_;
+            s.textureReleases = textureReleases_;
+            for (SlotLook& look : s.slots) {
+                const size_t sub = static_cast<size_t>(look.subMesh);
+                const Material* m = sub < materials.size() ? materials[sub].get() : nullptr;
+                if (!recheck && LooksAsBefore(look, m)) continue;
+                const MaterialParams before = look.params;
+                TakeLook(look, look.subMesh, m, device);
+                if (!SameParams(before, look.params)) changed = true;
+            }
         }
-        const bool same = h.Value() == s.signature && s.seen == frames_ - 1;
+        if (changed) s.signature = nextSignature_++;
+
+        const bool same = !changed && s.seen == frames_ - 1;
         const bool firstSeen = s.seen < 0;
         if (!same && !firstSeen) s.moved = true;
         s.stableFrames = same ? s.stableFrames + 1 : firstSeen && sceneLoaded ? kSettleFrames : 0;
-        s.signature = h.Value();
         s.seen = frames_;
+        const int layer = r->Owner().Layer();
+        if (s.Settled() != s.settled || (s.settled && layer != s.layer)) settledChanged = true;
+        s.settled = s.Settled();
+        s.layer = layer;
+        if (s.settled || mesh.VertexCount() <= MeshBatcher::kDynamicVertexLimit) {
+            (s.settled ? settledParts_ : movingParts_).push_back({&meshRenderer, &s, layer});
+            if (std::all_of(s.slots.begin(), s.slots.end(), [](const SlotLook& slot) {
+                    return !slot.params.transparent && slot.subMesh < kMaxBatchedSubMeshes;
+                }))
+                listed.opaqueBatched = frames_;
+        }
     }
     // A part hidden for a while (a mark that blinks, a panel shown now and then) keeps its entry
     // and its buffers, so that showing it again allocates nothing; one gone for a minute is
-    // forgotten.
+    // forgotten (none of them is listed this frame).
     std::erase_if(settling_, [this](const auto& entry) {
         return frames_ - entry.second.seen > kForgetFrames;
     });
+    // A camera that sees other layers now sees other settled parts.
+    for (const Camera* camera : scene.Cameras()) {
+        const uint64_t id = camera->InstanceId();
+        auto it = std::find_if(cameraMasks_.begin(), cameraMasks_.end(),
+                               [id](const auto& c) { return c.first == id; });
+        if (it == cameraMasks_.end()) {
+            cameraMasks_.emplace_back(id, camera->cullingMask);
+            settledChanged = true;
+        } else if (it->second != camera->cullingMask) {
+            it->second = camera->cullingMask;
+            settledChanged = true;
+        }
+    }
+    if (cameraMasks_.size() > 2 * scene.Cameras().size() + 8) cameraMasks_.clear();
+    if (settledChanged) ++settledVersion_;
 }
 
 // --- Sprites and particles ----------------------------------------------------------------------
@@ -700,6 +807,7 @@ void SceneRenderer::ReleaseDead(RenderDevice& device) {
     std::erase_if(textures_, [&](const auto& entry) {
         if (!entry.second.owner.expired()) return false;
         device.ReleaseTexture(entry.first);
+        ++textureReleases_;
         return true;
     });
     std::erase_if(atlases_, [&](const auto& entry) {
@@ -724,15 +832,18 @@ TextureId SceneRenderer::EnsureTexture(const std::shared_ptr<const Texture>& tex
     if (!texture) return 0;
     const TextureId id = texture->key.Id();
     // A texture with nothing to show draws as plain white; it takes no entry, so that asking
-    // for it every frame allocates nothing.
+    // for it every frame allocates nothing. A painted texture is painted when it is first drawn.
     if (!texture->renderTarget && !texture->IsValid()) {
         // A GPU-only texture whose pixels were freed after their upload draws its copy.
         if (auto kept = textures_.find(id); texture->gpuOnly && kept != textures_.end() &&
                                             kept->second.revision == texture->key.Revision())
             return id;
+    }
+    if (!texture->renderTarget && !texture->Paint()) {
         if (auto gone = textures_.find(id); gone != textures_.end()) {
             device.ReleaseTexture(id);
             textures_.erase(gone);
+            ++textureReleases_;
         }
         return 0;
     }

@@ -44,6 +44,7 @@
 #include "engine/core/Engine.h"
 #include "engine/host/gl/MeshBatcher.h"
 #include "engine/host/gl/RenderDevice.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/Texture.h"
 
@@ -51,6 +52,7 @@ namespace engine {
 class Font;
 class Mesh;
 class Camera;
+class MeshRenderer;
 class ParticleSystem;
 class SpriteRenderer;
 }  // namespace engine
@@ -133,14 +135,53 @@ private:
         std::weak_ptr<const Font> font;
         int height = 0;
     };
-    // A mesh renderer's state this frame, and how long it has kept it.
+    // What one material slot was drawn with, and the material's values it was made from: while
+    // they are the same, so are the draw parameters, and they are not made again.
+    struct SlotLook {
+        int subMesh = 0;
+        bool material = false;  // the slot has a material (else the host's default)
+        Color color, emissionColor;
+        Material::Shader shader = Material::Shader::Lit;
+        Material::RenderMode renderMode = Material::RenderMode::Opaque;
+        bool emission = false;
+        TextureId texture = 0;
+        uint64_t textureRevision = 0;
+        int textureWidth = 0, textureHeight = 0;
+        bool textureValid = false;
+        MaterialParams params;
+    };
+    // A mesh renderer's state this frame, and how long it has kept it. Its placement, mesh and
+    // slots are compared with what they were (the placement only when its node was placed again
+    // since); `signature` takes a new value whenever one of them changed.
     struct Settling {
         uint64_t signature = 0;
         int stableFrames = 0;
         int64_t seen = -1;
-        bool moved = false;                                 // changed since it was first seen
-        std::vector<std::pair<int, MaterialParams>> slots;  // sub-mesh, material
+        bool moved = false;    // changed since it was first seen
+        bool settled = false;  // Settled() when it was last seen
+        int layer = 0;
+        uint32_t worldVersion = 0;
+        Mat4 model;
+        uint64_t meshId = 0, meshRevision = 0;
+        size_t materialCount = 0;
+        uint64_t textureReleases = 0;  // textureReleases_ when the slots were made
+        std::vector<SlotLook> slots;   // the sub-meshes drawn, in order
         bool Settled() const { return stableFrames >= (moved ? kResettleFrames : kSettleFrames); }
+    };
+    // A renderer of this frame's list (RenderScene::Renderers(), in its order) and its state;
+    // `state` is null for what is not a mesh renderer with something to draw.
+    struct Listed {
+        const Renderer* renderer = nullptr;
+        uint64_t id = 0;
+        Settling* state = nullptr;
+        // The frame in which every slot of the renderer is opaque and drawn by the batcher.
+        int64_t opaqueBatched = -1;
+    };
+    // A mesh renderer whose parts go through the batcher this frame.
+    struct Batchable {
+        const MeshRenderer* renderer = nullptr;
+        const Settling* state = nullptr;
+        int layer = 0;
     };
 
     void ReleaseDead(RenderDevice& device);
@@ -148,8 +189,7 @@ private:
     void UpdateSettling(RenderScene& scene, RenderDevice& device, bool sceneLoaded);
     void BuildCanvasLists(CanvasSystem& ui);
     // `target`: where the pass draws instead of the camera's own target (0: its own).
-    void DrawView(RenderScene& scene, const RenderScene::CameraView& view, RenderDevice& device,
-                  TextureId target = 0);
+    void DrawView(const RenderScene::CameraView& view, RenderDevice& device, TextureId target = 0);
     LightParams SceneLight(Engine& engine, RenderScene& scene) const;
     void DrawSprite(const SpriteRenderer& sprite, RenderDevice& device);
     void DrawParticles(const ParticleSystem& system, const CameraPass& pass, Vec3 right, Vec3 up,
@@ -161,6 +201,11 @@ private:
                             const TextureOptions& options, RenderDevice& device);
     TextureId EnsureAtlas(const std::shared_ptr<const Font>& font, RenderDevice& device);
     MaterialParams ToParams(const Material* material, RenderDevice& device);
+    // Whether `look` was made from `material` as it is now (and no texture was released since).
+    bool LooksAsBefore(const SlotLook& look, const Material* material) const;
+    void TakeLook(SlotLook& look, int subMesh, const Material* material, RenderDevice& device);
+    // The state of a view's item this frame, or null (not a mesh renderer, or not drawn now).
+    const Settling* StateOf(const RenderScene::DrawItem& item) const;
 
     std::unordered_map<MeshId, CachedMesh> meshes_;
     std::unordered_map<TextureId, CachedTexture> textures_;
@@ -169,7 +214,17 @@ private:
     std::shared_ptr<RenderTexture> captureTarget_;
     bool capturerInstalled_ = false;
     std::unordered_map<uint64_t, Settling> settling_;  // by renderer instance id
-    uint64_t drawnSceneLoad_ = 0;                      // the scene load last drawn
+    std::vector<Listed> listed_;                       // this frame's renderers, by list index
+    // The mesh renderers whose parts go through the batcher this frame: the settled, and the
+    // moving small enough for a palette group.
+    std::vector<Batchable> settledParts_, movingParts_;
+    // Changes whenever the settled parts of some pass may have: a renderer settled or stopped
+    // being settled, the list of renderers changed, a layer or a camera's mask changed.
+    uint64_t settledVersion_ = 1;
+    std::vector<std::pair<uint64_t, uint32_t>> cameraMasks_;  // camera id, culling mask
+    uint64_t nextSignature_ = 1;
+    uint64_t textureReleases_ = 0;  // textures released from the cache so far
+    uint64_t drawnSceneLoad_ = 0;   // the scene load last drawn
     MeshBatcher batcher_;
 
     // Reused from frame to frame.

@@ -48,6 +48,12 @@ WebState& S() {
     return s;
 }
 
+// A named point of the start on the page's performance timeline: tools/web-first-frame.mjs
+// reports from them where the time before the first frame goes.
+void Mark(const char* name) {
+    EM_ASM({ performance.mark(UTF8ToString($0)); }, name);
+}
+
 // The sound device opens at the page's first touch or click: nothing can be heard before one,
 // a Web Audio context made inside a gesture starts running, and making it is a good part of a
 // start's work. Until then the engine keeps time on its silent backend; the music loop carries
@@ -195,6 +201,7 @@ void Frame() {
     const double dt = (now - s.lastMs) / 1000.0;
     s.lastMs = now;
     s.engine->Tick(dt);
+    if (s.frames == 0) Mark("td:first-tick");
     if (s.engine->GetInput().TouchCount() > 0) ++s.touchFrames;
     if (s.render) {
         s.render(*s.engine, *s.renderer, s.surface.Width(), s.surface.Height());
@@ -203,7 +210,10 @@ void Frame() {
         s.renderer->EndFrame();
     }
     ++s.frames;
-    if (s.frames == 1) EM_ASM(if (Module.onEngineReady) Module.onEngineReady(););
+    if (s.frames == 1) {
+        Mark("td:first-frame");
+        EM_ASM(if (Module.onEngineReady) Module.onEngineReady(););
+    }
 }
 
 void Fail(const std::string& what) {
@@ -215,8 +225,12 @@ void Fail(const std::string& what) {
         what.c_str());
 }
 
-void StartEngine() {
+// The first half of the start, which needs no stored data: the context, the renderer (its
+// shader programs compile while the stored data is still loading) and the engine.
+bool StartRenderer() {
     WebState& s = S();
+    // The page's script has made the context by now (WebHostStart.js, with these attributes):
+    // the browser hands back that one.
     EmscriptenWebGLContextAttributes attrs;
     emscripten_webgl_init_context_attributes(&attrs);
     attrs.majorVersion = 2;
@@ -226,27 +240,37 @@ void StartEngine() {
     attrs.stencil = EM_FALSE;
     attrs.antialias = EM_TRUE;
     attrs.premultipliedAlpha = EM_FALSE;
+    // The renderer draws with WebGL 2's core alone. Enabling every extension the browser offers
+    // (Emscripten's default) costs a round trip to the GPU process for each, before any frame.
+    attrs.enableExtensionsByDefault = EM_FALSE;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
         emscripten_webgl_create_context(kCanvas, &attrs);
     if (context <= 0) {
         Fail("this browser has no WebGL 2");
-        return;
+        return false;
     }
     emscripten_webgl_make_context_current(context);
+    Mark("td:gl-context");
     std::string error;
     s.renderer = gl::GlRenderer::Create(gl::GlDialect::Es300, &error);
     if (!s.renderer) {
         Fail(error);
-        return;
+        return false;
     }
+    Mark("td:renderer");
 
     if (Application::TargetFrameRate() <= 0) Application::SetTargetFrameRate(60);
     Screen::SetResolutionHandler([](int w, int h, bool) { S().surface.RequestResolution(w, h); });
 
     s.engine = std::make_unique<Engine>();
     s.pointer = std::make_unique<PointerRouter>(s.engine->GetInput());
-
     UpdateSurface();
+    return true;
+}
+
+// The second half, once the stored data is in memory: input, the game's setup and the loop.
+void StartLoop() {
+    WebState& s = S();
     emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
     emscripten_set_touchmove_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
     emscripten_set_touchend_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
@@ -257,7 +281,9 @@ void StartEngine() {
     emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, OnVisibility);
 
     if (s.setup) s.render = s.setup(*s.engine, *s.renderer);
-    LogLine() << "web: " << s.renderer->DriverDescription();
+    Mark("td:setup");
+    // (Asking the driver is a wait for the GPU process: only when the line is written.)
+    if (Log::Enabled()) LogLine() << "web: " << s.renderer->DriverDescription();
     s.lastMs = emscripten_get_now();
     emscripten_set_main_loop(Frame, 0, 0);
 }
@@ -296,20 +322,19 @@ std::string WebHost::PageOrigin() {
 
 int RunWebHost(WebHost::Setup setup) {
     S().setup = std::move(setup);
-    // The stored contents must be in memory before the game reads its settings: mount, load
-    // from IndexedDB, and start only when that has finished (or failed: then the folder starts
-    // empty and later syncs try again).
+    Mark("td:main");
+    if (!StartRenderer()) return 0;
+    // The page's script began loading the stored data folder from IndexedDB before main()
+    // (WebHostStart.js); the game starts once it is in memory (or loading it has failed: then the
+    // folder starts empty and later syncs try again).
     // clang-format off
-    EM_ASM({
-        var folder = UTF8ToString($0);
-        try { FS.mkdir(folder); } catch (e) {}
-        FS.mount(IDBFS, {}, folder);
-        FS.syncfs(true, function(err) {
-            if (err) console.warn('tumblerden: stored data not loaded', err);
-            _td_web_storage_ready();
-        });
-    }, kWebDataFolder);
+    const bool loaded = EM_ASM_INT({
+        if (Module.tdStorageLoaded) return 1;
+        Module.tdStorageWaiting = true;
+        return 0;
+    });
     // clang-format on
+    if (loaded) StartLoop();
     return 0;
 }
 
@@ -335,7 +360,7 @@ void PersistentStorageFlushed() {
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void td_web_storage_ready() {
-    engine::StartEngine();
+    engine::StartLoop();
 }
 
 EMSCRIPTEN_KEEPALIVE void td_web_storage_synced() {

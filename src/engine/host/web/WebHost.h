@@ -5,10 +5,11 @@
 // OpenAL (unlocked by the first touch or click), and the persistent data folder /data kept in
 // the browser's IndexedDB.
 //
-// Start-up: main() calls RunWebHost, which mounts /data and waits for its stored contents; then
-// it creates the context and the engine, calls `setup` once (which installs the start-up
-// description, built on Describe(), and returns the frame's drawing), tells the page
-// (Module.onEngineReady) and hands the loop to the browser.
+// Start-up: while the wasm compiles, the page's script makes the WebGL context and begins
+// loading /data's stored contents (WebHostStart.js). main() calls RunWebHost, which makes the
+// renderer and the engine and, once the stored contents are in memory, calls `setup` once (which
+// installs the start-up description, built on Describe(), and returns the frame's drawing) and
+// hands the loop to the browser; the first frame drawn tells the page (Module.onEngineReady).
 
 #include <functional>
 #include <string>
