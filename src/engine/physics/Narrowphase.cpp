@@ -141,13 +141,28 @@ bool Closed(const ConvexHull& hull) {
     return true;
 }
 
+// How far (the sine of the angle) a face normal must lie from the plane of an arc to count as
+// on one side of it. Face normals carry errors of a few ten-millionths; two faces of the two
+// shapes that are parallel (pins stacked end to end, a part lying on the floor) put an end of
+// one arc on the other arc's plane, and round-off must not decide which side.
+constexpr float kArcSide = 1e-5f;
+
+// Whether x and y lie clearly on either side of zero.
+bool Opposite(float x, float y) {
+    return (x > kArcSide && y < -kArcSide) || (x < -kArcSide && y > kArcSide);
+}
+
 // Whether the arcs a-b and c-d (face normals of two edges, the second shape's negated) cross
-// on the unit sphere, that is whether the two edges build a face of the Minkowski difference:
-// c and d lie on either side of the plane of arc a-b, a and b on either side of the plane of
-// arc c-d, and both arcs in one hemisphere. The test reads cba = Dot(c, b x a),
-// dba = Dot(d, b x a), adc = Dot(a, d x c) and bdc = Dot(b, d x c).
+// properly on the unit sphere, that is whether the two edges build a face of the Minkowski
+// difference: c and d lie on either side of the plane of arc a-b, a and b on either side of
+// the plane of arc c-d, each clearly, and both arcs in one hemisphere. The test reads
+// cba = Dot(c, b x a), dba = Dot(d, b x a), adc = Dot(a, d x c) and bdc = Dot(b, d x c), the
+// crosses normalised. Arcs that only touch (sharing an end, or an end on the other arc) or
+// lie on one great circle (parallel edges) do not cross: the axis of such a pair is a face
+// normal of one shape, or lies within a few hundred-thousandths of a radian of one, or is not
+// defined by the edges at all; the faces give its separation.
 bool ArcsCross(float cba, float dba, float adc, float bdc) {
-    return cba * dba < 0 && adc * bdc < 0 && cba * bdc > 0;
+    return Opposite(cba, dba) && Opposite(adc, bdc) && cba * bdc > 0;
 }
 
 }  // namespace
@@ -171,7 +186,7 @@ Narrowphase::EdgeQuery Narrowphase::QueryEdges(const PolytopeView& a, const Poly
         const ConvexHull::Edge& eb = edgesB[j];
         EdgeB& g = edgesB_[j];
         const Vec3 c = -b.planes[eb.faceA].normal, d = -b.planes[eb.faceB].normal;
-        g.dxc = Vec3::Cross(d, c);
+        g.dxc = Vec3::Cross(d, c).Normalized();  // zero for a flat hull's two sides
         g.point = b.vertices[eb.a];
         g.direction = b.vertices[eb.b] - g.point;
         g.faceC = eb.faceA;
@@ -195,7 +210,8 @@ Narrowphase::EdgeQuery Narrowphase::QueryEdges(const PolytopeView& a, const Poly
         if (!singleA) {
             // cba and dba: each face of the second shape against this arc's plane. A negated
             // normal gives the negated dot product exactly.
-            const Vec3 bxa = Vec3::Cross(a.planes[ea.faceB].normal, a.planes[ea.faceA].normal);
+            const Vec3 bxa =
+                Vec3::Cross(a.planes[ea.faceB].normal, a.planes[ea.faceA].normal).Normalized();
             for (size_t f = 0; f < facesB; ++f) sidesB_[f] = -Vec3::Dot(b.planes[f].normal, bxa);
         }
         const float* adcRow = &sidesA_[ea.faceA * nB];
@@ -204,7 +220,7 @@ Narrowphase::EdgeQuery Narrowphase::QueryEdges(const PolytopeView& a, const Poly
             const EdgeB& g = edgesB_[j];
             if (!singleA && g.faceC != g.faceD) {
                 const float cba = sidesB_[g.faceC], dba = sidesB_[g.faceD];
-                if (!(cba * dba < 0)) continue;
+                if (!Opposite(cba, dba)) continue;
                 if (!ArcsCross(cba, dba, adcRow[j], bdcRow[j])) continue;
             }
             const Vec3 axis = Vec3::Cross(da, g.direction);

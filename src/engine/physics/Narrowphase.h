@@ -71,7 +71,7 @@ private:
     // The edge query's tables (see QueryEdges): the second shape's edges, the first shape's
     // faces against the second's arcs, and the second's faces against an arc of the first.
     struct EdgeB {
-        Vec3 dxc;  // the cross product of the edge's negated face normals, d x c
+        Vec3 dxc;  // the unit normal of the plane of its arc: d x c of its negated face normals
         Vec3 point, direction;
         uint32_t faceC, faceD;  // the faces whose negated normals are c and d
     };

@@ -93,14 +93,18 @@ EdgeQuery QueryEdges(const PolytopeView& a, const PolytopeView& b, float margin)
         const auto& ea = a.hull->Edges()[i];
         const Vec3 pa = a.vertices[ea.a], da = a.vertices[ea.b] - pa;
         const Vec3 na1 = a.planes[ea.faceA].normal, na2 = a.planes[ea.faceB].normal;
-        const Vec3 bxa = Vec3::Cross(na2, na1);
+        const Vec3 bxa = Vec3::Cross(na2, na1).Normalized();
         for (size_t j = 0; j < b.hull->Edges().size(); ++j) {
             const auto& eb = b.hull->Edges()[j];
             const Vec3 c = -b.planes[eb.faceA].normal, d = -b.planes[eb.faceB].normal;
-            const Vec3 dxc = Vec3::Cross(d, c);
+            const Vec3 dxc = Vec3::Cross(d, c).Normalized();
             const float cba = Vec3::Dot(c, bxa), dba = Vec3::Dot(d, bxa);
             const float adc = Vec3::Dot(na1, dxc), bdc = Vec3::Dot(na2, dxc);
-            const bool crossing = cba * dba < 0 && adc * bdc < 0 && cba * bdc > 0;
+            // Each arc's ends clearly on either side of the other's plane (by more than the
+            // sine 1e-5): arcs that only touch, or share a great circle, do not cross.
+            const bool crossing = std::fmin(std::fabs(cba), std::fabs(dba)) > 1e-5f &&
+                                  std::fmin(std::fabs(adc), std::fabs(bdc)) > 1e-5f &&
+                                  cba * dba < 0 && adc * bdc < 0 && cba * bdc > 0;
             if (ea.faceA != ea.faceB && eb.faceA != eb.faceB && !crossing) continue;
             const Vec3 pb = b.vertices[eb.a], db = b.vertices[eb.b] - pb;
             const Vec3 axis = Vec3::Cross(da, db);
@@ -235,3 +239,76 @@ TEST(NarrowphaseTest, ContactsAreThoseOfThePlainSearch) {
 }
 
 }  // namespace
+
+// How far apart two point sets lie along a direction: the least of b's extent along it less
+// the greatest of a's.
+float SeparationAlong(const std::vector<Vec3>& a, const std::vector<Vec3>& b, Vec3 u) {
+    float highestA = -kInf, lowestB = kInf;
+    for (const Vec3& v : a) highestA = std::fmax(highestA, Vec3::Dot(u, v));
+    for (const Vec3& v : b) lowestB = std::fmin(lowestB, Vec3::Dot(u, v));
+    return lowestB - highestA;
+}
+
+// The best separation over many directions: spread over the sphere, and packed close about
+// `near` (both ways). A search that knows nothing of faces, edges or arcs.
+float SampledSeparation(const std::vector<Vec3>& a, const std::vector<Vec3>& b, Vec3 near) {
+    float best = -kInf;
+    const float golden = engine::kPi * (3 - std::sqrt(5.0f));
+    constexpr int kSpread = 20000;
+    for (int k = 0; k < kSpread; ++k) {
+        const float y = 1 - 2 * (static_cast<float>(k) + 0.5f) / static_cast<float>(kSpread);
+        const float r = std::sqrt(std::fmax(0.0f, 1 - y * y));
+        const float t = golden * static_cast<float>(k);
+        best = std::fmax(best, SeparationAlong(a, b, {r * std::cos(t), y, r * std::sin(t)}));
+    }
+    const Vec3 side =
+        Vec3::Cross(near, std::fabs(near.x) < 0.9f ? Vec3{1, 0, 0} : Vec3{0, 1, 0}).Normalized();
+    const Vec3 other = Vec3::Cross(near, side);
+    for (int ring = 1; ring <= 40; ++ring)
+        for (int k = 0; k < 36; ++k) {
+            const float tilt = 0.001f * static_cast<float>(ring);
+            const float t = 2 * engine::kPi * static_cast<float>(k) / 36;
+            const Vec3 off = (side * std::cos(t) + other * std::sin(t)) * std::sin(tilt);
+            for (float way : {1.0f, -1.0f})
+                best = std::fmax(best, SeparationAlong(a, b, (near * std::cos(tilt) + off) * way));
+        }
+    return best;
+}
+
+// Two pins stacked end to end on one axis, as in a chamber: the upper one's bottom face lies
+// on the lower one's top face, and their rims lie on the same arcs. Along the axis they are
+// `gap` apart (negative: overlapping), and no other direction shows them further apart, so
+// they are in contact exactly when the gap is within the margin, by the gap along the axis.
+TEST(NarrowphaseTest, StackedPinsTouchAlongTheirAxis) {
+    const ConvexHull pin = Prism(20, 0.03f, 0.15f);
+    constexpr float kMargin = 0.01f;
+    for (float lean : {0.0f, 23.0f, 61.0f})
+        for (float turn : {0.0f, 0.01f, 0.2f, 9.0f})
+            for (float gap : {-0.002f, -0.001f, 0.0f, 0.001f, 0.005f, 0.02f}) {
+                SCOPED_TRACE(testing::Message()
+                             << "lean " << lean << " turn " << turn << " gap " << gap);
+                const Quat tilt = Quat::Euler(lean, 0, lean * 0.5f);
+                const Vec3 axis = tilt * Vec3{0, 1, 0};
+                const Vec3 base{3, 1.2f, 0};
+                const Placed lower(pin, tilt, base);
+                const Placed upper(pin, tilt * Quat::Euler(0, turn, 0),
+                                   base + axis * (0.15f + gap));
+                // The geometry's answer, checked against a blind search over directions: the
+                // axis shows the gap, and no other direction shows more.
+                ASSERT_NEAR(SeparationAlong(lower.vertices, upper.vertices, axis), gap, 1e-5f);
+                ASSERT_LE(SampledSeparation(lower.vertices, upper.vertices, axis), gap + 1e-5f);
+
+                for (int order = 0; order < 2; ++order) {
+                    const Placed& a = order == 0 ? lower : upper;
+                    const Placed& b = order == 0 ? upper : lower;
+                    Narrowphase np;
+                    ContactManifold m;
+                    const bool found = np.PolytopePolytope(a.View(), b.View(), kMargin, m);
+                    ASSERT_EQ(found, gap <= kMargin) << "order " << order;
+                    if (!found) continue;
+                    EXPECT_GE(m.count, 3) << "order " << order;  // the caps, not an edge
+                    EXPECT_NEAR(m.MinSeparation(), gap, 1e-5f) << "order " << order;
+                    EXPECT_GT(std::fabs(Vec3::Dot(m.normal, axis)), 0.99999f) << "order " << order;
+                }
+            }
+}
