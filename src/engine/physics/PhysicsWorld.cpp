@@ -188,10 +188,12 @@ struct PhysicsWorld::Data {
         const Node* node;
         uint32_t nodeVersion;
     };
+    // Sorted by layer, each layer's entries side by side in the order the colliders came: a
+    // ray on one layer (the usual mask) reads only its own stretch, [layerStart[l],
+    // layerStart[l + 1]). A ray on several layers reads them in the colliders' own order.
     std::vector<RayEntry> rayEntries;
-    // The entries of each layer, as indices in rayEntries in its order, and the layers that
-    // have any: a ray on one layer (the usual mask) reads only that layer's entries.
-    std::array<std::vector<uint32_t>, 32> layerEntries;
+    std::array<uint32_t, 33> layerStart{};
+    std::vector<uint32_t> colliderOrder;
     uint32_t presentLayers = 0;
     uint64_t shapesVersion = 0;
     uint64_t rayShapesVersion = ~uint64_t{0};
@@ -204,19 +206,31 @@ struct PhysicsWorld::Data {
         rayShapesVersion = shapesVersion;
         rayLayerChanges = SceneObject::LayerChanges();
         rayEntries.clear();
-        for (auto& entries : layerEntries) entries.clear();
+        colliderOrder.clear();
+        layerStart.fill(0);
         presentLayers = 0;
         rayDirtyMarks = Node::DirtyMarks();
+        auto layerOf = [](const Collider& c) {
+            return static_cast<unsigned>(c.Owner().Layer()) & 31u;
+        };
+        // Counted first, then each entry put at its layer's next place.
+        for (const auto& h : colliders)
+            if (const Collider* c = h.Get(); c != nullptr && c->IsActiveAndEnabled())
+                ++layerStart[layerOf(*c) + 1];
+        for (size_t l = 1; l < layerStart.size(); ++l) layerStart[l] += layerStart[l - 1];
+        rayEntries.resize(layerStart.back());
+        std::array<uint32_t, 32> next;
+        std::copy(layerStart.begin(), layerStart.end() - 1, next.begin());
         for (const auto& h : colliders) {
             const Collider* c = h.Get();
             if (c == nullptr || !c->IsActiveAndEnabled()) continue;
             const Node& node = c->GetNode();
             const Bounds bounds = c->Placement().bounds;
-            rayEntries.push_back({1u << (static_cast<unsigned>(c->Owner().Layer()) & 31u),
-                                  c->IsTrigger(), bounds.Min(), bounds.Max(), c, &node,
-                                  node.WorldVersion()});
-            const unsigned layer = static_cast<unsigned>(c->Owner().Layer()) & 31u;
-            layerEntries[layer].push_back(static_cast<uint32_t>(rayEntries.size() - 1));
+            const unsigned layer = layerOf(*c);
+            const uint32_t at = next[layer]++;
+            rayEntries[at] = {1u << layer, c->IsTrigger(), bounds.Min(),       bounds.Max(),
+                              c,           &node,          node.WorldVersion()};
+            colliderOrder.push_back(at);
             presentLayers |= 1u << layer;
         }
     }
@@ -382,12 +396,17 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint3
     const uint32_t layers = layerMask & data_->presentLayers;
     if (layers != 0 && (layers & (layers - 1)) == 0) {
         // One layer: its entries in the same order as the whole list.
-        const auto& entries = data_->layerEntries[static_cast<size_t>(std::countr_zero(layers))];
-        for (const uint32_t i : entries) test(data_->rayEntries[i]);
+        const auto layer = static_cast<size_t>(std::countr_zero(layers));
+        const Data::RayEntry* e = data_->rayEntries.data();
+        for (uint32_t i = data_->layerStart[layer], end = data_->layerStart[layer + 1]; i < end;
+             ++i)
+            test(e[i]);
         return found;
     }
-    for (const Data::RayEntry& e : data_->rayEntries)
+    for (const uint32_t i : data_->colliderOrder) {
+        const Data::RayEntry& e = data_->rayEntries[i];
         if ((layerMask & e.layerBit) != 0) test(e);
+    }
     return found;
 }
 

@@ -299,6 +299,14 @@ TEST_F(RaycastTest, OneLayerAndEveryLayerAgreeOnTiesAndOnLayerChanges) {
     EXPECT_EQ(&hit.collider->Owner(), &second);
     ASSERT_TRUE(world.Raycast({0, 10, 0}, {0, -1, 0}, 20, engine::LayerBit(5), hit));
     EXPECT_EQ(hit.collider, &a);
+    // A ray on several layers takes the colliders in the order they came, not layer by layer:
+    // the earlier one wins the tie though its layer is the higher.
+    second.SetLayer(2);
+    ASSERT_TRUE(
+        world.Raycast({0, 10, 0}, {0, -1, 0}, 20, engine::LayerBit(2) | engine::LayerBit(5), hit));
+    EXPECT_EQ(hit.collider, &a);
+    ASSERT_TRUE(world.Raycast({0, 10, 0}, {0, -1, 0}, 20, engine::LayerBit(2), hit));
+    EXPECT_EQ(&hit.collider->Owner(), &second);
 }
 
 TEST_F(RaycastTest, TriggersAreSkippedUnlessAsked) {
